@@ -1,0 +1,87 @@
+#include "Entry.h"
+
+#include "LoginItem.h"
+
+#include <QSaveFile>
+#include <cstdio>
+
+namespace brelo {
+
+namespace {
+void printLine(const QString& line) {
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+bool hasOption(const QStringList& arguments, const QString& option) {
+    return arguments.contains(option, Qt::CaseSensitive);
+}
+
+EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet) {
+    auto has = [&](const char* o) { return hasOption(arguments, QLatin1String(o)); };
+    if (has("--probe"))
+        return EntryMode::probe;
+    if (has("--loginstatus"))
+        return EntryMode::loginStatus;
+    if (has("--login-on") || has("--login-off"))
+        return EntryMode::loginChange;
+    if (has("--updatetest"))
+        return EntryMode::updateTest;
+    if (has("--leaktest"))
+        return EntryMode::leakTest;
+    if (has("--selftest"))
+        return EntryMode::selfTest;
+    if (has("--iconsheet"))
+        return EntryMode::iconSheet;
+    if (renderVariableSet)
+        return EntryMode::render;
+    return EntryMode::application;
+}
+
+QString loginStatusText(int raw) {
+    switch (raw) {
+    case LoginItem::notRegistered:
+        return QStringLiteral("notRegistered（没有注册项）");
+    case LoginItem::enabled:
+        return QStringLiteral("enabled（会开机启动）");
+    case LoginItem::requiresApproval:
+        return QStringLiteral("requiresApproval（等待用户在系统设置里允许）");
+    case LoginItem::notFound:
+        return QStringLiteral("notFound（注册项指向的 app 已不存在）");
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+int runLoginStatus(const LoginItem& item, const QString& bundleId, const QString& statusFile) {
+    const QString id = bundleId.isEmpty() ? QStringLiteral("?") : bundleId;
+    const QString text = loginStatusText(item.status());
+    printLine(QStringLiteral("bundle=") + id + QStringLiteral("  path=") + item.programPath());
+    printLine(QStringLiteral("launch-at-login: ") + text);
+
+    QSaveFile f(statusFile);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write((QStringLiteral("bundle=") + id + QStringLiteral("\npath=") + item.programPath() +
+                 QStringLiteral("\nlaunch-at-login=") + text + QLatin1Char('\n'))
+                    .toUtf8());
+        f.commit(); // a failed write is ignored: the printed lines stand
+    }
+    return 0;
+}
+
+int runLoginChange(const LoginItem& item, const QStringList& arguments) {
+    QString error;
+    const bool on = hasOption(arguments, QStringLiteral("--login-on"));
+    const bool ok = on ? item.registerItem(&error) : item.unregisterItem(&error);
+    const int status = item.status();
+    if (ok)
+        printLine(QStringLiteral("ok  status=") + QString::number(status));
+    else
+        printLine(QStringLiteral("fail  ") + error + QStringLiteral("  status=") +
+                  QString::number(status));
+    return 0;
+}
+
+} // namespace brelo

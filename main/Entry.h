@@ -1,0 +1,44 @@
+// The program's entry: which mode a run is, and the login-item modes it carries out itself.
+#pragma once
+
+#include <QStringList>
+
+namespace brelo {
+
+class LoginItem;
+
+enum class EntryMode {
+    probe,
+    loginStatus,
+    loginChange,
+    updateTest,
+    leakTest,
+    selfTest,
+    iconSheet,
+    render,
+    application
+};
+
+// Options that start the application with an interactive check (and skip the guard).
+inline const QStringList testModeArguments = {QStringLiteral("--uitest"),
+                                              QStringLiteral("--hovertest"),
+                                              QStringLiteral("--anchortest"),
+                                              QStringLiteral("--leaktest"),
+                                              QStringLiteral("--menubartest")};
+
+// An option is present when an argument equals it exactly.
+bool hasOption(const QStringList& arguments, const QString& option);
+
+// The first one-shot mode present decides; a render comes after them; else the application.
+EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet);
+
+// The text for a raw login-item status.
+QString loginStatusText(int raw);
+
+// "--loginstatus": prints the two report lines and writes statusFile. Returns the exit status.
+int runLoginStatus(const LoginItem& item, const QString& bundleId, const QString& statusFile);
+
+// "--login-on" / "--login-off": registers when "--login-on" is among the arguments.
+int runLoginChange(const LoginItem& item, const QStringList& arguments);
+
+} // namespace brelo

@@ -1,0 +1,34 @@
+// The application's login item: an XDG autostart entry that starts this program at login.
+#pragma once
+
+#include <QString>
+
+namespace brelo {
+
+class LoginItem {
+public:
+    // Raw status values.
+    enum Status { notRegistered = 0, enabled = 1, requiresApproval = 2, notFound = 3 };
+
+    // programPath: the executable the entry starts; entryPath: the autostart file.
+    LoginItem(QString programPath, QString entryPath);
+
+    // The login item of this executable for the current user.
+    static LoginItem forCurrentProgram();
+    // $XDG_CONFIG_HOME/autostart/<application id>.desktop
+    static QString defaultEntryPath();
+
+    Status status() const;
+    // On failure return false and set *error to a description.
+    bool registerItem(QString* error) const;
+    bool unregisterItem(QString* error) const;
+
+    const QString& programPath() const { return m_program; }
+    const QString& entryPath() const { return m_entry; }
+
+private:
+    QString m_program;
+    QString m_entry;
+};
+
+} // namespace brelo

@@ -1,0 +1,131 @@
+#include "Entry.h"
+#include "LoginItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+
+TEST(Entry, ModeChoice) {
+    struct Case {
+        QStringList args;
+        bool render;
+        EntryMode want;
+    };
+    const Case cases[] = {
+        {{"brelo"}, false, EntryMode::application},
+        {{"brelo"}, true, EntryMode::render},
+        {{"brelo", "--selftest", "--probe"}, false, EntryMode::probe},
+        {{"brelo", "--login-on", "--loginstatus"}, false, EntryMode::loginStatus},
+        {{"brelo", "--login-off"}, false, EntryMode::loginChange},
+        {{"brelo", "--updatetest", "--leaktest"}, false, EntryMode::updateTest},
+        {{"brelo", "--leaktest", "--selftest"}, false, EntryMode::leakTest},
+        {{"brelo", "--iconsheet", "--selftest"}, false, EntryMode::selfTest},
+        {{"brelo", "--iconsheet"}, true, EntryMode::iconSheet},
+        {{"brelo", "--probe2", "--PROBE", "-probe", "--probe "}, false, EntryMode::application},
+        {{"--probe"}, false, EntryMode::probe}, // the program path is an element like any other
+        {{"brelo", "--uitest"}, false, EntryMode::application},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseMode(c.args, c.render), c.want) << c.args.join(' ').toStdString();
+}
+
+TEST(Entry, StatusTexts) {
+    EXPECT_EQ(loginStatusText(0), QStringLiteral("notRegistered（没有注册项）"));
+    EXPECT_EQ(loginStatusText(1), QStringLiteral("enabled（会开机启动）"));
+    EXPECT_EQ(loginStatusText(2), QStringLiteral("requiresApproval（等待用户在系统设置里允许）"));
+    EXPECT_EQ(loginStatusText(3), QStringLiteral("notFound（注册项指向的 app 已不存在）"));
+    EXPECT_EQ(loginStatusText(7), QStringLiteral("unknown"));
+}
+
+TEST(LoginItemTest, RegisterStatusAndMissingProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A program path with characters the desktop-entry format must quote.
+    const QString program = dir.filePath("my \"app\" $dir/brelo%1");
+    QDir().mkpath(QFileInfo(program).absolutePath());
+    QFile exe(program);
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.close();
+
+    LoginItem item(program, dir.filePath("autostart/com.korvale.brelo.desktop"));
+    EXPECT_EQ(item.status(), LoginItem::notRegistered);
+    QString error;
+    ASSERT_TRUE(item.registerItem(&error)) << error.toStdString();
+    EXPECT_EQ(item.status(), LoginItem::enabled);
+
+    ASSERT_TRUE(QFile::remove(program));
+    EXPECT_EQ(item.status(), LoginItem::notFound);
+
+    ASSERT_TRUE(item.unregisterItem(&error));
+    EXPECT_EQ(item.status(), LoginItem::notRegistered);
+    EXPECT_TRUE(item.unregisterItem(&error)); // removing an absent entry is fine
+}
+
+TEST(LoginItemTest, HiddenEntryIsNotRegistered) {
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("e.desktop");
+    QFile f(entry);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nExec=/bin/sh\nHidden=true\n");
+    f.close();
+    EXPECT_EQ(LoginItem("/bin/sh", entry).status(), LoginItem::notRegistered);
+}
+
+TEST(LoginItemTest, UnwritableFolderFails) {
+    LoginItem item("/bin/sh", "/proc/brelo-no-such/autostart/x.desktop");
+    QString error;
+    EXPECT_FALSE(item.registerItem(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+QString runBrelo(const QStringList& args, const QString& home) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("BRELO_EXE"), args);
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+TEST(LoginModes, EndToEnd) {
+    QTemporaryDir home;
+    const QString exe = qEnvironmentVariable("BRELO_EXE");
+    ASSERT_FALSE(exe.isEmpty());
+    const QString exePath = QFileInfo(exe).canonicalFilePath();
+
+    QString out = runBrelo({"--loginstatus"}, home.path());
+    EXPECT_EQ(out, "bundle=com.korvale.brelo  path=" + exePath +
+                       "\nlaunch-at-login: notRegistered（没有注册项）\n");
+    QFile status("/tmp/brelo-loginstatus.txt");
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(status.readAll()),
+              "bundle=com.korvale.brelo\npath=" + exePath +
+                  "\nlaunch-at-login=notRegistered（没有注册项）\n");
+
+    // "--login-on" wins over "--login-off".
+    EXPECT_EQ(runBrelo({"--login-off", "--login-on"}, home.path()), "ok  status=1\n");
+    EXPECT_TRUE(QFile::exists(home.path() + "/.config/autostart/com.korvale.brelo.desktop"));
+    EXPECT_TRUE(runBrelo({"--loginstatus"}, home.path())
+                    .endsWith("launch-at-login: enabled（会开机启动）\n"));
+
+    EXPECT_EQ(runBrelo({"--login-off"}, home.path()), "ok  status=0\n");
+    EXPECT_FALSE(QFile::exists(home.path() + "/.config/autostart/com.korvale.brelo.desktop"));
+
+    // An entry whose program is gone.
+    QDir().mkpath(home.path() + "/.config/autostart");
+    QFile stale(home.path() + "/.config/autostart/com.korvale.brelo.desktop");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("[Desktop Entry]\nType=Application\nExec=\"/opt/gone/brelo\"\n");
+    stale.close();
+    EXPECT_TRUE(runBrelo({"--loginstatus"}, home.path())
+                    .endsWith("launch-at-login: notFound（注册项指向的 app 已不存在）\n"));
+}
