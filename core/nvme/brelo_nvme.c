@@ -24,3 +24,13 @@ int32_t brelo_nvme_serial(const char* bsdName, char* buf, int32_t len) {
     buf[0] = 0;
     return BRELO_NVME_NOT_CAPABLE;
 }
+
+int32_t brelo_is_nvme_at(const char* sysfsRoot, const char* bsdName) {
+    (void)sysfsRoot;
+    return brelo_is_nvme(bsdName);
+}
+
+int32_t brelo_nvme_serial_at(const char* sysfsRoot, const char* bsdName, char* buf, int32_t len) {
+    (void)sysfsRoot;
+    return brelo_nvme_serial(bsdName, buf, len);
+}

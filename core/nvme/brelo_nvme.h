@@ -26,7 +26,11 @@ typedef struct NVMeHealth {
     uint8_t reserved[16];     /* zero */
 } NVMeHealth;
 
+#ifdef __cplusplus
+static_assert(sizeof(NVMeHealth) == 200, "NVMeHealth is a 200-byte record");
+#else
 _Static_assert(sizeof(NVMeHealth) == 200, "NVMeHealth is a 200-byte record");
+#endif
 
 /* Status codes of the read and serial functions. */
 enum {
@@ -45,6 +49,10 @@ int32_t brelo_read_nvme(const char* bsdName, NVMeHealth* out);
 
 /* Writes the controller's serial number (trimmed, zero-terminated) into buf. */
 int32_t brelo_nvme_serial(const char* bsdName, char* buf, int32_t len);
+
+/* The same two lookups under another sysfs root (fixture trees in tests; "/sys" above). */
+int32_t brelo_is_nvme_at(const char* sysfsRoot, const char* bsdName);
+int32_t brelo_nvme_serial_at(const char* sysfsRoot, const char* bsdName, char* buf, int32_t len);
 
 #ifdef __cplusplus
 }

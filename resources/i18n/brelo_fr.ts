@@ -1,0 +1,22 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en_US">
+<context>
+    <name>Brelo</name>
+    <!-- area: drive model, ordering and display texts -->
+
+    <!-- area: NVMe reader -->
+
+    <!-- area: discovery and volumes -->
+
+    <!-- area: preferences -->
+
+    <!-- area: drive store and alerts -->
+
+    <!-- area: updater -->
+
+    <!-- area: diagnostics and self-checks -->
+
+    <!-- area: end -->
+</context>
+</TS>
