@@ -4,10 +4,10 @@
 #include "Modes.h"
 #include "NVMeReader.h"
 #include "Probe.h"
+#include "Texts.h"
 #include "Volumes.h"
 
 #include <QFile>
-#include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,34 +23,8 @@ void printLine(const QString& line) {
     std::fflush(stdout);
 }
 
-// A fixed-point number with the current locale's decimal separator and no grouping.
-QString fixed(double x, int decimals) {
-    QString s = QString::number(x, 'f', decimals);
-    return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-// Disk capacity in decimal units: "2.0 TB", "500 GB".
-QString capacityText(uint64_t bytes) {
-    const double gb = double(bytes) / 1e9;
-    if (gb >= 1000)
-        return fixed(gb / 1000, 1) + QLatin1String(" TB");
-    return fixed(gb, 0) + QLatin1String(" GB");
-}
-
-// Amount of data written: "—", "12.35 TB", "1.5 GB", "800 MB".
-QString bytesText(uint64_t bytes) {
-    if (bytes == 0)
-        return QStringLiteral("—");
-    const double gb = double(bytes) / 1e9;
-    if (gb >= 1000)
-        return fixed(gb / 1000, 2) + QLatin1String(" TB");
-    if (gb >= 1)
-        return fixed(gb, 1) + QLatin1String(" GB");
-    return fixed(gb * 1000, 0) + QLatin1String(" MB");
-}
-
 QString capacityOrDash(uint64_t bytes) {
-    return bytes == 0 ? QStringLiteral("—") : capacityText(bytes);
+    return bytes == 0 ? QStringLiteral("—") : formatCapacity(bytes);
 }
 
 QString orDash(const std::optional<QString>& text) {
@@ -71,7 +45,7 @@ QString readingText(const ReadResult& result) {
     return QStringLiteral("  →  ") + QString::number(r.tempC) + QStringLiteral("°C  sensors=") +
            sensorList(r.sensors) + QStringLiteral("  used=") + QString::number(r.percentUsed) +
            QStringLiteral("%  hours=") + QString::number(r.powerOnHours) +
-           QStringLiteral("  written=") + bytesText(r.unitsWritten * 512000u) +
+           QStringLiteral("  written=") + formatBytes(r.unitsWritten * 512000u) +
            QStringLiteral("  model=") + r.model;
 }
 
