@@ -33,8 +33,8 @@ std::string show(const std::optional<QString>& s) {
 
 // The fixture machine: a built-in NVMe SSD (plain layout, three partitions), a
 // Thunderbolt-attached NVMe (multipath subsystem, with its hidden path device), an NVMe
-// in a USB enclosure (sda), a SATA disk with an LVM volume on its second partition, a
-// loop device, zram and the device-mapper node itself.
+// in a USB enclosure (sda), a SATA disk with an LVM volume on its second partition, an
+// eMMC with its boot areas, a loop device, zram and the device-mapper node itself.
 TEST(Discovery, FixtureMachine) {
     const QList<DetectedDevice> got = enumerateDrives(fixtureRoots());
 
@@ -49,6 +49,8 @@ TEST(Discovery, FixtureMachine) {
         std::optional<QString> serial;
     };
     const Want want[] = {
+        {"mmcblk0", "", "Secure Digital", 122142720ull * 512, true, std::nullopt, std::nullopt,
+         std::nullopt, false, std::nullopt},
         {"sdb", "WDC WD40EFRX-68N", "SATA", 7814037168ull * 512, true, "Archive", "dm-0",
          "/srv/archive", false, std::nullopt},
         {"nvme10n1", "Samsung SSD 980 PRO 1TB", "PCI-Express", 1000204886016ull, true,
