@@ -33,7 +33,9 @@ class SystemCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls) -> None:
-        files = project_files(cls.build_dir)
+        files = project_files(cls.build_dir, tests=False)
+        tool = os.path.join(cls.build_dir, "tests", "system", "brelo-read-drive")
+        files["/opt/brelo/bin/brelo-read-drive"] = tool
         files.update(cls.extra_files)
         cls.guest = Guest()
         try:
