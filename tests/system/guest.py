@@ -410,6 +410,8 @@ def build_initramfs(kernel: Kernel, files: dict[str, str | os.PathLike],
         ar.add_dir(d, 0o700 if d == "/root" else 0o755)
     ar.add_node("/dev/console", 0o600, 5, 1)
     ar.add_node("/dev/null", 0o666, 1, 3)
+    if not os.path.exists(BUSYBOX):
+        raise RigError(f"{BUSYBOX} not found; run scripts/bootstrap test (busybox-static)")
     ar.add_file("/bin/busybox", BUSYBOX, 0o755)
     applets = subprocess.run([BUSYBOX, "--list-full"], capture_output=True, text=True,
                              check=True).stdout.split()
@@ -434,7 +436,7 @@ def build_initramfs(kernel: Kernel, files: dict[str, str | os.PathLike],
     for module in kernel.modules:
         ar.add_file(f"/lib/modules/rig/{module.name}", module, 0o644)
 
-    libs: dict[str, None] = {}
+    libs: dict[str, None] = dict.fromkeys(shared_libraries(BUSYBOX))  # none when static
     for guest, host in files.items():
         if _is_elf(host):
             ar.add_bytes(guest, _without_debug_info(host), 0o755)
@@ -571,6 +573,7 @@ class Guest:
         is there. `files`: guest path -> host path; `data`: guest path -> bytes; hotplug_ports:
         empty PCIe root ports ("hp0", "hp1", ...) for device_add."""
         started = time.monotonic()
+        _tool(QEMU)
         kernel = prepare_kernel()
         self.work = tempfile.TemporaryDirectory(prefix="brelo-rig-")
         work = Path(self.work.name)

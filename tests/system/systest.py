@@ -107,7 +107,9 @@ def field(line: str, name: str) -> str | None:
 
 
 def _rig_missing(error: Exception) -> bool:
-    return "scripts/bootstrap" in str(error)
+    """A host tool of the rig is not installed: a skip on a developer's machine, a failure in
+    CI, whose bootstrap installs them."""
+    return "scripts/bootstrap" in str(error) and os.environ.get("CI") != "true"
 
 
 def main(build_dir_default: str | None = None) -> None:
