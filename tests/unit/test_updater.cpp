@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace brelo;
@@ -625,4 +626,43 @@ TEST_F(UpdaterTest, HostileVersionNeverReachesTheFileSystem) {
             << path.toStdString();
     }
     EXPECT_FALSE(QFile::exists("/tmp/brelo-abs.dmg"));
+}
+
+// The last check is read back by a new process from the preference file.
+TEST(UpdaterRestart, LastCheckSurvivesARestart) {
+    app();
+    const QString domain = QStringLiteral("brelo.updaterestart");
+    if (qEnvironmentVariable("BRELO_TEST_PHASE") == "read") {
+        PreferenceStore prefs(domain);
+        Updater u(prefs, QUrl::fromLocalFile("/nonexistent/appcast.json"));
+        ASSERT_TRUE(u.lastCheck());
+        std::printf("LASTCHECK %s\n", qPrintable(u.lastCheck()->toString(Qt::ISODateWithMs)));
+        return;
+    }
+
+    const QDateTime stamp(QDate(2026, 5, 6), QTime(7, 8, 9, 123), Qt::UTC);
+    {
+        PreferenceStore prefs(domain);
+        prefs.removePersistentDomain();
+        UpdaterServices services;
+        services.now = [stamp] { return stamp; };
+        Updater u(prefs, QUrl::fromLocalFile("/nonexistent/appcast.json"), services);
+        await([&](auto done) { u.check(false, done); });
+        EXPECT_EQ(u.state(), UpdateState::checkFailed(localized(updateText::serverUnreachable)));
+        EXPECT_EQ(u.lastCheck(), stamp) << "a failed check is recorded too";
+        EXPECT_TRUE(QFile::exists(prefs.filePath()));
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRELO_TEST_PHASE", "read");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=UpdaterRestart.LastCheckSurvivesARestart"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("LASTCHECK " + stamp.toString(Qt::ISODateWithMs).toUtf8()))
+        << out.toStdString();
+    PreferenceStore(domain).removePersistentDomain();
 }
