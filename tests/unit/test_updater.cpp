@@ -28,6 +28,12 @@ using Kind = UpdateState::Kind;
 namespace {
 
 QCoreApplication& app() {
+    // Run by hand, the tests still keep away from the user's own cache and preferences.
+    static QTemporaryDir home;
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+        if (qEnvironmentVariableIsEmpty(name))
+            qputenv(name, QFile::encodeName(home.filePath(name)));
+    }
     static int argc = 1;
     static char name[] = "test_updater";
     static char* argv[] = {name, nullptr};
