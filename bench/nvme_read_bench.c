@@ -74,8 +74,7 @@ static int read_ioctl(void* p) {
 static int read_helper(void* p) {
     struct ctx* c = p;
     uint8_t page[BRELO_NVME_LOG_SIZE];
-    return brelo_nvme_read_via_helper(c->helper, c->ctrl, page, BRELO_NVME_HELPER_TIMEOUT_MS,
-                                      NULL);
+    return brelo_nvme_read_via_helper(c->helper, c->ctrl, page, BRELO_NVME_HELPER_TIMEOUT_MS, NULL);
 }
 
 static int read_command(void* p) {
