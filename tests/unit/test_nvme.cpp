@@ -530,8 +530,8 @@ TEST(NVMeHelper, OpensOnlyTheControllerNode) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 100)
-            GTEST_SKIP() << "no private mount namespace here";
+        if (WEXITSTATUS(status) >= 100 && WEXITSTATUS(status) <= 103)
+            GTEST_SKIP() << "no private mounts here (step " << WEXITSTATUS(status) - 100 << ")";
         EXPECT_EQ(WEXITSTATUS(status), c.code);
     }
 }
