@@ -218,6 +218,7 @@ TEST(NVMeReader, RecordMapping) {
     ok.valid = 1;
     ok.composite = 40;
     EXPECT_EQ(NVMeReader::fromRecord(-2, ok), ReadResult(ReadFailure::notNVMe()));
+    EXPECT_EQ(NVMeReader().read(QStringLiteral("sda")), ReadResult(ReadFailure::notNVMe()));
     EXPECT_EQ(NVMeReader::fromRecord(-3, ok), ReadResult(ReadFailure::ioError(-3)));
     EXPECT_EQ(NVMeReader::fromRecord(-1, ok), ReadResult(ReadFailure::ioError(-1)));
     NVMeHealth notValid = ok;
