@@ -100,8 +100,7 @@ int32_t brelo_nvme_find_controller_at(const char* sysfsRoot, const char* bsdName
     if (!sysfsRoot || !ctrl || ctrlLen == 0 || !brelo_nvme_is_namespace_name(bsdName))
         return BRELO_NVME_NOT_CAPABLE;
     char path[PATH_MAX];
-    if (snprintf(path, sizeof path, "%s/block/%s/device", sysfsRoot, bsdName) >=
-        (int)sizeof path)
+    if (snprintf(path, sizeof path, "%s/block/%s/device", sysfsRoot, bsdName) >= (int)sizeof path)
         return BRELO_NVME_NOT_CAPABLE;
     char* device = realpath(path, NULL);
     if (!device)
@@ -379,7 +378,12 @@ int32_t brelo_read_nvme_at(const char* sysfsRoot, const char* devRoot, const cha
     if (!devRoot || snprintf(node, sizeof node, "%s/%s", devRoot, ctrl) >= (int)sizeof node)
         return finish(out, BRELO_NVME_NO_INTERFACE);
 
-    /* Direct: the node opens and the ioctl is allowed (root, or CAP_SYS_ADMIN). */
+    /* Traces (BRELO_DEBUG set): "plugIn" gives the errno of opening the node and the file
+     * descriptor; "queryInterface" the errno of finding the reading route (0 when the node
+     * works, or the helper's access test) and its buffer or helper path; "SMARTReadData" the
+     * ioctl's errno or NVMe status, or the helper's exit code (128 + signal, ETIMEDOUT).
+     *
+     * Direct: the node opens and the ioctl is allowed (root, or CAP_SYS_ADMIN). */
     int fd = open(node, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     int openErr = fd < 0 ? errno : 0;
     trace("[brelo] plugIn kr=0x%x score=%d\n", (unsigned)openErr, fd);
@@ -418,8 +422,8 @@ int32_t brelo_read_nvme_at(const char* sysfsRoot, const char* devRoot, const cha
         if (helperErr)
             return finish(out, BRELO_NVME_NO_INTERFACE);
         int code = 0;
-        int32_t st = brelo_nvme_read_via_helper(helperPath, ctrl, page,
-                                                BRELO_NVME_HELPER_TIMEOUT_MS, &code);
+        int32_t st =
+            brelo_nvme_read_via_helper(helperPath, ctrl, page, BRELO_NVME_HELPER_TIMEOUT_MS, &code);
         trace("[brelo] SMARTReadData kr=0x%x\n", (unsigned)code);
         if (st != BRELO_NVME_OK)
             return finish(out, st);
