@@ -22,10 +22,10 @@ extern "C" {
 
 /* Exit codes of the helper. */
 enum {
-    BRELO_HELPER_OK = 0,          /* the 512 log bytes were written to standard output */
-    BRELO_HELPER_REFUSED = 2,     /* argument count or controller name refused; nothing touched */
-    BRELO_HELPER_UNUSABLE = 3,    /* the name is no NVMe controller, or its node cannot be used */
-    BRELO_HELPER_READ_FAILED = 4  /* the log read or the write of the result failed */
+    BRELO_HELPER_OK = 0,         /* the 512 log bytes were written to standard output */
+    BRELO_HELPER_REFUSED = 2,    /* argument count or controller name refused; nothing touched */
+    BRELO_HELPER_UNUSABLE = 3,   /* the name is no NVMe controller, or its node cannot be used */
+    BRELO_HELPER_READ_FAILED = 4 /* the log read or the write of the result failed */
 };
 
 /* 1 when name is "nvme" followed by 1 to 10 decimal digits and nothing else (a controller). */

@@ -8,14 +8,14 @@
 
 /* Log page offsets (NVMe base specification, SMART / Health Information, little-endian). */
 enum {
-    LOG_CRITICAL_WARNING = 0,  /* 1 byte, bit field */
-    LOG_COMPOSITE_TEMP = 1,    /* 2 bytes, kelvin */
-    LOG_AVAILABLE_SPARE = 3,   /* 1 byte, percent */
-    LOG_PERCENT_USED = 5,      /* 1 byte, percent of rated life */
+    LOG_CRITICAL_WARNING = 0,    /* 1 byte, bit field */
+    LOG_COMPOSITE_TEMP = 1,      /* 2 bytes, kelvin */
+    LOG_AVAILABLE_SPARE = 3,     /* 1 byte, percent */
+    LOG_PERCENT_USED = 5,        /* 1 byte, percent of rated life */
     LOG_DATA_UNITS_WRITTEN = 48, /* 16 bytes, units of 1000 x 512 bytes */
-    LOG_POWER_ON_HOURS = 128,  /* 16 bytes */
-    LOG_MEDIA_ERRORS = 160,    /* 16 bytes */
-    LOG_SENSOR_TEMP = 200      /* 8 x 2 bytes, kelvin, 0 = not reported */
+    LOG_POWER_ON_HOURS = 128,    /* 16 bytes */
+    LOG_MEDIA_ERRORS = 160,      /* 16 bytes */
+    LOG_SENSOR_TEMP = 200        /* 8 x 2 bytes, kelvin, 0 = not reported */
 };
 
 enum {
@@ -56,8 +56,8 @@ int brelo_nvme_get_smart_log(int fd, uint8_t page[BRELO_NVME_LOG_SIZE]) {
     cmd.addr = (uint64_t)(uintptr_t)page;
     cmd.data_len = BRELO_NVME_LOG_SIZE;
     /* number of dwords minus one in bits 31:16, the log identifier in bits 7:0 */
-    cmd.cdw10 = ((uint32_t)(BRELO_NVME_LOG_SIZE / 4 - 1) << 16) | CDW10_RETAIN_EVENT |
-                LID_SMART_HEALTH;
+    cmd.cdw10 =
+        ((uint32_t)(BRELO_NVME_LOG_SIZE / 4 - 1) << 16) | CDW10_RETAIN_EVENT | LID_SMART_HEALTH;
     int rc;
     do {
         rc = ioctl(fd, NVME_IOCTL_ADMIN_CMD, &cmd);

@@ -91,7 +91,8 @@ std::pair<int32_t, NVMeHealth> unprivileged(const std::function<int32_t(NVMeHeal
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
             _exit(1);
         int32_t st = fn(&h);
-        bool ok = write(fds[1], &st, sizeof st) == sizeof st && write(fds[1], &h, sizeof h) == sizeof h;
+        bool ok =
+            write(fds[1], &st, sizeof st) == sizeof st && write(fds[1], &h, sizeof h) == sizeof h;
         _exit(ok ? 0 : 1);
     }
     close(fds[1]);
@@ -185,9 +186,9 @@ TEST(NVMeLog, TemperaturesAndReading) {
 
 TEST(NVMeLog, HealthFieldsAndCounters) {
     Page p = makePage(318);
-    p[0] = 0x1F;  // critical warning bits
-    p[3] = 100;   // available spare
-    p[5] = 255;   // percent used, may pass 100
+    p[0] = 0x1F; // critical warning bits
+    p[3] = 100;  // available spare
+    p[5] = 255;  // percent used, may pass 100
     put64(p, 48, 5);
     put64(p, 56, 1); // data units written = 2^64 + 5: only the low 64 bits are kept
     put64(p, 128, 123456789012ull);
@@ -217,6 +218,7 @@ TEST(NVMeReader, RecordMapping) {
     ok.valid = 1;
     ok.composite = 40;
     EXPECT_EQ(NVMeReader::fromRecord(-2, ok), ReadResult(ReadFailure::notNVMe()));
+    EXPECT_EQ(NVMeReader().read(QStringLiteral("sda")), ReadResult(ReadFailure::notNVMe()));
     EXPECT_EQ(NVMeReader::fromRecord(-3, ok), ReadResult(ReadFailure::ioError(-3)));
     EXPECT_EQ(NVMeReader::fromRecord(-1, ok), ReadResult(ReadFailure::ioError(-1)));
     NVMeHealth notValid = ok;
@@ -257,17 +259,17 @@ TEST(NVMeSysfs, ControllerOfDisk) {
         const char* controller; // nullptr: not SMART-capable
     };
     const Case cases[] = {
-        {"nvme0n1", "nvme0"},      // namespace of a controller
-        {"nvme1n1", "nvme4"},      // multipath: lowest-numbered controller with a transport
-        {"nvme2n1", nullptr},      // multipath with no controller that has a transport
-        {"nvme6n1", nullptr},      // controller without transport
-        {"nvme5n1", nullptr},      // NVMe-like name on a SCSI device
-        {"nvme9n1", nullptr},      // dangling device link
-        {"sda", nullptr},          // USB-bridged disk
-        {"nvme404n1", nullptr},    // no such disk
-        {"nvme0", nullptr},        // a controller is no disk
-        {"nvme0n1p1", nullptr},    // a partition
-        {"nvme0c0n1", nullptr},    // a hidden multipath path
+        {"nvme0n1", "nvme0"},   // namespace of a controller
+        {"nvme1n1", "nvme4"},   // multipath: lowest-numbered controller with a transport
+        {"nvme2n1", nullptr},   // multipath with no controller that has a transport
+        {"nvme6n1", nullptr},   // controller without transport
+        {"nvme5n1", nullptr},   // NVMe-like name on a SCSI device
+        {"nvme9n1", nullptr},   // dangling device link
+        {"sda", nullptr},       // USB-bridged disk
+        {"nvme404n1", nullptr}, // no such disk
+        {"nvme0", nullptr},     // a controller is no disk
+        {"nvme0n1p1", nullptr}, // a partition
+        {"nvme0c0n1", nullptr}, // a hidden multipath path
         {"../block/nvme0n1", nullptr},
         {"nvme0n1/", nullptr},
         {"", nullptr},
@@ -305,8 +307,8 @@ TEST(NVMeSysfs, Serial) {
         {"nvme0n1", 15, 0, "S5GXNF0R123456"}, // just fits with its zero
         {"nvme0n1", 14, -4, ""},              // does not fit: nothing partial
         {"nvme1n1", 32, 0, "MP-FOUR"},
-        {"nvme7n1", 32, -4, ""},              // only padding
-        {"nvme8n1", 32, -4, ""},              // no serial
+        {"nvme7n1", 32, -4, ""}, // only padding
+        {"nvme8n1", 32, -4, ""}, // no serial
         {"sda", 32, -2, ""},
     };
     for (const Case& c : cases) {
@@ -367,8 +369,8 @@ TEST(NVMeRead, ThroughHelperWhenNodeIsNotPermitted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.helper);
         auto [st, h] = unprivileged([&](NVMeHealth* out) {
-            return brelo_read_nvme_at(sysfs.c_str(), dev.path.c_str(), c.helper.c_str(),
-                                      "nvme0n1", out);
+            return brelo_read_nvme_at(sysfs.c_str(), dev.path.c_str(), c.helper.c_str(), "nvme0n1",
+                                      out);
         });
         EXPECT_EQ(st, c.status);
         EXPECT_EQ(h.status, c.status);
@@ -434,9 +436,19 @@ TEST(NVMeHelperRun, OutcomesMapToStatus) {
 
 TEST(NVMeHelper, RefusesEveryOtherArgument) {
     const std::vector<std::vector<std::string>> refused = {
-        {},         {""},          {"nvme"},    {"nvme0n1"},         {"../nvme0"},
-        {"nvme0/x"}, {"nvme1 "},   {" nvme1"},  {"NVME0"},           {"nvme-1"},
-        {"nvme0", "nvme1"},        {"nvme12345678901"},              {"/dev/nvme0"},
+        {},
+        {""},
+        {"nvme"},
+        {"nvme0n1"},
+        {"../nvme0"},
+        {"nvme0/x"},
+        {"nvme1 "},
+        {" nvme1"},
+        {"NVME0"},
+        {"nvme-1"},
+        {"nvme0", "nvme1"},
+        {"nvme12345678901"},
+        {"/dev/nvme0"},
     };
     for (const auto& args : refused) {
         auto [code, out] = runHelper(args);
@@ -519,8 +531,8 @@ TEST(NVMeHelper, OpensOnlyTheControllerNode) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 100)
-            GTEST_SKIP() << "no private mount namespace here";
+        if (WEXITSTATUS(status) >= 100 && WEXITSTATUS(status) <= 103)
+            GTEST_SKIP() << "no private mounts here (step " << WEXITSTATUS(status) - 100 << ")";
         EXPECT_EQ(WEXITSTATUS(status), c.code);
     }
 }
