@@ -324,8 +324,12 @@ def _without_debug_info(path: str | os.PathLike) -> bytes:
     """The executable without its debug sections (a fraction of the size, so a faster boot)."""
     with tempfile.TemporaryDirectory(prefix="brelo-rig-strip-") as tmp:
         out = os.path.join(tmp, "stripped")
-        res = subprocess.run(["objcopy", "--strip-debug", str(path), out], capture_output=True)
-        if res.returncode != 0:
+        try:
+            res = subprocess.run(["objcopy", "--strip-debug", str(path), out],
+                                 capture_output=True)
+        except OSError:  # no binutils: the whole file, only slower
+            res = None
+        if res is None or res.returncode != 0:
             with open(path, "rb") as f:
                 return f.read()
         with open(out, "rb") as f:
