@@ -245,8 +245,10 @@ def _guest_path(path: str) -> str:
 
 
 class Archive:
+    """Entries by guest path: (mode, contents or link target, owner uid = gid, major, minor)."""
+
     def __init__(self) -> None:
-        self.entries: dict[str, tuple[int, bytes, int, int, int]] = {}  # path -> mode, data, uid, rdev
+        self.entries: dict[str, tuple[int, bytes, int, int, int]] = {}
         self.add_dir("/")
 
     def add_dir(self, path: str, mode: int = 0o755, uid: int = 0) -> None:
@@ -682,7 +684,8 @@ class Guest:
     def run(self, command: str, user: str | None = None, timeout: float = 60) -> tuple[int, str]:
         """Runs a shell command in the guest (as root, or as `user`); returns its exit status
         and its output (standard output and error together). The guest kills it after
-        `timeout` seconds (status 137)."""
+        `timeout` seconds (status 137). A command ending in `&` (output sent to a file) keeps
+        running while the caller drives the hardware; read the file later."""
         if not self.proc:
             raise RigError("the guest is not running")
         self._seq += 1
@@ -718,8 +721,13 @@ class Guest:
         return out
 
     def wait_for_namespaces(self, count: int, timeout: float = 60) -> None:
-        self.wait_until(f"[ $(ls -d /sys/block/nvme*n* 2>/dev/null | wc -l) -eq {count} ]",
-                        timeout, f"{count} NVMe namespace(s) in /sys/block")
+        """Waits until exactly `count` NVMe namespaces are in /sys/block."""
+        try:
+            self.wait_until(f"[ $(ls -d /sys/block/nvme*n* 2>/dev/null | wc -l) -eq {count} ]",
+                            timeout, f"{count} NVMe namespace(s) in /sys/block")
+        except GuestTimeout as e:
+            _, state = self.run("ls /sys/block; lsmod; dmesg | tail -n 25", timeout=20)
+            raise GuestTimeout(f"{e}\n{state}") from None
 
     # -- hardware --------------------------------------------------------------------------
 
