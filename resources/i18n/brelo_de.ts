@@ -4,6 +4,58 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>Die NVMe-Protokollseite konnte nicht gelesen werden (Fehler 0x%X).</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>Dieses Laufwerk ist über eine USB-Brücke angeschlossen, die keine NVMe-Zustandsprotokolle durchreicht.</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>Das Laufwerk hat keine gültige Temperatur gemeldet.</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>Heißestes Laufwerk</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>Laufwerk auswählen</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>Symbol + Temperatur</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>Nur bei Auffälligkeiten</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>Nur Symbol</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>Feste Reihenfolge</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>Nach Temperatur</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>Intern</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 

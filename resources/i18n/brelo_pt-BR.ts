@@ -4,6 +4,58 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>Não foi possível ler a página de log NVMe (erro 0x%X).</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>Esta unidade está conectada por uma ponte USB, que não repassa os logs de integridade NVMe.</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>A unidade não informou nenhuma temperatura válida.</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>Unidade mais quente</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>Escolher uma unidade</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>Ícone + temperatura</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>Somente quando anormal</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>Somente ícone</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>Ordem fixa</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>Por temperatura</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>Interna</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Ilegível</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconhecido</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 

@@ -4,6 +4,58 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>无法读取 NVMe 日志页（错误 0x%X）。</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>此硬盘通过 USB 桥接器连接，无法透传 NVMe 健康日志。</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>硬盘未报告有效温度。</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>温度最高的硬盘</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>选择硬盘</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>图标 + 温度</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>仅在异常时</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>仅图标</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>固定顺序</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>按温度</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>内置</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 

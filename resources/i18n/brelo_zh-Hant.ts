@@ -4,6 +4,58 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>無法讀取 NVMe 日誌頁（錯誤 0x%X）。</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>此磁碟透過 USB 橋接器連接，無法傳遞 NVMe 健康日誌。</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>磁碟未回報有效溫度。</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>溫度最高的磁碟</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>選擇磁碟</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>圖示 + 溫度</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>僅在異常時</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>僅圖示</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>固定順序</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>依溫度</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>內建</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
