@@ -60,6 +60,10 @@
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 
     <!-- area: preferences -->
 
