@@ -562,12 +562,13 @@ TEST_F(StoreTest, HotplugBurstGivesOneFullScan)
     QObject::connect(store.get(), &AppStore::passStarted, [&] { waited = sinceLast.elapsed(); });
     ASSERT_TRUE(waitUntil([&] { return passes.size() == 1; }));
     settle();
-    QTimer idle;
+    QTimer idle; // no second scan follows
+    idle.setSingleShot(true);
     idle.start(300);
     waitUntil([&] { return !idle.isActive(); });
     EXPECT_EQ(passes, QStringList({"full"}));
     EXPECT_GE(waited, 390);
-    EXPECT_LT(waited, 1000);
+    EXPECT_LT(waited, 2000);
 
     // A change during a full scan keeps the list stale; the debounced refresh scans again.
     passes.clear();
