@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ läuft heiß</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Aktuell %@, über dem Schwellenwert von %@.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ hat sich abgekühlt</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Aktuell %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@: Warnung zum Zustand</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART hat ein Warnbit oder einen Datenintegritätsfehler gemeldet.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>Externes Laufwerk</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

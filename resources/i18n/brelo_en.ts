@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ is running hot</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Currently %@, above the %@ threshold.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ has cooled down</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Currently %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ health warning</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART reported a warning bit or a data integrity error.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>External drive</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ se está calentando</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Actualmente %@, por encima del umbral de %@.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ se ha enfriado</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Actualmente %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>Aviso de estado de %@</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART ha informado de un bit de advertencia o de un error de integridad de datos.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>Unidad externa</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

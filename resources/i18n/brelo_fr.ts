@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ chauffe</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Actuellement %@, au-dessus du seuil de %@.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ a refroidi</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Actuellement %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>Alerte d’état : %@</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART a signalé un bit d’avertissement ou une erreur d’intégrité des données.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>Disque externe</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ の温度が高くなっています</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>現在 %@、しきい値 %@ を超えています。</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ の温度が下がりました</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>現在 %@。</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ の状態に関する警告</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART が警告ビットまたはデータ整合性エラーを報告しました。</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>外付けドライブ</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ 온도가 높습니다</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>현재 %@, 임계값 %@을(를) 넘었습니다.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ 온도가 내려갔습니다</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>현재 %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ 상태 경고</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART가 경고 비트 또는 데이터 무결성 오류를 보고했습니다.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>외장 드라이브</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ está esquentando</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Atualmente %@, acima do limite de %@.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ esfriou</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Atualmente %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>Alerta de saúde de %@</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>O SMART relatou um bit de aviso ou um erro de integridade de dados.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>Unidade externa</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

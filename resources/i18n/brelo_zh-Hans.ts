@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ 温度过高</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>当前 %@，已超过 %@ 阈值。</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ 已降温</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>当前 %@。</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ 健康警告</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART 报告了警告位或数据完整性错误。</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>外置硬盘</translation>
+    </message>
 
     <!-- area: updater -->
     <message>

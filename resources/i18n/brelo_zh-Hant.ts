@@ -64,6 +64,34 @@
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ 溫度過高</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>目前 %@，已超過 %@ 臨界值。</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ 已降溫</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>目前 %@。</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ 健康警告</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART 回報了警告位元或資料完整性錯誤。</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>外接硬碟</translation>
+    </message>
 
     <!-- area: updater -->
     <message>
