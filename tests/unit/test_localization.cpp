@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QFile>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace brelo;
@@ -75,6 +78,26 @@ TEST(Localization, TablesAreCompleteAndTranslated) {
     }
     EXPECT_EQ(stringTable(QStringLiteral("xx")), std::nullopt);
     EXPECT_EQ(stringTable(QStringLiteral("../brelo_en")), std::nullopt);
+}
+
+// Entries added under different areas of a table must not repeat a key: the second would
+// silently decide the translation.
+TEST(Localization, NoKeyTwiceInATable) {
+    for (const QString& language : tableLanguages()) {
+        QFile file(QStringLiteral(":/i18n/ts/brelo_%1.ts").arg(language));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language.toStdString();
+        QXmlStreamReader xml(&file);
+        QSet<QString> seen;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"source") {
+                const QString key = xml.readElementText();
+                EXPECT_FALSE(seen.contains(key))
+                    << language.toStdString() << " repeats: " << key.toStdString();
+                seen.insert(key);
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << language.toStdString();
+    }
 }
 
 TEST(Localization, TableChoice) {
