@@ -110,6 +110,17 @@ void AppStore::setOpenedID(const QString& id)
     emit openedIDChanged(m_openedID);
 }
 
+// The detail shown must be of a visible drive; otherwise the panel returns to the list.
+void AppStore::closeDetailOfHiddenDrive()
+{
+    if (m_openedID.isEmpty())
+        return;
+    const QList<Drive> visible = visibleDrives();
+    if (std::none_of(visible.cbegin(), visible.cend(),
+                     [&](const Drive& d) { return d.id == m_openedID; }))
+        setOpenedID({});
+}
+
 void AppStore::setUpdated(const QDateTime& when)
 {
     m_updated = when;
@@ -231,12 +242,7 @@ void AppStore::applyResults(ReadPassResult result)
 
     if (before <= 1 && after >= 2)
         setOpenedID({});
-    if (!m_openedID.isEmpty()) {
-        const QList<Drive> visible = visibleDrives();
-        if (std::none_of(visible.cbegin(), visible.cend(),
-                         [&](const Drive& d) { return d.id == m_openedID; }))
-            setOpenedID({});
-    }
+    closeDetailOfHiddenDrive();
 
     evaluateAlerts();
 
@@ -312,12 +318,7 @@ void AppStore::applyEnabledFlags()
     const qsizetype after = visibleDrives().size();
     if (before < 2 && after > 1)
         setOpenedID({});
-    if (!m_openedID.isEmpty()) {
-        const QList<Drive> visible = visibleDrives();
-        if (std::none_of(visible.cbegin(), visible.cend(),
-                         [&](const Drive& d) { return d.id == m_openedID; }))
-            setOpenedID({});
-    }
+    closeDetailOfHiddenDrive();
 }
 
 void AppStore::replaceDrives(const QList<Drive>& drives, const QString& openedID)

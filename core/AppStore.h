@@ -114,6 +114,7 @@ signals:
 private:
     void setDrives(const QList<Drive>& drives);
     void setUpdated(const QDateTime& when);
+    void closeDetailOfHiddenDrive();
     void setScanning(bool on);
     void setRefreshing(bool on);
     QDateTime now() const;
