@@ -6,7 +6,7 @@
 #include <string.h>
 #include <sys/ioctl.h>
 
-/* Log page offsets (NVMe base specification, SMART / Health Information, little-endian). */
+/* Log page offsets (NVMe base standard, SMART / Health Information, little-endian). */
 enum {
     LOG_CRITICAL_WARNING = 0,    /* 1 byte, bit field */
     LOG_COMPOSITE_TEMP = 1,      /* 2 bytes, kelvin */
