@@ -16,7 +16,6 @@ int notInThisBuild(const char* mode) {
 
 int runProbe() { return notInThisBuild("--probe"); }
 int runLeakTest() { return notInThisBuild("--leaktest"); }
-int runSelfTest() { return notInThisBuild("--selftest"); }
 void runUpdateSelfTestAndExit() { QCoreApplication::exit(notInThisBuild("--updatetest")); }
 int renderIconSheet(const QString&) { return notInThisBuild("--iconsheet"); }
 int runRenderScenario(const QString&) { return notInThisBuild("BRELO_RENDER"); }
