@@ -1,78 +1,395 @@
-// Interim in-memory implementation; the file-backed store replaces it.
+// Preference domains on QSettings with a typed JSON format.
 #include "PreferenceStore.h"
 
-#include <QMap>
+#include "SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <limits>
 
 namespace brelo {
 
 namespace {
-QMap<QString, QVariantMap>& domains() {
-    static QMap<QString, QVariantMap> all;
-    return all;
+
+const QString kDateTag = QStringLiteral("$date");
+const QString kDoubleTag = QStringLiteral("$double");
+const QString kDataTag = QStringLiteral("$data");
+
+bool isIntegral(int type) {
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
 }
+
+QString escapeKey(const QString& key) {
+    return key.startsWith(QLatin1Char('$')) ? QLatin1Char('$') + key : key;
+}
+
+QString unescapeKey(const QString& key) {
+    return key.startsWith(QLatin1String("$$")) ? key.mid(1) : key;
+}
+
+QJsonValue encode(const QVariant& v);
+
+QJsonObject encodeMap(const QVariantMap& map) {
+    QJsonObject o;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        o.insert(escapeKey(it.key()), encode(it.value()));
+    return o;
+}
+
+QJsonValue encode(const QVariant& v) {
+    const int type = v.typeId();
+    if (type == QMetaType::Bool)
+        return v.toBool();
+    if (isIntegral(type))
+        return QJsonValue(v.toLongLong());
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        double d = v.toDouble();
+        return QJsonObject{{kDoubleTag, std::isfinite(d) ? QJsonValue(d) : QJsonValue()}};
+    }
+    if (type == QMetaType::QString)
+        return v.toString();
+    if (type == QMetaType::QDateTime)
+        return QJsonObject{
+            {kDateTag, v.toDateTime().toUTC().toString(Qt::ISODateWithMs)}};
+    if (type == QMetaType::QByteArray)
+        return QJsonObject{{kDataTag, QString::fromLatin1(v.toByteArray().toBase64())}};
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash)
+        return encodeMap(v.toMap());
+    if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
+        QJsonArray a;
+        for (const QVariant& e : v.toList())
+            a.append(encode(e));
+        return a;
+    }
+    return QJsonValue(); // not storable; isStorable keeps such values out
+}
+
+QVariant decode(const QJsonValue& j) {
+    switch (j.type()) {
+    case QJsonValue::Bool:
+        return j.toBool();
+    case QJsonValue::Double: {
+        // The parser keeps integer literals exact; anything else reads as a double.
+        QVariant raw = j.toVariant();
+        if (isIntegral(raw.typeId()))
+            return QVariant(raw.toLongLong());
+        return raw;
+    }
+    case QJsonValue::String:
+        return j.toString();
+    case QJsonValue::Array: {
+        QVariantList l;
+        for (const QJsonValue& e : j.toArray())
+            l.append(decode(e));
+        return l;
+    }
+    case QJsonValue::Object: {
+        QJsonObject o = j.toObject();
+        if (o.size() == 1) {
+            const QString tag = o.begin().key();
+            const QJsonValue inner = o.begin().value();
+            if (tag == kDateTag && inner.isString()) {
+                QDateTime t = QDateTime::fromString(inner.toString(), Qt::ISODateWithMs);
+                if (t.isValid())
+                    return t;
+            } else if (tag == kDoubleTag && (inner.isDouble() || inner.isNull())) {
+                return inner.isNull() ? std::numeric_limits<double>::quiet_NaN()
+                                      : inner.toDouble();
+            } else if (tag == kDataTag && inner.isString()) {
+                return QByteArray::fromBase64(inner.toString().toLatin1());
+            }
+        }
+        QVariantMap m;
+        for (auto it = o.begin(); it != o.end(); ++it)
+            m.insert(unescapeKey(it.key()), decode(it.value()));
+        return m;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+// Moves an unreadable file aside so that nothing overwrites it; returns the new name.
+QString keepAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    QString target = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, target))
+        return {};
+    return target;
+}
+
+bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
+    const QByteArray bytes = device.readAll();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        auto* file = qobject_cast<QFile*>(&device);
+        const QString path = file ? file->fileName() : QString();
+        const QString kept = path.isEmpty() ? QString() : keepAside(path);
+        if (kept.isEmpty()) {
+            systemLog(QStringLiteral("preferences file %1 cannot be read and was left as it is")
+                          .arg(path));
+            return false; // status FormatError: the store then refuses to write
+        }
+        systemLog(QStringLiteral("preferences file %1 cannot be read; kept as %2, starting "
+                                 "from the defaults")
+                      .arg(path, kept));
+        return true; // an empty domain; the next write makes a fresh file
+    }
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        QVariant v = decode(it.value());
+        if (v.isValid())
+            map.insert(it.key(), v);
+    }
+    return true;
+}
+
+bool writeJson(QIODevice& device, const QSettings::SettingsMap& map) {
+    QJsonObject o;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        o.insert(it.key(), encode(it.value()));
+    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    return device.write(bytes) == bytes.size();
+}
+
+QSettings::Format jsonFormat() {
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    return format;
+}
+
+bool validDomainName(const QString& domain) {
+    return !domain.isEmpty() && domain != QLatin1String(".") && domain != QLatin1String("..") &&
+           !domain.contains(QLatin1Char('/')) && !domain.contains(QChar(u'\0'));
+}
+
 } // namespace
 
-struct PreferenceStore::Impl {};
+struct PreferenceStore::Impl {
+    QString path;
+    std::unique_ptr<QSettings> settings; // null for an invalid domain name
+    bool lastWriteOk = true;
 
-PreferenceStore::PreferenceStore(QString domain, QString) : m_domain(std::move(domain)) {}
+    bool writable() const {
+        return settings && settings->status() != QSettings::FormatError;
+    }
+
+    // Flushes pending changes to disk and records the result.
+    void commit(const QString& what) {
+        settings->sync();
+        lastWriteOk = settings->status() == QSettings::NoError;
+        if (!lastWriteOk) {
+            systemLog(QStringLiteral("preferences write failed (%1): %2").arg(what, path));
+            // QSettings keeps its first error for good; start over so the next write is
+            // judged on its own. The unwritten change stays in the process's cached copy
+            // and goes out with the next successful write.
+            open();
+        }
+    }
+
+    void open() {
+        settings.reset();
+        settings = std::make_unique<QSettings>(path, jsonFormat());
+        settings->setFallbacksEnabled(false);
+    }
+};
+
+PreferenceStore::PreferenceStore(QString domain, QString folder)
+    : m_domain(std::move(domain)), d(std::make_unique<Impl>()) {
+    if (folder.isEmpty())
+        folder = defaultFolder();
+    if (!validDomainName(m_domain))
+        return;
+    d->path = QDir(folder).absoluteFilePath(m_domain + QStringLiteral(".json"));
+    d->open();
+}
+
 PreferenceStore::~PreferenceStore() = default;
 
-QString PreferenceStore::filePath() const { return {}; }
+QString PreferenceStore::defaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/brelo");
+}
 
-QVariant PreferenceStore::value(const QString& key) const { return domains()[m_domain].value(key); }
-bool PreferenceStore::contains(const QString& key) const { return domains()[m_domain].contains(key); }
+QString PreferenceStore::filePath() const { return d->path; }
+bool PreferenceStore::isValid() const { return d->settings != nullptr; }
+bool PreferenceStore::lastWriteSucceeded() const { return d->lastWriteOk; }
+
+QVariant PreferenceStore::value(const QString& key) const {
+    if (!d->settings || key.isEmpty())
+        return {};
+    return d->settings->value(key);
+}
+
+bool PreferenceStore::contains(const QString& key) const {
+    return d->settings && !key.isEmpty() && d->settings->contains(key);
+}
 
 std::optional<qint64> PreferenceStore::integer(const QString& key) const {
-    QVariant v = value(key);
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+    const QVariant v = value(key);
+    if (isIntegral(v.typeId()))
         return v.toLongLong();
     return std::nullopt;
 }
+
 std::optional<bool> PreferenceStore::boolean(const QString& key) const {
-    QVariant v = value(key);
+    const QVariant v = value(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     return std::nullopt;
 }
+
 std::optional<QString> PreferenceStore::text(const QString& key) const {
-    QVariant v = value(key);
+    const QVariant v = value(key);
     if (v.typeId() == QMetaType::QString)
         return v.toString();
     return std::nullopt;
 }
+
 std::optional<QVariantMap> PreferenceStore::dictionary(const QString& key) const {
-    QVariant v = value(key);
-    if (v.typeId() == QMetaType::QVariantMap)
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QVariantMap || v.typeId() == QMetaType::QVariantHash)
         return v.toMap();
     return std::nullopt;
 }
+
 std::optional<QVariantList> PreferenceStore::list(const QString& key) const {
-    QVariant v = value(key);
-    if (v.typeId() == QMetaType::QVariantList)
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList)
         return v.toList();
     return std::nullopt;
 }
+
 std::optional<QDateTime> PreferenceStore::date(const QString& key) const {
-    QVariant v = value(key);
+    const QVariant v = value(key);
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     return std::nullopt;
 }
 
-void PreferenceStore::setValue(const QString& key, const QVariant& v) { domains()[m_domain][key] = v; }
-void PreferenceStore::remove(const QString& key) { domains()[m_domain].remove(key); }
-QVariantMap PreferenceStore::persistentDomain() const { return domains()[m_domain]; }
-void PreferenceStore::setPersistentDomain(const QVariantMap& values) { domains()[m_domain] = values; }
-void PreferenceStore::removePersistentDomain() { domains().remove(m_domain); }
+bool PreferenceStore::isStorable(const QVariant& v) {
+    const int type = v.typeId();
+    if (type == QMetaType::ULongLong || type == QMetaType::ULong)
+        return v.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+    if (type == QMetaType::Bool || isIntegral(type) || type == QMetaType::Double ||
+        type == QMetaType::Float || type == QMetaType::QString || type == QMetaType::QByteArray ||
+        type == QMetaType::QStringList)
+        return true;
+    if (type == QMetaType::QDateTime)
+        return v.toDateTime().isValid();
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+        const QVariantMap m = v.toMap();
+        for (const QVariant& e : m)
+            if (!isStorable(e))
+                return false;
+        return true;
+    }
+    if (type == QMetaType::QVariantList) {
+        for (const QVariant& e : v.toList())
+            if (!isStorable(e))
+                return false;
+        return true;
+    }
+    return false;
+}
 
-QVariantMap PreferenceStore::readDomain(const QString& domain, const QString&) {
-    return domains().value(domain);
+void PreferenceStore::setValue(const QString& key, const QVariant& v) {
+    if (!d->writable() || key.isEmpty() || !isStorable(v)) {
+        d->lastWriteOk = false;
+        systemLog(QStringLiteral("preferences write refused (%1 in %2)").arg(key, m_domain));
+        return;
+    }
+    d->settings->setValue(key, v);
+    d->commit(key);
 }
-bool PreferenceStore::domainExists(const QString& domain, const QString&) {
-    return domains().contains(domain);
+
+void PreferenceStore::remove(const QString& key) {
+    if (!d->writable() || key.isEmpty()) {
+        d->lastWriteOk = false;
+        return;
+    }
+    d->settings->remove(key);
+    d->commit(key);
 }
-bool PreferenceStore::removeDomain(const QString& domain, const QString&) {
-    return domains().remove(domain) > 0;
+
+QVariantMap PreferenceStore::persistentDomain() const {
+    QVariantMap all;
+    if (!d->settings)
+        return all;
+    const QStringList keys = d->settings->allKeys();
+    for (const QString& k : keys)
+        all.insert(k, d->settings->value(k));
+    return all;
+}
+
+void PreferenceStore::setPersistentDomain(const QVariantMap& values) {
+    if (!d->writable() || !isStorable(values)) {
+        d->lastWriteOk = false;
+        systemLog(QStringLiteral("preferences write refused (domain %1)").arg(m_domain));
+        return;
+    }
+    d->settings->clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!it.key().isEmpty())
+            d->settings->setValue(it.key(), it.value());
+    d->commit(QStringLiteral("whole domain"));
+}
+
+void PreferenceStore::removePersistentDomain() {
+    if (!d->settings)
+        return;
+    if (d->writable()) {
+        d->settings->clear();
+        d->commit(QStringLiteral("remove domain"));
+    }
+    if (QFileInfo::exists(d->path) && !QFile::remove(d->path)) {
+        d->lastWriteOk = false;
+        systemLog(QStringLiteral("preferences file could not be removed: %1").arg(d->path));
+    }
+}
+
+QVariantMap PreferenceStore::readDomain(const QString& domain, const QString& folder) {
+    return PreferenceStore(domain, folder).persistentDomain();
+}
+
+bool PreferenceStore::domainExists(const QString& domain, const QString& folder) {
+    PreferenceStore store(domain, folder);
+    return store.isValid() && QFileInfo::exists(store.filePath());
+}
+
+bool PreferenceStore::removeDomain(const QString& domain, const QString& folder) {
+    PreferenceStore store(domain, folder);
+    if (!store.isValid())
+        return false;
+    store.removePersistentDomain();
+    return !QFileInfo::exists(store.filePath());
 }
 
 } // namespace brelo

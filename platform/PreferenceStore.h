@@ -1,5 +1,22 @@
 // Typed preference domains: one JSON file per domain under the XDG config folder, written
 // atomically. Values keep their kind: integers, Booleans, texts, dictionaries, lists and dates.
+//
+// Where the files live: <folder>/<domain>.json, where folder defaults to
+// $XDG_CONFIG_HOME/brelo (~/.config/brelo). The application's domain is "com.korvale.brelo";
+// a named suite is a domain of its own with its own file.
+//
+// File format: one JSON object, key -> value. Booleans, integers, texts, lists and
+// dictionaries are plain JSON; other kinds carry a one-key tag object:
+//   {"$date": "2026-01-02T03:04:05.678Z"}   date and time (UTC, milliseconds)
+//   {"$double": 1.5}                        floating-point number (so 5.0 never reads as 5)
+//   {"$data": "<base64>"}                   bytes
+// A dictionary key that begins with "$" is written with one more "$" in front.
+//
+// Every write is synchronised at once through QSettings, which writes a temporary file
+// and renames it over the old one, so a crash leaves either the old or the new file.
+// Stores on the same domain in one process share one cached copy and see each other's
+// writes. A file that cannot be parsed is never overwritten: it is renamed to
+// "<file>.corrupt-<UTC timestamp>" when it is first read, and the domain starts empty.
 #pragma once
 
 #include <QDateTime>
@@ -17,7 +34,7 @@ public:
     // The application's own domain.
     static constexpr const char* applicationDomain = "com.korvale.brelo";
 
-    // The store of a named domain; folder defaults to the XDG config folder.
+    // The store of a named domain; folder defaults to the XDG config folder (see above).
     explicit PreferenceStore(QString domain, QString folder = {});
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -26,6 +43,11 @@ public:
     const QString& domain() const { return m_domain; }
     // Path of the domain's file.
     QString filePath() const;
+    // False when the domain name cannot name a file (empty, ".", "..", a "/" or a NUL in it);
+    // such a store reads as empty and refuses every write.
+    bool isValid() const;
+    // The default folder: $XDG_CONFIG_HOME/brelo.
+    static QString defaultFolder();
 
     // Any value; invalid when absent.
     QVariant value(const QString& key) const;
@@ -38,9 +60,12 @@ public:
     std::optional<QVariantList> list(const QString& key) const;
     std::optional<QDateTime> date(const QString& key) const;
 
-    // Writes go to disk at once (atomic replace).
+    // Writes go to disk at once (atomic replace). A value of a kind the file cannot keep
+    // (anything but the kinds above, doubles and bytes) is refused. A failed or refused
+    // write is logged to the system log and reported by lastWriteSucceeded().
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
+    bool lastWriteSucceeded() const;
 
     // The whole domain in one operation.
     QVariantMap persistentDomain() const;
@@ -52,6 +77,9 @@ public:
     static QVariantMap readDomain(const QString& domain, const QString& folder = {});
     static bool domainExists(const QString& domain, const QString& folder = {});
     static bool removeDomain(const QString& domain, const QString& folder = {});
+
+    // Whether the file can keep a value of this kind (nested lists and dictionaries included).
+    static bool isStorable(const QVariant& value);
 
 private:
     struct Impl;

@@ -1,0 +1,54 @@
+#include "Migration.h"
+
+#include "PreferenceStore.h"
+#include "Settings.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace brelo {
+
+QString legacyDriveKey(const Drive& drive) {
+    return drive.model + QLatin1Char('#') + QString::number(drive.capacityBytes);
+}
+
+bool isDriveKey(const QString& key) {
+    return key.startsWith(QLatin1String("sn:")) || key.startsWith(QLatin1String("md:"));
+}
+
+int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
+                       const QString& domain) {
+    if (legacyDomain == domain)
+        return 0;
+    // Both domains live beside the target store's file.
+    const QString folder = QFileInfo(store.filePath()).absolutePath();
+    PreferenceStore legacy(legacyDomain, folder);
+    if (!legacy.isValid() || !store.isValid())
+        return 0;
+    const QVariantMap old = legacy.persistentDomain();
+    if (old.isEmpty())
+        return 0;
+    std::unique_ptr<PreferenceStore> other;
+    if (store.domain() != domain)
+        other = std::make_unique<PreferenceStore>(domain, folder);
+    PreferenceStore& target = other ? *other : store;
+    if (!target.isValid())
+        return 0;
+    const QString marker = QString::fromLatin1(prefkey::adoptedSettingsFrom);
+    QVariantMap current = target.persistentDomain();
+    if (current.contains(marker))
+        return 0;
+    int copied = 0;
+    for (auto it = old.cbegin(); it != old.cend(); ++it) {
+        if (!current.contains(it.key())) {
+            current.insert(it.key(), it.value());
+            ++copied;
+        }
+    }
+    current.insert(marker, legacyDomain);
+    target.setPersistentDomain(current);
+    return copied;
+}
+
+} // namespace brelo

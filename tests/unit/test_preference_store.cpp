@@ -1,0 +1,194 @@
+#include "PreferenceStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace brelo;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Files in a folder whose name contains part.
+QStringList filesLike(const QString& folder, const QString& part) {
+    return QDir(folder).entryList({QStringLiteral("*") + part + QStringLiteral("*")},
+                                  QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(PreferenceStore, KindsSurviveAReloadFromDisk) {
+    QTemporaryDir dir;
+    const QDateTime when = QDateTime::fromString(QStringLiteral("2026-03-04T05:06:07.891Z"),
+                                                 Qt::ISODateWithMs);
+    const QVariantMap nested{{QStringLiteral("sn:A"), QStringLiteral("盘 A")},
+                             {QStringLiteral("$date"), QStringLiteral("not a tag")},
+                             {QStringLiteral("off"), false}};
+    {
+        PreferenceStore store(QStringLiteral("kinds"), dir.path());
+        store.setValue("int", 5);
+        store.setValue("big", qint64(9007199254740993LL)); // not exact as a double
+        store.setValue("text", QStringLiteral("5"));
+        store.setValue("bool", true);
+        store.setValue("double", 5.0);
+        store.setValue("date", when);
+        store.setValue("dict", nested);
+        store.setValue("list", QVariantList{1, QStringLiteral("x"), true});
+        store.setValue("bytes", QByteArray("\x00\x01\xff", 3));
+        EXPECT_TRUE(store.lastWriteSucceeded());
+    }
+    // A copy under another name is read from disk, not from the process's cache.
+    ASSERT_TRUE(QFile::copy(dir.filePath("kinds.json"), dir.filePath("copy.json")));
+    PreferenceStore copy(QStringLiteral("copy"), dir.path());
+
+    EXPECT_EQ(copy.integer("int"), 5);
+    EXPECT_EQ(copy.integer("big"), 9007199254740993LL);
+    EXPECT_EQ(copy.text("int"), std::nullopt);
+    EXPECT_EQ(copy.text("text"), QStringLiteral("5"));
+    EXPECT_EQ(copy.integer("text"), std::nullopt);
+    EXPECT_EQ(copy.boolean("bool"), true);
+    EXPECT_EQ(copy.integer("bool"), std::nullopt);
+    EXPECT_EQ(copy.integer("double"), std::nullopt);
+    EXPECT_EQ(copy.value("double").typeId(), QMetaType::Double);
+    EXPECT_EQ(copy.date("date"), when);
+    EXPECT_EQ(copy.date("date")->time().msec(), 891);
+    EXPECT_EQ(copy.dictionary("dict"), nested);
+    EXPECT_EQ(copy.list("list"), (QVariantList{qint64(1), QStringLiteral("x"), true}));
+    EXPECT_EQ(copy.value("bytes").toByteArray(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(copy.value("missing"), QVariant());
+    EXPECT_FALSE(copy.contains("missing"));
+}
+
+TEST(PreferenceStore, StoresOnOneDomainSeeEachOthersWrites) {
+    QTemporaryDir dir;
+    PreferenceStore a(QStringLiteral("shared"), dir.path());
+    PreferenceStore b(QStringLiteral("shared"), dir.path());
+    a.setValue("k", 1);
+    EXPECT_EQ(b.integer("k"), 1);
+    b.setValue("k", 2);
+    EXPECT_EQ(a.integer("k"), 2);
+    b.remove("k");
+    EXPECT_FALSE(a.contains("k"));
+    // Every write is on disk at once.
+    a.setValue("k", 3);
+    const QJsonObject onDisk = QJsonDocument::fromJson(readAll(a.filePath())).object();
+    EXPECT_EQ(onDisk.value("k").toInteger(), 3);
+}
+
+TEST(PreferenceStore, WholeDomainOperations) {
+    QTemporaryDir dir;
+    PreferenceStore store(QStringLiteral("whole"), dir.path());
+    EXPECT_EQ(store.filePath(), dir.filePath("whole.json"));
+    EXPECT_FALSE(PreferenceStore::domainExists("whole", dir.path()));
+
+    store.setValue("old", true);
+    const QVariantMap values{{"a", qint64(1)}, {"b", QStringLiteral("two")}};
+    store.setPersistentDomain(values);
+    EXPECT_EQ(store.persistentDomain(), values); // "old" is gone
+    EXPECT_EQ(PreferenceStore::readDomain("whole", dir.path()), values);
+    EXPECT_TRUE(PreferenceStore::domainExists("whole", dir.path()));
+
+    PreferenceStore other(QStringLiteral("whole"), dir.path());
+    EXPECT_TRUE(PreferenceStore::removeDomain("whole", dir.path()));
+    EXPECT_FALSE(QFile::exists(store.filePath()));
+    EXPECT_TRUE(other.persistentDomain().isEmpty());
+    EXPECT_TRUE(PreferenceStore::readDomain("whole", dir.path()).isEmpty());
+
+    // A removed domain can be written again, and removed through a store.
+    store.setValue("again", 1);
+    EXPECT_EQ(PreferenceStore::readDomain("whole", dir.path()), (QVariantMap{{"again", qint64(1)}}));
+    store.removePersistentDomain();
+    EXPECT_FALSE(QFile::exists(store.filePath()));
+    EXPECT_TRUE(store.persistentDomain().isEmpty());
+}
+
+TEST(PreferenceStore, WritesReplaceTheFileAtomically) {
+    QTemporaryDir dir;
+    PreferenceStore store(QStringLiteral("atomic"), dir.path());
+    store.setValue("v", 1);
+    const QByteArray before = readAll(store.filePath());
+    // A second name for the old file: writing in place would change what it shows.
+    ASSERT_EQ(::link(QFile::encodeName(store.filePath()).constData(),
+                     QFile::encodeName(dir.filePath("old-inode")).constData()),
+              0);
+    store.setValue("v", 2);
+    EXPECT_EQ(readAll(dir.filePath("old-inode")), before);
+    EXPECT_NE(readAll(store.filePath()), before);
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"atomic.json", "old-inode"}));
+}
+
+TEST(PreferenceStore, FailedAndRefusedWritesAreReported) {
+    QTemporaryDir dir;
+    PreferenceStore store(QStringLiteral("refuse"), dir.path());
+    store.setValue("where", QPoint(1, 2)); // a kind the file cannot keep
+    EXPECT_FALSE(store.lastWriteSucceeded());
+    EXPECT_FALSE(store.contains("where"));
+    store.setValue("ok", 1);
+    EXPECT_TRUE(store.lastWriteSucceeded());
+
+    PreferenceStore nowhere(QStringLiteral("x"), QStringLiteral("/proc/brelo-no-such-folder"));
+    nowhere.setValue("k", 1);
+    EXPECT_FALSE(nowhere.lastWriteSucceeded());
+}
+
+TEST(PreferenceStore, DomainNamesThatCannotNameAFile) {
+    QTemporaryDir dir;
+    for (const QString& name : {QString(), QStringLiteral("."), QStringLiteral(".."),
+                                QStringLiteral("../escape"), QStringLiteral("a/b")}) {
+        PreferenceStore store(name, dir.path());
+        EXPECT_FALSE(store.isValid()) << name.toStdString();
+        store.setValue("k", 1);
+        EXPECT_FALSE(store.lastWriteSucceeded());
+        EXPECT_TRUE(store.persistentDomain().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).absolutePath() + "/escape.json"));
+    EXPECT_TRUE(PreferenceStore(QStringLiteral("brelo.selftest.keys.1"), dir.path()).isValid());
+}
+
+TEST(PreferenceStore, UnreadableFileIsKeptAside) {
+    const QByteArray cases[] = {"{\"refreshInterval\": 5,", "[1, 2]", "\xff\xfe garbage"};
+    for (const QByteArray& garbage : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("broken.json");
+        writeAll(path, garbage);
+        PreferenceStore store(QStringLiteral("broken"), dir.path());
+        EXPECT_TRUE(store.persistentDomain().isEmpty());
+        const QStringList kept = filesLike(dir.path(), ".corrupt-");
+        ASSERT_EQ(kept.size(), 1) << garbage.toStdString();
+        EXPECT_TRUE(kept[0].startsWith("broken.json.corrupt-"));
+        EXPECT_EQ(readAll(dir.filePath(kept[0])), garbage);
+
+        store.setValue("k", 1);
+        EXPECT_TRUE(store.lastWriteSucceeded());
+        EXPECT_EQ(PreferenceStore::readDomain("broken", dir.path()), (QVariantMap{{"k", qint64(1)}}));
+        EXPECT_EQ(readAll(dir.filePath(kept[0])), garbage);
+    }
+}
+
+TEST(PreferenceStore, DefaultFolderIsUnderXdgConfig) {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_FALSE(config.isEmpty());
+    PreferenceStore store(QString::fromLatin1(PreferenceStore::applicationDomain));
+    EXPECT_EQ(store.filePath(), config + "/brelo/com.korvale.brelo.json");
+    store.setValue("k", true);
+    EXPECT_TRUE(QFile::exists(store.filePath()));
+}
