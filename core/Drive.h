@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -89,6 +90,9 @@ struct Drive {
     QString settingsKey() const;
     // Peak temperature of the reading, none without one.
     std::optional<int64_t> peak() const;
+    // The secondary line of the drive's name: volume or model, size, built-in mark, twin
+    // label, unreadable mark, joined with " · " (made in Texts.cpp).
+    QString subtitle(const QLocale& locale = QLocale()) const;
 
     bool operator==(const Drive&) const = default;
 };

@@ -1,6 +1,11 @@
 #include "Localization.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <memory>
 
 namespace brelo {
 
@@ -20,8 +25,7 @@ QString formatText(const QString& format, const QVariantList& args) {
                 continue;
             }
             if (format.mid(i, 4) == QLatin1String("%lld")) {
-                out += next < args.size() ? QString::number(args[next++].toLongLong())
-                                          : QString();
+                out += next < args.size() ? QString::number(args[next++].toLongLong()) : QString();
                 i += 3;
                 continue;
             }
@@ -40,8 +44,108 @@ QString localizedFormat(const char* englishKey, const QVariantList& args) {
     return formatText(localized(englishKey), args);
 }
 
-QString installTranslations(const QLocale&) {
-    return QStringLiteral("en");
+QStringList tableLanguages() {
+    return {QStringLiteral("en"),    QStringLiteral("de"),      QStringLiteral("es"),
+            QStringLiteral("fr"),    QStringLiteral("ja"),      QStringLiteral("ko"),
+            QStringLiteral("pt-BR"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant")};
+}
+
+QString tableLanguage(const QLocale& locale) {
+    switch (locale.language()) {
+    case QLocale::German:
+        return QStringLiteral("de");
+    case QLocale::Spanish:
+        return QStringLiteral("es");
+    case QLocale::French:
+        return QStringLiteral("fr");
+    case QLocale::Japanese:
+        return QStringLiteral("ja");
+    case QLocale::Korean:
+        return QStringLiteral("ko");
+    case QLocale::Portuguese:
+        return QStringLiteral("pt-BR");
+    case QLocale::Chinese: {
+        // An explicit script decides; without one the territory does.
+        if (locale.script() == QLocale::TraditionalHanScript)
+            return QStringLiteral("zh-Hant");
+        if (locale.script() == QLocale::SimplifiedHanScript)
+            return QStringLiteral("zh-Hans");
+        const auto territory = locale.territory();
+        const bool traditional = territory == QLocale::Taiwan || territory == QLocale::HongKong ||
+                                 territory == QLocale::Macao;
+        return traditional ? QStringLiteral("zh-Hant") : QStringLiteral("zh-Hans");
+    }
+    default:
+        return QStringLiteral("en");
+    }
+}
+
+QString installTranslations(const QLocale& locale) {
+    // One table at a time; the translator stays alive for as long as it is installed.
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    const QString language = tableLanguage(locale);
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral(":/i18n/brelo_%1.qm").arg(language))) {
+        qWarning("[brelo] string table %s is missing from the program", qPrintable(language));
+        return QStringLiteral("en");
+    }
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return language;
+}
+
+std::optional<QHash<QString, QString>> stringTable(const QString& language) {
+    if (!tableLanguages().contains(language))
+        return std::nullopt;
+    QFile file(QStringLiteral(":/i18n/ts/brelo_%1.ts").arg(language));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+
+    QHash<QString, QString> table;
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("TS"))
+            continue; // descend
+        if (xml.name() != QLatin1String("context")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("message")) {
+                QString source;
+                std::optional<QString> translation;
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("source")) {
+                        source = xml.readElementText();
+                    } else if (xml.name() == QLatin1String("translation")) {
+                        const auto type = xml.attributes().value(QLatin1String("type"));
+                        // Retired entries are not compiled into the program.
+                        const bool retired =
+                            type == QLatin1String("vanished") || type == QLatin1String("obsolete");
+                        const QString text = xml.readElementText();
+                        if (!retired)
+                            translation = text;
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                if (translation && context == QLatin1String("Brelo"))
+                    table.insert(source, *translation);
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return table;
 }
 
 } // namespace brelo

@@ -1,9 +1,13 @@
 // Localised texts: the English text is the key of every string-table entry.
 #pragma once
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace brelo {
 
@@ -19,5 +23,15 @@ QString localizedFormat(const char* englishKey, const QVariantList& args);
 // Loads the string table matching the locale's language (English when none matches).
 // Returns the language code chosen ("en", "de", ..., "zh-Hans").
 QString installTranslations(const QLocale& locale = QLocale());
+
+// The code of the shipped table that serves a locale (what installTranslations picks).
+QString tableLanguage(const QLocale& locale);
+
+// The codes of the shipped string tables, the source language "en" first.
+QStringList tableLanguages();
+
+// The shipped string table of one language: English source text -> its translation
+// (in "en" the source itself). None when no such table ships or it cannot be read.
+std::optional<QHash<QString, QString>> stringTable(const QString& language);
 
 } // namespace brelo

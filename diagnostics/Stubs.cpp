@@ -14,8 +14,6 @@ int notInThisBuild(const char* mode) {
 }
 } // namespace
 
-int runProbe() { return notInThisBuild("--probe"); }
-int runLeakTest() { return notInThisBuild("--leaktest"); }
 void runUpdateSelfTestAndExit() { QCoreApplication::exit(notInThisBuild("--updatetest")); }
 int renderIconSheet(const QString&) { return notInThisBuild("--iconsheet"); }
 int runRenderScenario(const QString&) { return notInThisBuild("BRELO_RENDER"); }

@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>Die NVMe-Protokollseite konnte nicht gelesen werden (Fehler 0x%X).</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>Dieses Laufwerk ist über eine USB-Brücke angeschlossen, die keine NVMe-Zustandsprotokolle durchreicht.</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>Das Laufwerk hat keine gültige Temperatur gemeldet.</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>Heißestes Laufwerk</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>Laufwerk auswählen</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>Symbol + Temperatur</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>Nur bei Auffälligkeiten</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>Nur Symbol</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>Feste Reihenfolge</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>Nach Temperatur</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>Intern</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ läuft heiß</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Aktuell %@, über dem Schwellenwert von %@.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ hat sich abgekühlt</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Aktuell %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@: Warnung zum Zustand</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART hat ein Warnbit oder einen Datenintegritätsfehler gemeldet.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>Externes Laufwerk</translation>
+    </message>
 
     <!-- area: updater -->
 

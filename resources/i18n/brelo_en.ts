@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>Failed to read the NVMe log page (error 0x%X).</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>The drive reported no valid temperature.</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>Hottest drive</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>Choose a drive</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>Icon + temperature</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>Only when abnormal</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>Icon only</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>Stable order</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>By temperature</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>Built-in</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ is running hot</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Currently %@, above the %@ threshold.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ has cooled down</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Currently %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ health warning</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART reported a warning bit or a data integrity error.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>External drive</translation>
+    </message>
 
     <!-- area: updater -->
 

@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>No se pudo leer la página de registro NVMe (error 0x%X).</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>Esta unidad está conectada mediante un puente USB, que no transmite los registros de estado NVMe.</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>La unidad no informó ninguna temperatura válida.</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>Unidad más caliente</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>Elegir una unidad</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>Icono + temperatura</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>Solo si es anómala</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>Solo icono</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>Orden fijo</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>Por temperatura</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>Integrada</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Ilegible</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ se está calentando</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Actualmente %@, por encima del umbral de %@.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ se ha enfriado</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Actualmente %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>Aviso de estado de %@</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART ha informado de un bit de advertencia o de un error de integridad de datos.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>Unidad externa</translation>
+    </message>
 
     <!-- area: updater -->
 

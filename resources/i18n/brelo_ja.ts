@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>NVMe ログページを読み取れませんでした（エラー 0x%X）。</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>このドライブは USB ブリッジ経由で接続されているため、NVMe のヘルスログを取得できません。</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>ドライブから有効な温度が報告されませんでした。</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>最も高温のドライブ</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>ドライブを選択</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>アイコン + 温度</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>異常時のみ</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>アイコンのみ</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>固定順</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>温度順</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>内蔵</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>読み取り不可</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ の温度が高くなっています</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>現在 %@、しきい値 %@ を超えています。</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ の温度が下がりました</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>現在 %@。</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ の状態に関する警告</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART が警告ビットまたはデータ整合性エラーを報告しました。</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>外付けドライブ</translation>
+    </message>
 
     <!-- area: updater -->
 

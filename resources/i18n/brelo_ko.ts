@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>NVMe 로그 페이지를 읽지 못했습니다(오류 0x%X).</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>이 드라이브는 USB 브리지를 통해 연결되어 있어 NVMe 상태 로그를 전달받을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>드라이브가 유효한 온도를 보고하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>가장 뜨거운 드라이브</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>드라이브 선택</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>아이콘 + 온도</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>이상 시에만</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>아이콘만</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>고정 순서</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>온도순</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>내장</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>읽을 수 없음</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>알 수 없음</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ 온도가 높습니다</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>현재 %@, 임계값 %@을(를) 넘었습니다.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ 온도가 내려갔습니다</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>현재 %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ 상태 경고</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART가 경고 비트 또는 데이터 무결성 오류를 보고했습니다.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>외장 드라이브</translation>
+    </message>
 
     <!-- area: updater -->
 

@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>Não foi possível ler a página de log NVMe (erro 0x%X).</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>Esta unidade está conectada por uma ponte USB, que não repassa os logs de integridade NVMe.</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>A unidade não informou nenhuma temperatura válida.</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>Unidade mais quente</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>Escolher uma unidade</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>Ícone + temperatura</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>Somente quando anormal</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>Somente ícone</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>Ordem fixa</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>Por temperatura</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>Interna</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Ilegível</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconhecido</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>Desconhecido</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ está esquentando</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>Atualmente %@, acima do limite de %@.</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ esfriou</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>Atualmente %@.</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>Alerta de saúde de %@</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>O SMART relatou um bit de aviso ou um erro de integridade de dados.</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>Unidade externa</translation>
+    </message>
 
     <!-- area: updater -->
 

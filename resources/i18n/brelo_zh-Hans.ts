@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>无法读取 NVMe 日志页（错误 0x%X）。</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>此硬盘通过 USB 桥接器连接，无法透传 NVMe 健康日志。</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>硬盘未报告有效温度。</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>温度最高的硬盘</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>选择硬盘</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>图标 + 温度</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>仅在异常时</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>仅图标</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>固定顺序</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>按温度</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>内置</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ 温度过高</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>当前 %@，已超过 %@ 阈值。</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ 已降温</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>当前 %@。</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ 健康警告</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART 报告了警告位或数据完整性错误。</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>外置硬盘</translation>
+    </message>
 
     <!-- area: updater -->
 

@@ -4,14 +4,98 @@
 <context>
     <name>Brelo</name>
     <!-- area: drive model, ordering and display texts -->
+    <message>
+        <source>Failed to read the NVMe log page (error 0x%X).</source>
+        <translation>無法讀取 NVMe 日誌頁（錯誤 0x%X）。</translation>
+    </message>
+    <message>
+        <source>This drive is connected through a USB bridge, which doesn't pass through NVMe health logs.</source>
+        <translation>此磁碟透過 USB 橋接器連接，無法傳遞 NVMe 健康日誌。</translation>
+    </message>
+    <message>
+        <source>The drive reported no valid temperature.</source>
+        <translation>磁碟未回報有效溫度。</translation>
+    </message>
+    <message>
+        <source>Hottest drive</source>
+        <translation>溫度最高的磁碟</translation>
+    </message>
+    <message>
+        <source>Choose a drive</source>
+        <translation>選擇磁碟</translation>
+    </message>
+    <message>
+        <source>Icon + temperature</source>
+        <translation>圖示 + 溫度</translation>
+    </message>
+    <message>
+        <source>Only when abnormal</source>
+        <translation>僅在異常時</translation>
+    </message>
+    <message>
+        <source>Icon only</source>
+        <translation>僅圖示</translation>
+    </message>
+    <message>
+        <source>Stable order</source>
+        <translation>固定順序</translation>
+    </message>
+    <message>
+        <source>By temperature</source>
+        <translation>依溫度</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <translation>內建</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
 
     <!-- area: preferences -->
 
     <!-- area: drive store and alerts -->
+    <message>
+        <source>%@ is running hot</source>
+        <translation>%@ 溫度過高</translation>
+    </message>
+    <message>
+        <source>Currently %@, above the %@ threshold.</source>
+        <translation>目前 %@，已超過 %@ 臨界值。</translation>
+    </message>
+    <message>
+        <source>%@ has cooled down</source>
+        <translation>%@ 已降溫</translation>
+    </message>
+    <message>
+        <source>Currently %@.</source>
+        <translation>目前 %@。</translation>
+    </message>
+    <message>
+        <source>%@ health warning</source>
+        <translation>%@ 健康警告</translation>
+    </message>
+    <message>
+        <source>SMART reported a warning bit or a data integrity error.</source>
+        <translation>SMART 回報了警告位元或資料完整性錯誤。</translation>
+    </message>
+    <message>
+        <source>External drive</source>
+        <translation>外接硬碟</translation>
+    </message>
 
     <!-- area: updater -->
 

@@ -1,0 +1,97 @@
+#include "FreedesktopNotifications.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QPointer>
+
+namespace brelo {
+
+namespace {
+
+const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
+const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+const QString defaultAction = QStringLiteral("default");
+
+} // namespace
+
+FreedesktopNotifications::FreedesktopNotifications(QObject* parent) : NotificationService(parent)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    // QtDBus delivers bus signals only to slots named by signature.
+    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
+                SLOT(onActionInvoked(uint, QString)));
+    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
+                SLOT(onNotificationClosed(uint, uint)));
+}
+
+FreedesktopNotifications* FreedesktopNotifications::shared()
+{
+    static QPointer<FreedesktopNotifications> instance;
+    if (!instance)
+        instance = new FreedesktopNotifications(QCoreApplication::instance());
+    return instance;
+}
+
+bool FreedesktopNotifications::isAuthorized()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(serviceName);
+    return owned.isValid() && owned.value();
+}
+
+void FreedesktopNotifications::post(const NotificationRequest& request)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return; // no server can be reached: the notice is lost, as when it is refused
+
+    const uint replaces = request.identifier.isEmpty() ? 0 : m_byIdentifier.value(request.identifier, 0);
+    QVariantMap hints;
+    if (request.sound)
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
+                                                       QStringLiteral("Notify"));
+    call.setArguments({QStringLiteral("Brelo"), replaces, QString(), request.title, request.body,
+                       QStringList{defaultAction, QString()}, hints, int(-1)});
+
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    const QVariantMap userInfo = request.userInfo;
+    const QString identifier = request.identifier;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, userInfo, identifier](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError())
+                    return;
+                const uint id = reply.value();
+                m_posted.insert(id, userInfo);
+                if (!identifier.isEmpty())
+                    m_byIdentifier.insert(identifier, id);
+            });
+}
+
+void FreedesktopNotifications::onActionInvoked(uint id, const QString& actionKey)
+{
+    const auto it = m_posted.constFind(id);
+    if (it == m_posted.constEnd())
+        return; // another program's notification
+    if (actionKey == defaultAction)
+        emit clicked(*it);
+}
+
+void FreedesktopNotifications::onNotificationClosed(uint id, uint /*reason*/)
+{
+    m_posted.remove(id);
+}
+
+} // namespace brelo

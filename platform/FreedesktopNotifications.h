@@ -1,0 +1,33 @@
+// Desktop notifications through the org.freedesktop.Notifications service on the session bus.
+#pragma once
+
+#include "Notifications.h"
+
+#include <QHash>
+
+namespace brelo {
+
+class FreedesktopNotifications : public NotificationService {
+    Q_OBJECT
+public:
+    explicit FreedesktopNotifications(QObject* parent = nullptr);
+
+    // True when a notification server owns its name on the session bus.
+    bool isAuthorized() override;
+    // Sends the request without waiting for the server. With an identifier, replaces the
+    // notification last posted under that identifier.
+    void post(const NotificationRequest& request) override;
+
+    // The process-wide instance (created on first use, on the main thread).
+    static FreedesktopNotifications* shared();
+
+private slots:
+    void onActionInvoked(uint id, const QString& actionKey);
+    void onNotificationClosed(uint id, uint reason);
+
+private:
+    QHash<uint, QVariantMap> m_posted;     // user info by the server's notification id
+    QHash<QString, uint> m_byIdentifier;   // last server id of each fixed identifier
+};
+
+} // namespace brelo

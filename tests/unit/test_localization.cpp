@@ -1,0 +1,127 @@
+// The shipped string tables: complete, translated, placeholders kept; and installing one.
+#include "Drive.h"
+#include "Localization.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+
+namespace {
+
+// The placeholders our formatter fills ("%@", "%lld") and the error code's "%X", in order.
+QStringList placeholders(const QString& text) {
+    static const QRegularExpression token(QStringLiteral("%%|%@|%lld|%X"));
+    QStringList out;
+    for (const auto& m : token.globalMatch(text)) {
+        if (m.captured() != QLatin1String("%%"))
+            out << m.captured();
+    }
+    return out;
+}
+
+bool hasLetters(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("%@|%lld|%X")));
+    return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isLetter(); });
+}
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_localization";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+} // namespace
+
+TEST(Localization, PlaceholderScan) {
+    EXPECT_EQ(placeholders(QStringLiteral("%@ is %lld%% of %@ (0x%X)")),
+              QStringList({"%@", "%lld", "%@", "%X"}));
+    EXPECT_EQ(placeholders(QStringLiteral("%1$@ and %d")), QStringList());
+    EXPECT_FALSE(hasLetters(QStringLiteral("%@ · %lld")));
+    EXPECT_TRUE(hasLetters(QStringLiteral("SN %@")));
+}
+
+TEST(Localization, TablesAreCompleteAndTranslated) {
+    const QStringList languages = tableLanguages();
+    ASSERT_EQ(languages.value(0), QStringLiteral("en"));
+
+    const auto english = stringTable(QStringLiteral("en"));
+    ASSERT_TRUE(english.has_value());
+    ASSERT_FALSE(english->isEmpty());
+    for (auto it = english->cbegin(); it != english->cend(); ++it)
+        EXPECT_EQ(it.value(), it.key()) << "en: " << it.key().toStdString();
+
+    for (const QString& language : languages.mid(1)) {
+        const std::string lang = language.toStdString();
+        const auto table = stringTable(language);
+        ASSERT_TRUE(table.has_value()) << lang;
+        for (auto it = english->cbegin(); it != english->cend(); ++it)
+            EXPECT_TRUE(table->contains(it.key())) << lang << " lacks: " << it.key().toStdString();
+        for (auto it = table->cbegin(); it != table->cend(); ++it) {
+            const QString& source = it.key();
+            const QString& text = it.value();
+            const std::string key = source.toStdString();
+            EXPECT_TRUE(english->contains(source)) << lang << " has extra: " << key;
+            EXPECT_FALSE(text.trimmed().isEmpty()) << lang << " empty: " << key;
+            if (hasLetters(source)) {
+                EXPECT_NE(text, source) << lang << " untranslated: " << key;
+            }
+            EXPECT_EQ(placeholders(text), placeholders(source))
+                << lang << " placeholders differ: " << key << " -> " << text.toStdString();
+        }
+    }
+    EXPECT_EQ(stringTable(QStringLiteral("xx")), std::nullopt);
+    EXPECT_EQ(stringTable(QStringLiteral("../brelo_en")), std::nullopt);
+}
+
+TEST(Localization, TableChoice) {
+    struct Case {
+        const char* locale;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"C", "en"},
+        {"en_GB", "en"},
+        {"nl_NL", "en"},
+        {"de_AT", "de"},
+        {"es_MX", "es"},
+        {"fr_CA", "fr"},
+        {"ja_JP", "ja"},
+        {"ko_KR", "ko"},
+        {"pt_PT", "pt-BR"},
+        {"pt_BR", "pt-BR"},
+        {"zh_CN", "zh-Hans"},
+        {"zh_SG", "zh-Hans"},
+        {"zh_TW", "zh-Hant"},
+        {"zh_HK", "zh-Hant"},
+        {"zh_MO", "zh-Hant"},
+        {"zh_Hant", "zh-Hant"},
+        {"zh_Hans_HK", "zh-Hans"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tableLanguage(QLocale(QString::fromLatin1(c.locale))),
+                  QString::fromLatin1(c.want))
+            << c.locale;
+}
+
+TEST(Localization, InstallingGermanTranslatesMessages) {
+    app();
+    ASSERT_EQ(installTranslations(QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("de"));
+    EXPECT_EQ(ReadFailure::ioError(-4).message(),
+              QStringLiteral("Die NVMe-Protokollseite konnte nicht gelesen werden "
+                             "(Fehler 0xFFFFFFFC)."));
+    EXPECT_EQ(ReadFailure::noTemperature().message(),
+              QStringLiteral("Das Laufwerk hat keine gültige Temperatur gemeldet."));
+    EXPECT_EQ(label(ListSort::byTemperature), QStringLiteral("Nach Temperatur"));
+
+    ASSERT_EQ(installTranslations(QLocale(QLocale::Japanese)), QStringLiteral("ja"));
+    EXPECT_EQ(label(MenubarStyle::iconOnly), QStringLiteral("アイコンのみ"));
+
+    ASSERT_EQ(installTranslations(QLocale::c()), QStringLiteral("en"));
+    EXPECT_EQ(ReadFailure::noTemperature().message(),
+              QStringLiteral("The drive reported no valid temperature."));
+}
