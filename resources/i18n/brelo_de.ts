@@ -98,6 +98,38 @@
     </message>
 
     <!-- area: updater -->
+    <message>
+        <source>Couldn't reach the update server.</source>
+        <translation>Der Update-Server ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The update info is unreadable.</source>
+        <translation>Die Update-Informationen sind nicht lesbar.</translation>
+    </message>
+    <message>
+        <source>The download link is invalid.</source>
+        <translation>Der Download-Link ist ungültig.</translation>
+    </message>
+    <message>
+        <source>Couldn't download the update. Check your connection and try again.</source>
+        <translation>Das Update konnte nicht geladen werden. Prüfe deine Verbindung und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>The download didn't pass the integrity check. Please try again.</source>
+        <translation>Der Download hat die Integritätsprüfung nicht bestanden. Bitte versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is missing. Please download again.</source>
+        <translation>Die geladene Datei fehlt. Bitte lade sie erneut.</translation>
+    </message>
+    <message>
+        <source>Brelo update available</source>
+        <translation>Brelo-Update verfügbar</translation>
+    </message>
+    <message>
+        <source>Version %@ is ready. Open Settings to download and install.</source>
+        <translation>Version %@ ist bereit. Öffne die Einstellungen, um sie zu laden und zu installieren.</translation>
+    </message>
 
     <!-- area: diagnostics and self-checks -->
 

@@ -98,6 +98,38 @@
     </message>
 
     <!-- area: updater -->
+    <message>
+        <source>Couldn't reach the update server.</source>
+        <translation>No se pudo conectar con el servidor de actualizaciones.</translation>
+    </message>
+    <message>
+        <source>The update info is unreadable.</source>
+        <translation>La información de actualización no se puede leer.</translation>
+    </message>
+    <message>
+        <source>The download link is invalid.</source>
+        <translation>El enlace de descarga no es válido.</translation>
+    </message>
+    <message>
+        <source>Couldn't download the update. Check your connection and try again.</source>
+        <translation>No se pudo descargar la actualización. Comprueba tu conexión e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The download didn't pass the integrity check. Please try again.</source>
+        <translation>La descarga no superó la comprobación de integridad. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is missing. Please download again.</source>
+        <translation>Falta el archivo descargado. Vuelve a descargarlo.</translation>
+    </message>
+    <message>
+        <source>Brelo update available</source>
+        <translation>Actualización de Brelo disponible</translation>
+    </message>
+    <message>
+        <source>Version %@ is ready. Open Settings to download and install.</source>
+        <translation>La versión %@ está lista. Abre Ajustes para descargarla e instalarla.</translation>
+    </message>
 
     <!-- area: diagnostics and self-checks -->
 

@@ -98,6 +98,38 @@
     </message>
 
     <!-- area: updater -->
+    <message>
+        <source>Couldn't reach the update server.</source>
+        <translation>Não foi possível acessar o servidor de atualizações.</translation>
+    </message>
+    <message>
+        <source>The update info is unreadable.</source>
+        <translation>As informações de atualização estão ilegíveis.</translation>
+    </message>
+    <message>
+        <source>The download link is invalid.</source>
+        <translation>O link de download é inválido.</translation>
+    </message>
+    <message>
+        <source>Couldn't download the update. Check your connection and try again.</source>
+        <translation>Não foi possível baixar a atualização. Verifique sua conexão e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The download didn't pass the integrity check. Please try again.</source>
+        <translation>O download não passou na verificação de integridade. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is missing. Please download again.</source>
+        <translation>O arquivo baixado não foi encontrado. Baixe-o novamente.</translation>
+    </message>
+    <message>
+        <source>Brelo update available</source>
+        <translation>Atualização do Brelo disponível</translation>
+    </message>
+    <message>
+        <source>Version %@ is ready. Open Settings to download and install.</source>
+        <translation>A versão %@ está pronta. Abra os Ajustes para baixar e instalar.</translation>
+    </message>
 
     <!-- area: diagnostics and self-checks -->
 

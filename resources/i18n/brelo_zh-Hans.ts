@@ -98,6 +98,38 @@
     </message>
 
     <!-- area: updater -->
+    <message>
+        <source>Couldn't reach the update server.</source>
+        <translation>无法连接更新服务器。</translation>
+    </message>
+    <message>
+        <source>The update info is unreadable.</source>
+        <translation>无法读取更新信息。</translation>
+    </message>
+    <message>
+        <source>The download link is invalid.</source>
+        <translation>下载链接无效。</translation>
+    </message>
+    <message>
+        <source>Couldn't download the update. Check your connection and try again.</source>
+        <translation>无法下载更新。请检查网络连接后重试。</translation>
+    </message>
+    <message>
+        <source>The download didn't pass the integrity check. Please try again.</source>
+        <translation>下载的文件未通过完整性校验，请重试。</translation>
+    </message>
+    <message>
+        <source>The downloaded file is missing. Please download again.</source>
+        <translation>找不到已下载的文件，请重新下载。</translation>
+    </message>
+    <message>
+        <source>Brelo update available</source>
+        <translation>Brelo 有可用更新</translation>
+    </message>
+    <message>
+        <source>Version %@ is ready. Open Settings to download and install.</source>
+        <translation>版本 %@ 已就绪。打开设置即可下载并安装。</translation>
+    </message>
 
     <!-- area: diagnostics and self-checks -->
 

@@ -98,6 +98,38 @@
     </message>
 
     <!-- area: updater -->
+    <message>
+        <source>Couldn't reach the update server.</source>
+        <translation>無法連線到更新伺服器。</translation>
+    </message>
+    <message>
+        <source>The update info is unreadable.</source>
+        <translation>無法讀取更新資訊。</translation>
+    </message>
+    <message>
+        <source>The download link is invalid.</source>
+        <translation>下載連結無效。</translation>
+    </message>
+    <message>
+        <source>Couldn't download the update. Check your connection and try again.</source>
+        <translation>無法下載更新。請檢查網路連線後再試一次。</translation>
+    </message>
+    <message>
+        <source>The download didn't pass the integrity check. Please try again.</source>
+        <translation>下載的檔案未通過完整性檢查，請再試一次。</translation>
+    </message>
+    <message>
+        <source>The downloaded file is missing. Please download again.</source>
+        <translation>找不到已下載的檔案，請重新下載。</translation>
+    </message>
+    <message>
+        <source>Brelo update available</source>
+        <translation>Brelo 有可用的更新</translation>
+    </message>
+    <message>
+        <source>Version %@ is ready. Open Settings to download and install.</source>
+        <translation>版本 %@ 已準備就緒。打開設定即可下載並安裝。</translation>
+    </message>
 
     <!-- area: diagnostics and self-checks -->
 

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""A small HTTPS file server for the updater tests.
+
+Serves the files of ROOT on 127.0.0.1 at a free port and prints "PORT <n>" once listening.
+GET /<name>            the file, with its Content-Length (404 when missing)
+GET /nolength/<name>   the file without a Content-Length; the body ends when the connection closes
+"""
+import argparse
+import http.server
+import os
+import ssl
+import sys
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+    root = "."
+
+    def log_message(self, format, *args):  # keep the test output quiet
+        pass
+
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        with_length = True
+        if path.startswith("/nolength/"):
+            path = path[len("/nolength"):]
+            with_length = False
+        name = os.path.basename(path)
+        full = os.path.join(self.root, name)
+        if not name or not os.path.isfile(full):
+            self.send_error(404)
+            return
+        with open(full, "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if with_length:
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        # Several writes, so the client sees the body arrive in pieces.
+        step = 4096
+        for i in range(0, len(body), step):
+            self.wfile.write(body[i:i + step])
+            self.wfile.flush()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--root", required=True)
+    args = parser.parse_args()
+
+    Handler.root = args.root
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

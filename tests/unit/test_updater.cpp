@@ -1,0 +1,668 @@
+// The update service against a local HTTPS server whose test CA only these tests trust.
+#include "Updater.h"
+
+#include "BuildInfo.h"
+#include "Localization.h"
+#include "Notifications.h"
+#include "PreferenceStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace brelo;
+using Kind = UpdateState::Kind;
+
+namespace {
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_updater";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+class FakeNotifications : public NotificationService {
+public:
+    bool isAuthorized() override { return true; }
+    void post(const NotificationRequest& request) override { posted.append(request); }
+    QList<NotificationRequest> posted;
+};
+
+bool run(const QString& program, const QStringList& args, const QString& dir) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << ": "
+                      << p.readAll().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Runs the event loop until done is called (or a generous limit passes).
+void await(const std::function<void(std::function<void()>)>& operation) {
+    QEventLoop loop;
+    bool finished = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(30000);
+    operation([&] {
+        finished = true;
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
+    ASSERT_TRUE(finished) << "the operation did not finish";
+}
+
+QByteArray bytes(qsizetype n, char seed) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char(seed + i * 31);
+    return b;
+}
+
+QString cacheImage(const QString& name) { return QDir(Updater::cacheFolder()).filePath(name); }
+
+} // namespace
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        app();
+        dir = new QTemporaryDir;
+        ASSERT_TRUE(dir->isValid());
+        const QString d = dir->path();
+        QDir().mkpath(d + "/www");
+        QFile ext(d + "/server.ext");
+        ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
+        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                  "extendedKeyUsage=serverAuth\n");
+        ext.close();
+        const QString ec = "ec:" + d + "/ec.pem";
+        ASSERT_TRUE(run("openssl", {"ecparam", "-name", "prime256v1", "-out", "ec.pem"}, d));
+        ASSERT_TRUE(run("openssl",
+                        {"req", "-x509", "-newkey", ec, "-nodes", "-keyout", "ca.key", "-out",
+                         "ca.pem", "-days", "2", "-subj", "/CN=Brelo Test CA", "-addext",
+                         "basicConstraints=critical,CA:TRUE", "-addext",
+                         "keyUsage=critical,keyCertSign,cRLSign"},
+                        d));
+        ASSERT_TRUE(run("openssl",
+                        {"req", "-newkey", ec, "-nodes", "-keyout", "server.key", "-out",
+                         "server.csr", "-subj", "/CN=127.0.0.1"},
+                        d));
+        ASSERT_TRUE(run("openssl",
+                        {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile",
+                         "server.ext"},
+                        d));
+
+        const QList<QSslCertificate> ca = QSslCertificate::fromPath(d + "/ca.pem");
+        ASSERT_EQ(ca.size(), 1);
+        testTls = QSslConfiguration::defaultConfiguration();
+        testTls.setCaCertificates(ca); // the test CA and nothing else
+
+        server = new QProcess;
+        server->start(BRELO_PYTHON3, {BRELO_SOURCE_DIR "/tests/support/https_server.py", "--cert",
+                                      d + "/server.pem", "--key", d + "/server.key", "--root",
+                                      d + "/www"});
+        ASSERT_TRUE(server->waitForStarted(10000));
+        QByteArray line;
+        while (!line.endsWith('\n') && server->waitForReadyRead(10000))
+            line += server->readLine();
+        ASSERT_TRUE(line.startsWith("PORT ")) << line.toStdString()
+                                              << server->readAllStandardError().toStdString();
+        port = line.mid(5).trimmed().toInt();
+    }
+
+    static void TearDownTestSuite() {
+        if (server) {
+            server->kill();
+            server->waitForFinished();
+        }
+        delete server;
+        server = nullptr;
+        delete dir;
+        dir = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_GT(port, 0);
+        static int counter = 0;
+        prefs = std::make_unique<PreferenceStore>(QStringLiteral("brelo.updatertest.%1").arg(++counter));
+        prefs->removePersistentDomain();
+        QDir(Updater::cacheFolder()).removeRecursively();
+    }
+
+    void TearDown() override {
+        updater.reset();
+        if (prefs)
+            prefs->removePersistentDomain();
+    }
+
+    static QUrl https(const QString& path) {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1/%2").arg(port).arg(path));
+    }
+    static QString serve(const QString& name, const QByteArray& content) {
+        QFile f(dir->filePath("www/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        return name;
+    }
+    static QByteArray releaseJson(const QString& version, const QString& url = "https://x/a.dmg",
+                                  const QString& digest = QString(64, '0')) {
+        return QStringLiteral(R"({"version":"%1","build":"1","dmg_url":"%2","sha256":"%3",)"
+                              R"("size_bytes":1,"notes":"n"})")
+            .arg(version, url, digest)
+            .toUtf8();
+    }
+    static QByteArray feedJson(const QList<QByteArray>& releases) {
+        return R"({"releases":[)" + releases.join(',') + "]}";
+    }
+
+    // A new updater on the test's preferences with the feed at address; it trusts the test CA
+    // unless systemCAs is set.
+    Updater& make(const QUrl& address, bool systemCAs = false) {
+        UpdaterServices services;
+        services.notifications = &notifications;
+        if (!systemCAs)
+            services.tls = testTls;
+        services.openFile = [this](const QUrl& url) { opened.append(url); };
+        services.now = [this] { return clock; };
+        updater = std::make_unique<Updater>(*prefs, address, services);
+        states.clear();
+        QObject::connect(updater.get(), &Updater::stateChanged,
+                         [this](const UpdateState& s) { states.append(s); });
+        return *updater;
+    }
+
+    void check(bool background) {
+        await([&](auto done) { updater->check(background, done); });
+    }
+    void download(const AppcastRelease& release) {
+        await([&](auto done) { updater->download(release, done); });
+    }
+    AppcastRelease imageRelease(const QString& version, const QString& name,
+                                const QByteArray& content, const QString& path = {}) {
+        serve(name, content);
+        AppcastRelease r;
+        r.version = version;
+        r.build = "1";
+        r.dmgURL = https(path.isEmpty() ? name : path).toString();
+        r.sha256 = sha256Hex(sha256(content));
+        r.sizeBytes = content.size();
+        return r;
+    }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QProcess* server = nullptr;
+    static inline int port = 0;
+    static inline QSslConfiguration testTls;
+
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<Updater> updater;
+    FakeNotifications notifications;
+    QList<UpdateState> states;
+    QList<QUrl> opened;
+    QDateTime clock = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+};
+
+TEST_F(UpdaterTest, DefaultFeedAddress) {
+    const QUrl& url = Updater::defaultAppcastURL();
+    EXPECT_EQ(url.scheme(), "https");
+    EXPECT_EQ(url.host(), QString::fromUtf8(build::updateHost));
+    EXPECT_EQ(url.path(), "/download/appcast.json");
+    Updater u(*prefs);
+    EXPECT_EQ(u.appcastURL(), url);
+    EXPECT_EQ(u.state(), UpdateState::idle());
+    EXPECT_FALSE(u.lastCheck());
+    EXPECT_FALSE(u.offeredRelease());
+}
+
+TEST_F(UpdaterTest, Checks) {
+    const QByteArray newer = releaseJson("9.0");
+    struct Case {
+        const char* name;
+        QByteArray feed; // empty with path "missing": no such file (404)
+        QString path;
+        bool background;
+        std::optional<QString> skipped;
+        Kind want;
+        const char* message;
+        QString offered; // version of offeredRelease, empty when none
+        bool announced;
+        bool systemCAs = false;
+    };
+    const Case cases[] = {
+        {"offered, manual", feedJson({newer}), "", false, {}, Kind::available, "", "9.0", false},
+        {"offered, launch", feedJson({newer}), "", true, {}, Kind::available, "", "9.0", true},
+        {"first release is the running version",
+         feedJson({releaseJson(currentAppVersion()), newer}), "", true, {}, Kind::upToDate, "", "",
+         false},
+        {"skipped, launch", feedJson({newer}), "", true, "9.0", Kind::upToDate, "", "", false},
+        {"skipped, manual", feedJson({newer}), "", false, "9.0", Kind::available, "", "9.0", false},
+        {"skipped text differs", feedJson({newer}), "", true, "9.0.0", Kind::available, "", "9.0",
+         true},
+        {"another version skipped", feedJson({releaseJson("9.1")}), "", true, "9.0",
+         Kind::available, "", "9.1", true},
+        {"status 404", "", "missing.json", false, {}, Kind::checkFailed,
+         updateText::serverUnreachable, "", false},
+        {"empty body", "", "", false, {}, Kind::checkFailed, updateText::unreadable, "", false},
+        {"no releases", feedJson({}), "", false, {}, Kind::checkFailed, updateText::unreadable, "",
+         false},
+        {"unreadable release", feedJson({newer, "{}"}), "", false, {}, Kind::checkFailed,
+         updateText::unreadable, "", false},
+        {"server not trusted by the system", feedJson({newer}), "", false, {}, Kind::checkFailed,
+         updateText::serverUnreachable, "", false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.path.isEmpty() ? serve(QStringLiteral("feed%1.json").arg(++n), c.feed)
+                                              : c.path;
+        prefs->removePersistentDomain();
+        if (c.skipped)
+            prefs->setValue(Updater::skippedVersionKey, *c.skipped);
+        notifications.posted.clear();
+        Updater& u = make(https(path), c.systemCAs);
+        check(c.background);
+
+        ASSERT_GE(states.size(), 2);
+        EXPECT_EQ(states.first(), UpdateState::checking());
+        EXPECT_EQ(u.state().kind, c.want) << u.state().description().toStdString();
+        EXPECT_EQ(u.state().message, *c.message ? localized(c.message) : QString());
+        EXPECT_EQ(u.offeredRelease() ? u.offeredRelease()->version : QString(), c.offered);
+        if (c.want == Kind::available) {
+            EXPECT_EQ(u.state().release, *u.offeredRelease());
+        }
+        // Every check, failed or not, is recorded.
+        EXPECT_EQ(u.lastCheck(), clock);
+        EXPECT_EQ(prefs->date(Updater::lastCheckKey), clock);
+        EXPECT_EQ(prefs->text(Updater::skippedVersionKey), c.skipped);
+
+        ASSERT_EQ(notifications.posted.size(), c.announced ? 1 : 0);
+        if (c.announced) {
+            const NotificationRequest& r = notifications.posted.first();
+            EXPECT_EQ(r.identifier, "brelo.update.available");
+            EXPECT_EQ(r.title, "Brelo update available");
+            EXPECT_EQ(r.body, QStringLiteral("Version %1 is ready. Open Settings to download and "
+                                             "install.")
+                                  .arg(c.offered));
+            EXPECT_EQ(r.userInfo, (QVariantMap{{"brelo.update", "1"}}));
+            EXPECT_TRUE(r.sound);
+        }
+    }
+}
+
+TEST_F(UpdaterTest, FailedCheckKeepsTheEarlierOffer) {
+    Updater& u = make(https(serve("offer.json", feedJson({releaseJson("9.0")}))));
+    check(false);
+    ASSERT_EQ(u.state().kind, Kind::available);
+    QFile::remove(dir->filePath("www/offer.json"));
+    check(false);
+    EXPECT_EQ(u.state().kind, Kind::checkFailed);
+    ASSERT_TRUE(u.offeredRelease());
+    EXPECT_EQ(u.offeredRelease()->version, "9.0");
+    // Skip remembers the text and shows the section's header again; the offer stays.
+    u.skip("9.0");
+    EXPECT_EQ(u.state(), UpdateState::upToDate());
+    EXPECT_EQ(prefs->text(Updater::skippedVersionKey), "9.0");
+    EXPECT_TRUE(u.offeredRelease());
+}
+
+TEST_F(UpdaterTest, LaunchRule) {
+    const QUrl feed = https(serve("due.json", feedJson({releaseJson("9.0")})));
+    struct Case {
+        const char* name;
+        std::optional<qint64> secondsAgo; // none: never checked
+        bool due;
+    };
+    const Case cases[] = {
+        {"never checked", {}, true},
+        {"one second short of a day", 86'399, false},
+        {"a day ago", 86'400, true},
+        {"in the future", -3'600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->removePersistentDomain();
+        if (c.secondsAgo)
+            prefs->setValue(Updater::lastCheckKey, clock.addSecs(-*c.secondsAgo));
+        Updater& u = make(feed);
+        EXPECT_EQ(u.lastCheck().has_value(), c.secondsAgo.has_value());
+        u.checkIfDue();
+        EXPECT_TRUE(states.isEmpty()) << "checkIfDue returns before anything starts";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!states.isEmpty(), c.due);
+        if (c.due) {
+            await([&](auto done) {
+                QObject::connect(&u, &Updater::lastCheckChanged, [done] { done(); });
+            });
+            EXPECT_EQ(u.state().kind, Kind::available);
+            EXPECT_EQ(notifications.posted.size(), 1) << "a launch-time check announces";
+            notifications.posted.clear();
+        }
+    }
+}
+
+TEST_F(UpdaterTest, DownloadPublishesWholePercents) {
+    const QByteArray image = bytes(100'003, 'a');
+    const AppcastRelease r = imageRelease("9.0", "Brelo-9.0.dmg", image);
+    Updater& u = make(https("feed.json"));
+    download(r);
+
+    ASSERT_EQ(u.state().kind, Kind::downloaded) << u.state().description().toStdString();
+    const QString path = cacheImage("Brelo-9.0.dmg");
+    EXPECT_EQ(u.state().file, QUrl::fromLocalFile(path));
+    EXPECT_EQ(Updater::cacheFolder(),
+              QDir(qEnvironmentVariable("XDG_CACHE_HOME")).filePath("BreloUpdates"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), image);
+
+    // downloading 0, then one state for each whole percent 1...100, then downloaded.
+    ASSERT_EQ(states.size(), 102);
+    EXPECT_EQ(states.first(), UpdateState::downloading(0));
+    for (int p = 1; p <= 100; ++p) {
+        ASSERT_EQ(states[p].kind, Kind::downloading);
+        EXPECT_EQ(qint64(states[p].progress * 100), p);
+    }
+    EXPECT_EQ(states[100].progress, 1.0);
+}
+
+TEST_F(UpdaterTest, DownloadWithoutLengthStaysAtZero) {
+    const QByteArray image = bytes(50'000, 'b');
+    const AppcastRelease r = imageRelease("9.0", "nolen.dmg", image, "nolength/nolen.dmg");
+    Updater& u = make(https("feed.json"));
+    download(r);
+    ASSERT_EQ(u.state().kind, Kind::downloaded) << u.state().description().toStdString();
+    states.removeLast();
+    ASSERT_FALSE(states.isEmpty());
+    for (const UpdateState& s : states)
+        EXPECT_EQ(s, UpdateState::downloading(0));
+    QFile saved(cacheImage("Brelo-9.0.dmg"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), image);
+}
+
+TEST_F(UpdaterTest, DigestAndResponseChecks) {
+    const QByteArray image = bytes(1000, 'c');
+    const QString digest = sha256Hex(sha256(image));
+    EXPECT_EQ(digest.size(), 64);
+    EXPECT_EQ(digest, digest.toLower());
+    serve("image.dmg", image);
+    serve("empty.dmg", "");
+    struct Case {
+        const char* name;
+        QString path;
+        QString digest;
+        const char* message; // empty: saved
+    };
+    const Case cases[] = {
+        {"lower-case digest", "image.dmg", digest, ""},
+        {"upper-case digest", "image.dmg", digest.toUpper(), ""},
+        {"digest with a trailing space", "image.dmg", digest + ' ', updateText::integrity},
+        {"digest mismatch", "image.dmg", QString(64, '0'), updateText::integrity},
+        {"status 404", "gone.dmg", digest, updateText::downloadFailed},
+        {"empty body", "empty.dmg", sha256Hex(sha256({})), updateText::downloadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Updater::cacheFolder()).removeRecursively();
+        AppcastRelease r;
+        r.version = "9.0";
+        r.dmgURL = https(c.path).toString();
+        r.sha256 = c.digest;
+        Updater& u = make(https("feed.json"));
+        download(r);
+        const QString path = cacheImage("Brelo-9.0.dmg");
+        if (*c.message) {
+            EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(c.message)));
+            EXPECT_FALSE(QFile::exists(path)) << "nothing is written";
+        } else {
+            EXPECT_EQ(u.state(), UpdateState::downloaded(QUrl::fromLocalFile(path)));
+        }
+        EXPECT_EQ(states.first(), UpdateState::downloading(0));
+    }
+}
+
+TEST_F(UpdaterTest, SecondDownloadReplacesTheFile) {
+    Updater& u = make(https("feed.json"));
+    download(imageRelease("9.0", "first.dmg", "first image"));
+    ASSERT_EQ(u.state().kind, Kind::downloaded);
+    download(imageRelease("9.0", "second.dmg", "the second image"));
+    ASSERT_EQ(u.state().kind, Kind::downloaded);
+    QFile saved(cacheImage("Brelo-9.0.dmg"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "the second image");
+    EXPECT_EQ(QDir(Updater::cacheFolder()).entryList(QDir::Files), QStringList{"Brelo-9.0.dmg"});
+}
+
+TEST_F(UpdaterTest, InstallAndRetry) {
+    const QByteArray image = bytes(2000, 'd');
+    const AppcastRelease r = imageRelease("9.0", "Brelo-9.0.dmg", image);
+    serve("retry.json", feedJson({QStringLiteral(R"({"version":"9.0","build":"1","dmg_url":"%1",)"
+                                                 R"("sha256":"%2","size_bytes":2000})")
+                                      .arg(r.dmgURL, r.sha256)
+                                      .toUtf8()}));
+    Updater& u = make(https("retry.json"));
+
+    // Nothing downloaded yet.
+    u.install();
+    EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::fileMissing)));
+
+    check(false);
+    ASSERT_EQ(u.state().kind, Kind::available);
+    download(*u.offeredRelease());
+    ASSERT_EQ(u.state().kind, Kind::downloaded);
+    const QUrl file = u.state().file;
+
+    states.clear();
+    u.install();
+    EXPECT_EQ(states, (QList<UpdateState>{UpdateState::installing(), UpdateState::idle()}));
+    EXPECT_EQ(opened, QList<QUrl>{file});
+    EXPECT_TRUE(QFile::exists(file.toLocalFile())) << "the image stays in the cache";
+
+    // Install after the saved file was deleted, then try again: a fresh download.
+    download(*u.offeredRelease());
+    ASSERT_TRUE(QFile::remove(file.toLocalFile()));
+    u.install();
+    EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::fileMissing)));
+    EXPECT_EQ(opened.size(), 1);
+    await([&](auto done) {
+        QObject::connect(&u, &Updater::stateChanged, [done](const UpdateState& s) {
+            if (s.kind == Kind::downloaded || s.kind == Kind::downloadFailed)
+                done();
+        });
+        u.retry();
+    });
+    EXPECT_EQ(u.state(), UpdateState::downloaded(file));
+    EXPECT_TRUE(QFile::exists(file.toLocalFile()));
+}
+
+TEST_F(UpdaterTest, RetryWithoutOfferChecks) {
+    Updater& u = make(https(serve("plain.json", feedJson({releaseJson("9.0")}))));
+    await([&](auto done) {
+        QObject::connect(&u, &Updater::lastCheckChanged, [done] { done(); });
+        u.retry();
+        EXPECT_TRUE(states.isEmpty()) << "retry returns before anything starts";
+    });
+    EXPECT_EQ(u.state().kind, Kind::available);
+    EXPECT_TRUE(notifications.posted.isEmpty()) << "a manual check does not announce";
+}
+
+TEST_F(UpdaterTest, RefusedLinksMakeNoRequest) {
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString hostPort = QStringLiteral("127.0.0.1:%1").arg(listener.serverPort());
+    const QString links[] = {
+        "http://" + hostPort + "/Brelo-9.0.dmg",
+        hostPort + "/Brelo-9.0.dmg",
+        "//" + hostPort + "/Brelo-9.0.dmg",
+        "/download/Brelo-9.0.dmg",
+        "ftp://" + hostPort + "/Brelo-9.0.dmg",
+        "file://" + dir->filePath("www/Brelo-9.0.dmg"), // a published feed never reads local files
+        "https://exa mple/x.dmg",
+        "",
+    };
+    Updater& u = make(https("feed.json"));
+    EXPECT_EQ(u.allowedImageSchemes(), QStringList{"https"});
+    for (const QString& link : links) {
+        SCOPED_TRACE(link.toStdString());
+        AppcastRelease r;
+        r.version = "9.0";
+        r.dmgURL = link;
+        r.sha256 = QString(64, '0');
+        states.clear();
+        download(r);
+        EXPECT_EQ(states,
+                  QList<UpdateState>{UpdateState::downloadFailed(localized(updateText::invalidLink))});
+    }
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(listener.hasPendingConnections());
+}
+
+TEST_F(UpdaterTest, LocalFeedAndImage) {
+    // The end-to-end self-check's path: a "file" feed naming a "file" image.
+    const QString folder = dir->filePath("local");
+    QDir().mkpath(folder);
+    const QByteArray image = "a fake dmg for update integration test";
+    QFile f(folder + "/Brelo-99.0.dmg");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(image);
+    f.close();
+    const QString imageURL = QUrl::fromLocalFile(f.fileName()).toString();
+    QFile feed(folder + "/appcast.json");
+    ASSERT_TRUE(feed.open(QIODevice::WriteOnly));
+    feed.write(feedJson({releaseJson("99.0", imageURL, sha256Hex(sha256(image)))}));
+    feed.close();
+
+    Updater& u = make(QUrl::fromLocalFile(feed.fileName()));
+    EXPECT_EQ(u.allowedImageSchemes(), (QStringList{"https", "file"}));
+    check(false);
+    ASSERT_EQ(u.state().kind, Kind::available) << u.state().description().toStdString();
+    download(*u.offeredRelease());
+    ASSERT_EQ(u.state().kind, Kind::downloaded) << u.state().description().toStdString();
+    QFile saved(u.state().file.toLocalFile());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), image);
+
+    // A missing local feed is a failed check like an unreachable server.
+    Updater& missing = make(QUrl::fromLocalFile(folder + "/none.json"));
+    check(false);
+    EXPECT_EQ(missing.state(),
+              UpdateState::checkFailed(localized(updateText::serverUnreachable)));
+}
+
+TEST_F(UpdaterTest, ImageFileNames) {
+    struct Case {
+        QString version;
+        QString url;
+        std::optional<QString> name;
+    };
+    const Case cases[] = {
+        {"1.4.2", "https://h/download/Brelo-1.4.2.dmg", "Brelo-1.4.2.dmg"},
+        {"1.4.2", "https://h/download/Brelo-1.4.2.AppImage", "Brelo-1.4.2.AppImage"},
+        {"1.4.2", "https://h/download/brelo-1.4.2.tar.gz", "Brelo-1.4.2.tar.gz"},
+        {"1.4.2", "https://h/download/Brelo-1.4.2", "Brelo-1.4.2.dmg"}, // "2" is no extension
+        {"1.4.2", "https://h/download/", "Brelo-1.4.2.dmg"},
+        {"1.4.2", "https://h/download/a.d%2Fmg", "Brelo-1.4.2.dmg"},
+        {"1.4.2", "https://h/download/a.e%00x", "Brelo-1.4.2.dmg"},
+        {"2.0 beta", "https://h/x.dmg", "Brelo-2.0 beta.dmg"},
+        {"../../evil", "https://h/x.dmg", std::nullopt},
+        {"a/b", "https://h/x.dmg", std::nullopt},
+        {"a\\b", "https://h/x.dmg", std::nullopt},
+        {".hidden", "https://h/x.dmg", std::nullopt},
+        {"1..2", "https://h/x.dmg", std::nullopt},
+        {"1\n2", "https://h/x.dmg", std::nullopt},
+        {QString("1") + QChar(0) + "2", "https://h/x.dmg", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        AppcastRelease r;
+        r.version = c.version;
+        r.dmgURL = c.url;
+        EXPECT_EQ(Updater::imageFileName(r), c.name) << c.version.toStdString() << " "
+                                                       << c.url.toStdString();
+    }
+}
+
+TEST_F(UpdaterTest, HostileVersionNeverReachesTheFileSystem) {
+    const QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
+    const QString versions[] = {"../../escaped", "../BreloUpdates-sibling", "/tmp/brelo-abs",
+                                ".hidden"};
+    for (const QString& version : versions) {
+        SCOPED_TRACE(version.toStdString());
+        const AppcastRelease r = imageRelease(version, "hostile.dmg", "payload");
+        Updater& u = make(https("feed.json"));
+        download(r);
+        EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+    }
+    // Nothing was written anywhere under the cache home or next to it.
+    QDirIterator it(QFileInfo(cacheHome).absolutePath(), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EXPECT_FALSE(path.contains("escaped") || path.contains("sibling") ||
+                     path.contains("hidden"))
+            << path.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists("/tmp/brelo-abs.dmg"));
+}
+
+// The last check is read back by a new process from the preference file.
+TEST(UpdaterRestart, LastCheckSurvivesARestart) {
+    app();
+    const QString domain = QStringLiteral("brelo.updaterestart");
+    if (qEnvironmentVariable("BRELO_TEST_PHASE") == "read") {
+        PreferenceStore prefs(domain);
+        Updater u(prefs, QUrl::fromLocalFile("/nonexistent/appcast.json"));
+        ASSERT_TRUE(u.lastCheck());
+        std::printf("LASTCHECK %s\n", qPrintable(u.lastCheck()->toString(Qt::ISODateWithMs)));
+        return;
+    }
+
+    const QDateTime stamp(QDate(2026, 5, 6), QTime(7, 8, 9, 123), Qt::UTC);
+    {
+        PreferenceStore prefs(domain);
+        prefs.removePersistentDomain();
+        UpdaterServices services;
+        services.now = [stamp] { return stamp; };
+        Updater u(prefs, QUrl::fromLocalFile("/nonexistent/appcast.json"), services);
+        await([&](auto done) { u.check(false, done); });
+        EXPECT_EQ(u.state(), UpdateState::checkFailed(localized(updateText::serverUnreachable)));
+        EXPECT_EQ(u.lastCheck(), stamp) << "a failed check is recorded too";
+        EXPECT_TRUE(QFile::exists(prefs.filePath()));
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRELO_TEST_PHASE", "read");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=UpdaterRestart.LastCheckSurvivesARestart"});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("LASTCHECK " + stamp.toString(Qt::ISODateWithMs).toUtf8()))
+        << out.toStdString();
+    PreferenceStore(domain).removePersistentDomain();
+}

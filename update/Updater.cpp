@@ -1,0 +1,459 @@
+#include "Updater.h"
+
+#include "BuildInfo.h"
+#include "Localization.h"
+#include "Notifications.h"
+#include "PreferenceStore.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace brelo {
+
+// ---- UpdateState --------------------------------------------------------------------------
+
+UpdateState UpdateState::checkFailed(QString text) {
+    UpdateState s = make(Kind::checkFailed);
+    s.message = std::move(text);
+    return s;
+}
+
+UpdateState UpdateState::available(AppcastRelease offered) {
+    UpdateState s = make(Kind::available);
+    s.release = std::move(offered);
+    return s;
+}
+
+UpdateState UpdateState::downloading(double fraction) {
+    UpdateState s = make(Kind::downloading);
+    s.progress = fraction;
+    return s;
+}
+
+UpdateState UpdateState::downloaded(QUrl saved) {
+    UpdateState s = make(Kind::downloaded);
+    s.file = std::move(saved);
+    return s;
+}
+
+UpdateState UpdateState::downloadFailed(QString text) {
+    UpdateState s = make(Kind::downloadFailed);
+    s.message = std::move(text);
+    return s;
+}
+
+bool UpdateState::operator==(const UpdateState& other) const {
+    if (kind != other.kind)
+        return false;
+    switch (kind) {
+    case Kind::checkFailed:
+    case Kind::downloadFailed:
+        return message == other.message;
+    case Kind::available:
+        return release == other.release;
+    case Kind::downloading:
+        return progress == other.progress;
+    case Kind::downloaded:
+        return file == other.file;
+    default:
+        return true;
+    }
+}
+
+QString UpdateState::description() const {
+    switch (kind) {
+    case Kind::checkFailed:
+        return QStringLiteral("checkFailed(%1)").arg(message);
+    case Kind::available:
+        return QStringLiteral("available(%1)").arg(release.version);
+    case Kind::downloading:
+        return QStringLiteral("downloading(%1)").arg(progress);
+    case Kind::downloaded:
+        return QStringLiteral("downloaded(%1)").arg(file.toString());
+    case Kind::downloadFailed:
+        return QStringLiteral("downloadFailed(%1)").arg(message);
+    case Kind::idle:
+        return QStringLiteral("idle");
+    case Kind::checking:
+        return QStringLiteral("checking");
+    case Kind::upToDate:
+        return QStringLiteral("upToDate");
+    case Kind::installing:
+        return QStringLiteral("installing");
+    }
+    return {};
+}
+
+// ---- digests ------------------------------------------------------------------------------
+
+QByteArray sha256(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+}
+
+QString sha256Hex(const QByteArray& digest) {
+    return QString::fromLatin1(digest.toHex());
+}
+
+// ---- file names ---------------------------------------------------------------------------
+
+namespace {
+
+// Reserving more than this up front is left to the growing buffer, so an announced length
+// alone cannot demand an allocation the machine refuses.
+constexpr qint64 maxReserve = qint64(1) << 30;
+
+bool isFileNameSafe(const QString& part) {
+    if (part.startsWith(QLatin1Char('.')) || part.contains(QLatin1String("..")))
+        return false;
+    return std::none_of(part.cbegin(), part.cend(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+               c.category() == QChar::Other_Control;
+    });
+}
+
+bool isPlainExtension(QStringView ext) {
+    if (ext.isEmpty() || ext.size() > 16 || !ext[0].isLetter() || ext[0].unicode() > 0x7f)
+        return false;
+    return std::all_of(ext.cbegin(), ext.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c.isLetterOrNumber();
+    });
+}
+
+// ".dmg", ".AppImage", ".tar.gz" from the address's last path component; ".dmg" when it has
+// no plain extension.
+QString imageExtension(const QString& address) {
+    const QString last = QUrl(address).fileName(QUrl::FullyDecoded);
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QStringLiteral(".dmg");
+    const QStringView ext = QStringView(last).sliced(dot + 1);
+    if (!isPlainExtension(ext))
+        return QStringLiteral(".dmg");
+    const QStringView stem = QStringView(last).first(dot);
+    if (stem.endsWith(QLatin1String(".tar"), Qt::CaseInsensitive))
+        return QLatin1Char('.') + stem.last(3).toString() + QLatin1Char('.') + ext.toString();
+    return QLatin1Char('.') + ext.toString();
+}
+
+} // namespace
+
+QString Updater::cacheFolder() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        return {};
+    return QDir(base).filePath(QLatin1String(cacheFolderName));
+}
+
+std::optional<QString> Updater::imageFileName(const AppcastRelease& release) {
+    if (!isFileNameSafe(release.version))
+        return std::nullopt;
+    return QStringLiteral("Brelo-") + release.version + imageExtension(release.dmgURL);
+}
+
+// ---- Updater ------------------------------------------------------------------------------
+
+struct Updater::Download {
+    AppcastRelease release;
+    QUrl url;
+    QPointer<QNetworkReply> reply;
+    QByteArray image;
+    qint64 expected = -1;
+    qint64 lastPercent = 0;
+    bool responseChecked = false;
+    bool ended = false;
+    std::function<void()> done;
+};
+
+Updater::Updater(PreferenceStore& defaults, std::optional<QUrl> appcastURL,
+                 UpdaterServices services, QObject* parent)
+    : QObject(parent), m_defaults(defaults),
+      m_appcastURL(appcastURL ? *appcastURL : defaultAppcastURL()),
+      m_services(std::move(services)) {
+    m_network = m_services.network ? m_services.network : new QNetworkAccessManager(this);
+    m_lastCheck = m_defaults.date(QLatin1String(lastCheckKey));
+}
+
+Updater::~Updater() = default;
+
+const QUrl& Updater::defaultAppcastURL() {
+    static const QUrl url = [] {
+        QUrl u;
+        u.setScheme(QStringLiteral("https"));
+        u.setHost(QString::fromUtf8(build::updateHost));
+        u.setPath(QStringLiteral("/download/appcast.json"));
+        return u;
+    }();
+    return url;
+}
+
+QStringList Updater::allowedImageSchemes() const {
+    if (m_appcastURL.scheme() == QLatin1String("file"))
+        return {QStringLiteral("https"), QStringLiteral("file")};
+    return {QStringLiteral("https")};
+}
+
+void Updater::setState(UpdateState s) {
+    m_state = std::move(s);
+    emit stateChanged(m_state);
+}
+
+QDateTime Updater::now() const {
+    return m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc();
+}
+
+QNetworkRequest Updater::makeRequest(const QUrl& url, int timeoutMs) const {
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (m_services.tls)
+        request.setSslConfiguration(*m_services.tls);
+    return request;
+}
+
+// An HTTP answer needs a status in 200-299; an answer that is not HTTP counts only for a
+// local file address.
+bool Updater::responseAccepted(QNetworkReply* reply, const QUrl& url) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        const int code = status.toInt();
+        return code >= 200 && code <= 299;
+    }
+    return url.scheme() == QLatin1String("file");
+}
+
+// ---- check --------------------------------------------------------------------------------
+
+void Updater::checkIfDue() {
+    if (m_lastCheck && m_lastCheck->msecsTo(now()) < qint64(checkInterval * 1000))
+        return;
+    QMetaObject::invokeMethod(this, [this] { checkInBackground(); }, Qt::QueuedConnection);
+}
+
+void Updater::check(bool background, std::function<void()> done) {
+    setState(UpdateState::checking());
+    QNetworkReply* reply = m_network->get(makeRequest(m_appcastURL, feedTimeoutMs));
+    reply->setParent(this); // an updater going away takes its requests with it
+    connect(reply, &QNetworkReply::finished, this, [this, reply, background, done] {
+        finishCheck(reply, background, done);
+    });
+}
+
+void Updater::finishCheck(QNetworkReply* reply, bool background,
+                          const std::function<void()>& done) {
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError || !responseAccepted(reply, m_appcastURL)) {
+        setState(UpdateState::checkFailed(localized(updateText::serverUnreachable)));
+    } else if (const std::optional<Appcast> cast = Appcast::decode(reply->readAll());
+               !cast || cast->releases.isEmpty()) {
+        setState(UpdateState::checkFailed(localized(updateText::unreadable)));
+    } else {
+        const AppcastRelease& release = cast->releases.first();
+        if (!isVersionNewerThan(release.version, currentAppVersion())) {
+            setState(UpdateState::upToDate());
+        } else if (background &&
+                   m_defaults.text(QLatin1String(skippedVersionKey)) == release.version) {
+            setState(UpdateState::upToDate());
+        } else {
+            m_offered = release;
+            setState(UpdateState::available(release));
+            if (background)
+                notifyUpdateAvailable(release.version);
+        }
+    }
+    recordLastCheck();
+    if (done)
+        done();
+}
+
+void Updater::recordLastCheck() {
+    const QDateTime stamp = now();
+    m_lastCheck = stamp;
+    emit lastCheckChanged(stamp);
+    m_defaults.setValue(QLatin1String(lastCheckKey), stamp);
+}
+
+void Updater::skip(const QString& version) {
+    m_defaults.setValue(QLatin1String(skippedVersionKey), version);
+    setState(UpdateState::upToDate());
+}
+
+void Updater::notifyUpdateAvailable(const QString& version) {
+    if (!m_services.notifications)
+        return;
+    NotificationRequest request;
+    request.title = localized(updateText::notificationTitle);
+    request.body = localizedFormat(updateText::notificationBody, {version});
+    request.userInfo = {{QStringLiteral("brelo.update"), QStringLiteral("1")}};
+    request.sound = true;
+    request.identifier = QLatin1String(notificationIdentifier);
+    m_services.notifications->post(request);
+}
+
+// ---- download -----------------------------------------------------------------------------
+
+void Updater::download(const AppcastRelease& release, std::function<void()> done) {
+    const QUrl url(release.dmgURL, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || !allowedImageSchemes().contains(url.scheme())) {
+        setState(UpdateState::downloadFailed(localized(updateText::invalidLink)));
+        if (done)
+            QTimer::singleShot(0, this, done);
+        return;
+    }
+    setState(UpdateState::downloading(0));
+
+    auto dl = std::make_shared<Download>();
+    dl->release = release;
+    dl->url = url;
+    dl->done = std::move(done);
+    QNetworkReply* reply = m_network->get(makeRequest(url, imageTimeoutMs));
+    reply->setParent(this);
+    dl->reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, dl] { downloadRead(*dl); });
+    connect(reply, &QNetworkReply::finished, this, [this, dl] { downloadFinished(*dl); });
+}
+
+void Updater::downloadRead(Download& dl) {
+    if (dl.ended || !dl.reply)
+        return;
+    if (!dl.responseChecked) {
+        dl.responseChecked = true;
+        if (!responseAccepted(dl.reply, dl.url)) {
+            endDownload(dl, UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+            return;
+        }
+        if (dl.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            const QVariant length = dl.reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                dl.expected = length.toLongLong();
+        }
+        if (dl.expected >= 1)
+            dl.image.reserve(std::min(dl.expected, maxReserve));
+    }
+
+    const QByteArray chunk = dl.reply->readAll();
+    if (chunk.isEmpty())
+        return;
+    qint64 received = dl.image.size();
+    dl.image.append(chunk);
+    if (dl.expected <= 0)
+        return;
+
+    // Progress as if counted byte by byte: each whole percent reached is published once, with
+    // the fraction at the first byte that reached it.
+    const double expected = double(dl.expected);
+    auto percent = [expected](qint64 n) { return qint64(double(n) / expected * 100.0); };
+    const qint64 total = dl.image.size();
+    while (percent(total) != dl.lastPercent) {
+        qint64 lo = received + 1;
+        qint64 hi = total;
+        while (lo < hi) {
+            const qint64 mid = lo + (hi - lo) / 2;
+            if (percent(mid) != dl.lastPercent)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        dl.lastPercent = percent(lo);
+        received = lo;
+        setState(UpdateState::downloading(std::clamp(double(lo) / expected, 0.0, 1.0)));
+        if (dl.ended) // a subscriber ended this download
+            return;
+    }
+}
+
+void Updater::downloadFinished(Download& dl) {
+    if (dl.ended || !dl.reply)
+        return;
+    const QString connectionFailure = localized(updateText::downloadFailed);
+    if (dl.reply->error() != QNetworkReply::NoError) {
+        endDownload(dl, UpdateState::downloadFailed(connectionFailure));
+        return;
+    }
+    downloadRead(dl); // the response check when no byte came, and whatever is left
+    if (dl.ended)
+        return;
+    if (dl.image.isEmpty()) {
+        endDownload(dl, UpdateState::downloadFailed(connectionFailure));
+        return;
+    }
+
+    const QString digest = sha256Hex(sha256(dl.image));
+    if (digest.compare(dl.release.sha256, Qt::CaseInsensitive) != 0) {
+        endDownload(dl, UpdateState::downloadFailed(localized(updateText::integrity)));
+        return;
+    }
+
+    const QString folder = cacheFolder();
+    const std::optional<QString> name = imageFileName(dl.release);
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !name) {
+        endDownload(dl, UpdateState::downloadFailed(connectionFailure));
+        return;
+    }
+    const QString path = QDir(folder).filePath(*name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dl.image) != dl.image.size() ||
+        !file.commit()) {
+        endDownload(dl, UpdateState::downloadFailed(connectionFailure));
+        return;
+    }
+    endDownload(dl, UpdateState::downloaded(QUrl::fromLocalFile(path)));
+}
+
+void Updater::endDownload(Download& dl, std::optional<UpdateState> outcome) {
+    dl.ended = true;
+    dl.image = QByteArray();
+    if (QNetworkReply* reply = dl.reply) {
+        disconnect(reply, nullptr, this, nullptr);
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+    if (outcome)
+        setState(std::move(*outcome));
+    if (dl.done)
+        QTimer::singleShot(0, this, dl.done);
+}
+
+// ---- install and retry ----------------------------------------------------------------------
+
+void Updater::install() {
+    if (m_state.kind == UpdateState::Kind::downloaded &&
+        QFileInfo::exists(m_state.file.toLocalFile())) {
+        const QUrl file = m_state.file;
+        setState(UpdateState::installing());
+        if (m_services.openFile)
+            m_services.openFile(file);
+        else
+            QDesktopServices::openUrl(file);
+        setState(UpdateState::idle());
+        return;
+    }
+    setState(UpdateState::downloadFailed(localized(updateText::fileMissing)));
+}
+
+void Updater::retry() {
+    if (m_offered) {
+        const AppcastRelease release = *m_offered;
+        QMetaObject::invokeMethod(this, [this, release] { download(release); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    QMetaObject::invokeMethod(this, [this] { check(false); }, Qt::QueuedConnection);
+}
+
+} // namespace brelo

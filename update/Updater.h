@@ -1,0 +1,189 @@
+// The update service: release checks, the launch-time rule, announcements, download,
+// verification and hand-off of a release's image to the system. Lives on the main thread.
+#pragma once
+
+#include "Appcast.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace brelo {
+
+class NotificationService;
+class PreferenceStore;
+
+// What the update service is doing or found last. Two states are equal when they have the same
+// kind and equal payloads.
+struct UpdateState {
+    enum class Kind {
+        checkFailed,    // message
+        available,      // release
+        downloading,    // progress
+        downloaded,     // file
+        downloadFailed, // message
+        idle,
+        checking,
+        upToDate,
+        installing,
+    };
+
+    Kind kind = Kind::idle;
+    QString message;        // checkFailed, downloadFailed: localised already
+    AppcastRelease release; // available
+    double progress = 0;    // downloading: 0...1
+    QUrl file;              // downloaded: the saved image
+
+    static UpdateState idle() { return {}; }
+    static UpdateState checking() { return make(Kind::checking); }
+    static UpdateState upToDate() { return make(Kind::upToDate); }
+    static UpdateState installing() { return make(Kind::installing); }
+    static UpdateState checkFailed(QString text);
+    static UpdateState available(AppcastRelease offered);
+    static UpdateState downloading(double fraction);
+    static UpdateState downloaded(QUrl saved);
+    static UpdateState downloadFailed(QString text);
+
+    // The kind's name and its payload, for check output ("downloading(0.25)").
+    QString description() const;
+
+    bool operator==(const UpdateState& other) const;
+
+private:
+    static UpdateState make(Kind k) {
+        UpdateState s;
+        s.kind = k;
+        return s;
+    }
+};
+
+// The failure texts (English keys of the string table).
+namespace updateText {
+inline constexpr const char* serverUnreachable = "Couldn't reach the update server.";
+inline constexpr const char* unreadable = "The update info is unreadable.";
+inline constexpr const char* invalidLink = "The download link is invalid.";
+inline constexpr const char* downloadFailed =
+    "Couldn't download the update. Check your connection and try again.";
+inline constexpr const char* integrity =
+    "The download didn't pass the integrity check. Please try again.";
+inline constexpr const char* fileMissing = "The downloaded file is missing. Please download again.";
+inline constexpr const char* notificationTitle = "Brelo update available";
+inline constexpr const char* notificationBody =
+    "Version %@ is ready. Open Settings to download and install.";
+} // namespace updateText
+
+// SHA-256 of bytes (32 bytes).
+QByteArray sha256(const QByteArray& data);
+// A digest as lowercase hexadecimal, two digits per byte, no separator (64 for SHA-256).
+QString sha256Hex(const QByteArray& digest);
+
+// What the updater uses from outside; every member has a working default.
+struct UpdaterServices {
+    // Announcements; none: nothing is announced.
+    NotificationService* notifications = nullptr;
+    // The HTTP client; none: the updater makes its own. Must outlive the updater.
+    QNetworkAccessManager* network = nullptr;
+    // TLS settings for every request; none: the system's defaults and CAs.
+    std::optional<QSslConfiguration> tls;
+    // Hands a saved image to the system; none: the desktop's handler for the file.
+    std::function<void(const QUrl&)> openFile;
+    // The clock; none: the current time.
+    std::function<QDateTime()> now;
+};
+
+class Updater : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double checkInterval = 86'400; // seconds between launch-time checks
+    static constexpr int feedTimeoutMs = 15'000;
+    static constexpr int imageTimeoutMs = 60'000;
+    static constexpr const char* lastCheckKey = "updateLastCheck";
+    static constexpr const char* skippedVersionKey = "updateSkippedVersion";
+    static constexpr const char* notificationIdentifier = "brelo.update.available";
+    static constexpr const char* cacheFolderName = "BreloUpdates";
+
+    // defaults holds the two update keys and must outlive the updater. Without an address the
+    // built-in feed is used.
+    explicit Updater(PreferenceStore& defaults, std::optional<QUrl> appcastURL = std::nullopt,
+                     UpdaterServices services = {}, QObject* parent = nullptr);
+    ~Updater() override;
+
+    // https://<update host>/download/appcast.json
+    static const QUrl& defaultAppcastURL();
+
+    const UpdateState& state() const { return m_state; }
+    const std::optional<AppcastRelease>& offeredRelease() const { return m_offered; }
+    const std::optional<QDateTime>& lastCheck() const { return m_lastCheck; }
+    const QUrl& appcastURL() const { return m_appcastURL; }
+    PreferenceStore& defaults() const { return m_defaults; }
+
+    // Image address schemes a download accepts: "https", and "file" only when the feed itself is
+    // a local file (local checks), so a published feed never makes the updater read local files.
+    QStringList allowedImageSchemes() const;
+
+    // The folder saved images go to: $XDG_CACHE_HOME/BreloUpdates (~/.cache/BreloUpdates).
+    static QString cacheFolder();
+    // The saved image's file name for a release: "Brelo-" + version + the extension of the
+    // image address's last path component (".dmg" when it has none). None when the version
+    // could lead out of the folder (a separator, "..", a leading dot, control characters).
+    static std::optional<QString> imageFileName(const AppcastRelease& release);
+
+    // The operations below that take done call it once, on the main thread, after their last
+    // state change, never before they return.
+
+    // Starts a background check when none finished within the last day. Returns at once.
+    void checkIfDue();
+    // One check. background: the launch-time check (skipped version counts, announces).
+    void check(bool background, std::function<void()> done = {});
+    void checkInBackground(std::function<void()> done = {}) { check(true, std::move(done)); }
+    // Stamps lastCheck with now and stores it.
+    void recordLastCheck();
+    // Silences launch-time offers of exactly this version.
+    void skip(const QString& version);
+    // Posts the update notification; a newer one replaces one still shown.
+    void notifyUpdateAvailable(const QString& version);
+
+    // Fetches, verifies and saves a release's image.
+    void download(const AppcastRelease& release, std::function<void()> done = {});
+    // Hands the downloaded image to the system.
+    void install();
+    // Downloads the offered release again, or checks when none was offered. Returns at once.
+    void retry();
+
+signals:
+    // Every change of state, with the new value (also when it equals the old one).
+    void stateChanged(const brelo::UpdateState& state);
+    void lastCheckChanged(const QDateTime& lastCheck);
+
+private:
+    void setState(UpdateState s);
+    QDateTime now() const;
+    QNetworkRequest makeRequest(const QUrl& url, int timeoutMs) const;
+    static bool responseAccepted(QNetworkReply* reply, const QUrl& url);
+    void finishCheck(QNetworkReply* reply, bool background, const std::function<void()>& done);
+
+    struct Download;
+    void downloadRead(Download& dl);
+    void downloadFinished(Download& dl);
+    void endDownload(Download& dl, std::optional<UpdateState> outcome);
+
+    PreferenceStore& m_defaults;
+    QUrl m_appcastURL;
+    UpdaterServices m_services;
+    QNetworkAccessManager* m_network = nullptr;
+    UpdateState m_state;
+    std::optional<AppcastRelease> m_offered;
+    std::optional<QDateTime> m_lastCheck;
+};
+
+} // namespace brelo
