@@ -20,6 +20,9 @@ int checkSingleInstance();
 int checkPreferenceMigration();
 int checkUpdater();
 
+// The updater round trip of "--updatetest"; 0 when every check passed.
+int runUpdateSelfCheck();
+
 // The number of "%@" and "%lld" placeholders in a text, as the string-table check counts them.
 int placeholderCount(const QString& text);
 

@@ -1,6 +1,6 @@
 // Runs the program's self-check modes end to end.
 #include <QProcess>
-#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,7 +10,12 @@ struct ModeRun {
 };
 
 ModeRun runBrelo(const QString& option) {
+    // A private temporary folder, so that parallel runs do not share one.
+    QTemporaryDir tmp;
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", tmp.path());
+    p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("BRELO_EXE"), {option});
     EXPECT_TRUE(p.waitForFinished(120000));
     ModeRun r;
