@@ -2,7 +2,11 @@
 // held, 1 otherwise.
 #pragma once
 
+#include <QHash>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace brelo::diagnostics {
 
@@ -22,6 +26,11 @@ int checkUpdater();
 
 // The updater round trip of "--updatetest"; 0 when every check passed.
 int runUpdateSelfCheck();
+
+// The string-table check over tables from load (language code -> table, none when missing).
+using StringTableLoader =
+    std::function<std::optional<QHash<QString, QString>>(const QString& language)>;
+int checkLocalizations(const StringTableLoader& load);
 
 // The number of "%@" and "%lld" placeholders in a text, as the string-table check counts them.
 int placeholderCount(const QString& text);

@@ -45,13 +45,15 @@ int placeholderCount(const QString& text) {
     return count;
 }
 
-int checkLocalizations() {
+int checkLocalizations() { return checkLocalizations(stringTable); }
+
+int checkLocalizations(const StringTableLoader& load) {
     int failures = 0;
     const QStringList& codes = supportedLocalizations();
 
     QMap<QString, QHash<QString, QString>> tables;
     for (const QString& code : codes) {
-        if (std::optional<QHash<QString, QString>> table = stringTable(code))
+        if (std::optional<QHash<QString, QString>> table = load(code))
             tables.insert(code, *table);
         else
             reportCheck(code + QStringLiteral(" 语言包存在且可解析"), false, failures);

@@ -11,20 +11,17 @@ int checkSingleInstance() {
     auto check = [&](const char* label, bool ok) {
         printCheck(QString::fromUtf8(label), ok, failures);
     };
-    auto parent = [](const QString& path) {
-        return SingleInstance::deletingLastPathComponent(path);
-    };
 
     const QString installed = QStringLiteral("/Applications/Brelo.app");
     const QString buildCopy = QStringLiteral("/home/dev/Workspace/Brelo/build/Brelo.app");
     const QString binCopy = QStringLiteral("/home/dev/.Trash/Brelo.app");
     const QString nested = QStringLiteral("/Applications/Brelo 旧版.app/Brelo.app");
-    const QString applications = QString::fromUtf8(SingleInstance::installedFolder);
 
-    check("应用文件夹里的算已安装", parent(installed) == applications);
-    check("build 副本不算已安装", parent(buildCopy) != applications);
-    check("废纸篓里的不算已安装", parent(binCopy) != applications);
-    check("应用文件夹的子目录不算已安装", parent(nested) != applications);
+    // The installed-copy rule: the parent folder is exactly the applications folder.
+    check("应用文件夹里的算已安装", SingleInstance::isInstalled(installed));
+    check("build 副本不算已安装", !SingleInstance::isInstalled(buildCopy));
+    check("废纸篓里的不算已安装", !SingleInstance::isInstalled(binCopy));
+    check("应用文件夹的子目录不算已安装", !SingleInstance::isInstalled(nested));
 
     struct Election {
         const char* label;

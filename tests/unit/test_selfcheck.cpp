@@ -1,3 +1,4 @@
+#include "Checks.h"
 #include "Fixtures.h"
 #include "PreferenceStore.h"
 #include "SelfCheck.h"
@@ -101,4 +102,73 @@ TEST(Fixtures, Lists) {
     EXPECT_EQ(fixtureInternalDrive().settingsKey(), "internal");
     EXPECT_EQ(sampleDrives()[2].peak(), 71);
     EXPECT_FALSE(fixtureFiveDrives()[3].usedBytes.has_value());
+}
+
+TEST(LocalizationCheck, PlaceholderCount) {
+    const std::pair<const char*, int> cases[] = {
+        {"%@ is running hot", 1}, {"Currently %@, above the %@ threshold.", 2},
+        {"%lld days ago", 1},     {"%d", 0},
+        {"%.1f", 0},              {"%%@", 1},
+        {"%1$@", 0},              {"no placeholder", 0},
+        {"%", 0},                 {"100%", 0},
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(placeholderCount(QString::fromUtf8(text)), count) << text;
+}
+
+TEST(LocalizationCheck, ReportsEachKindOfFault) {
+    using Table = QHash<QString, QString>;
+    const QString hot = "%@ is running hot";
+    const QString body = "Currently %@, above the %@ threshold.";
+    const Table en = {{hot, hot}, {body, body}, {"Apple", "Apple"}, {"Banana", "Banana"}};
+    auto translated = [&](const QString& code) {
+        Table t;
+        for (auto it = en.cbegin(); it != en.cend(); ++it)
+            t.insert(it.key(), it.value() + " [" + code + "]");
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QMap<QString, Table>&)> spoil;
+        int result;
+        QStringList lines; // expected among the output, in this order
+    };
+    const Case cases[] = {
+        {"all good", [](auto&) {}, 0, {"  ✓ de 条目数与源语言一致（缺 0 多 0）", "  ✓ zh-Hant 高温通知文案已翻译"}},
+        {"missing table", [](auto& t) { t.remove("ja"); }, 1, {"  ✗ ja 语言包存在且可解析"}},
+        {"keys", [&](auto& t) { t["de"].remove("Banana"); t["de"].remove("Apple"); t["de"].insert("Cherry", "Kirsche"); },
+         1, {"  ✗ de 条目数与源语言一致（缺 2 多 1）", "     缺：Apple", "     多：Cherry", "  ✓ de 没有空译文"}},
+        {"only extra", [&](auto& t) { t["de"].insert("Cherry", "Kirsche"); },
+         1, {"  ✗ de 条目数与源语言一致（缺 0 多 1）", "     多：Cherry"}},
+        {"blank", [&](auto& t) { t["fr"]["Apple"] = " \n "; }, 1, {"  ✗ fr 没有空译文"}},
+        {"positional", [&](auto& t) { t["es"][hot] = "%1$@ está caliente"; },
+         1, {"  ✗ es 占位符个数与源串一致（1 处不符）", "     例：" + hot}},
+        {"untranslated heat", [&](auto& t) { t["ko"][hot] = hot; },
+         1, {"  ✗ ko 高温通知文案已翻译", "     未翻：" + hot}},
+    };
+    for (const Case& c : cases) {
+        QMap<QString, Table> tables;
+        for (const QString code : {"en", "de", "es", "fr", "ja", "ko", "pt-BR", "zh-Hans", "zh-Hant"})
+            tables.insert(code, code == "en" ? en : translated(code));
+        c.spoil(tables);
+        int result = -1;
+        const QString out = captureStdout([&] {
+            result = checkLocalizations([&](const QString& code) {
+                return tables.contains(code) ? std::optional(tables[code]) : std::nullopt;
+            });
+        });
+        EXPECT_EQ(result, c.result) << c.name;
+        const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+        qsizetype at = 0;
+        for (const QString& want : c.lines) {
+            at = lines.indexOf(want, at);
+            EXPECT_GE(at, 0) << c.name << ": " << want.toStdString() << "\n" << out.toStdString();
+        }
+        if (QString(c.name) == "missing table") {
+            EXPECT_EQ(lines.size(), 1); // nothing is compared without all nine tables
+        }
+        if (c.result == 0) {
+            EXPECT_EQ(lines.size(), 32);
+        }
+    }
 }
