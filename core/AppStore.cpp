@@ -56,6 +56,7 @@ AppStore::AppStore(Settings& settings, bool live, Parts parts, QObject* parent)
 
     m_hotplugDebounce = new QTimer(this);
     m_hotplugDebounce->setSingleShot(true);
+    m_hotplugDebounce->setTimerType(Qt::PreciseTimer);
     m_hotplugDebounce->setInterval(hotplugDebounceMs);
     connect(m_hotplugDebounce, &QTimer::timeout, this, [this] { refresh(false); });
 

@@ -17,17 +17,18 @@ namespace {
 
 using sysfs::readAttribute;
 
-// Kernel names of virtual block devices that are never a physical disk.
-bool isVirtualDiskName(const QString& name) {
-    for (const char* prefix : {"loop", "ram", "zram", "dm-"})
-        if (name.startsWith(QLatin1String(prefix)))
-            return true;
-    return false;
-}
-
 bool matchesWhole(const QString& text, const char* pattern) {
     const QRegularExpression re(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
     return re.match(text).hasMatch();
+}
+
+// Kernel names of block devices that are never a whole physical disk: virtual devices, and
+// the hardware boot areas of an eMMC, which the kernel lists beside the eMMC itself.
+bool isNotPhysicalDiskName(const QString& name) {
+    for (const char* prefix : {"loop", "ram", "zram", "dm-"})
+        if (name.startsWith(QLatin1String(prefix)))
+            return true;
+    return matchesWhole(name, "mmcblk[0-9]+boot[0-9]+");
 }
 
 // The number after a fixed prefix ("nvme12" -> 12), -1 when the name is not prefix+digits.
@@ -283,7 +284,7 @@ QList<DetectedDevice> enumerateDrives(const SystemRoots& roots) {
     QList<DetectedDevice> out;
     const QStringList names = blockDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
-        if (isVirtualDiskName(name))
+        if (isNotPhysicalDiskName(name))
             continue;
         const QString diskDir = QFileInfo(blockRoot + QLatin1Char('/') + name).canonicalFilePath();
         const QString deviceDir = QFileInfo(diskDir + QLatin1String("/device")).canonicalFilePath();

@@ -3,11 +3,13 @@
 #include "Discovery.h"
 #include "Modes.h"
 #include "NVMeReader.h"
+#include "Probe.h"
+#include "Texts.h"
 #include "Volumes.h"
 
 #include <QFile>
-#include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -21,34 +23,8 @@ void printLine(const QString& line) {
     std::fflush(stdout);
 }
 
-// A fixed-point number with the current locale's decimal separator and no grouping.
-QString fixed(double x, int decimals) {
-    QString s = QString::number(x, 'f', decimals);
-    return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-// Disk capacity in decimal units: "2.0 TB", "500 GB".
-QString capacityText(uint64_t bytes) {
-    const double gb = double(bytes) / 1e9;
-    if (gb >= 1000)
-        return fixed(gb / 1000, 1) + QLatin1String(" TB");
-    return fixed(gb, 0) + QLatin1String(" GB");
-}
-
-// Amount of data written: "—", "12.35 TB", "1.5 GB", "800 MB".
-QString bytesText(uint64_t bytes) {
-    if (bytes == 0)
-        return QStringLiteral("—");
-    const double gb = double(bytes) / 1e9;
-    if (gb >= 1000)
-        return fixed(gb / 1000, 2) + QLatin1String(" TB");
-    if (gb >= 1)
-        return fixed(gb, 1) + QLatin1String(" GB");
-    return fixed(gb * 1000, 0) + QLatin1String(" MB");
-}
-
 QString capacityOrDash(uint64_t bytes) {
-    return bytes == 0 ? QStringLiteral("—") : capacityText(bytes);
+    return bytes == 0 ? QStringLiteral("—") : formatCapacity(bytes);
 }
 
 QString orDash(const std::optional<QString>& text) {
@@ -69,7 +45,7 @@ QString readingText(const ReadResult& result) {
     return QStringLiteral("  →  ") + QString::number(r.tempC) + QStringLiteral("°C  sensors=") +
            sensorList(r.sensors) + QStringLiteral("  used=") + QString::number(r.percentUsed) +
            QStringLiteral("%  hours=") + QString::number(r.powerOnHours) +
-           QStringLiteral("  written=") + bytesText(r.unitsWritten * 512000u) +
+           QStringLiteral("  written=") + formatBytes(r.unitsWritten * 512000u) +
            QStringLiteral("  model=") + r.model;
 }
 
@@ -101,15 +77,15 @@ double residentMB() {
 
 } // namespace
 
-int runProbe() {
-    const QList<DetectedDevice> disks = enumerateDrives();
+QStringList probeLines(const QList<DetectedDevice>& disks, DriveReader& reader,
+                       const SpaceLookup& space) {
+    QStringList lines;
     const qsizetype builtIn =
         std::count_if(disks.begin(), disks.end(), [](const auto& d) { return d.isInternal; });
-    printLine(QStringLiteral("detected: ") + QString::number(disks.size()) +
-              QStringLiteral(" disk(s)（内置 ") + QString::number(builtIn) +
-              QStringLiteral(" 块）"));
+    lines.append(QStringLiteral("detected: ") + QString::number(disks.size()) +
+                 QStringLiteral(" disk(s)（内置 ") + QString::number(builtIn) +
+                 QStringLiteral(" 块）"));
 
-    NVMeReader reader;
     qsizetype smart = 0;
     qsizetype smartBuiltIn = 0;
     for (const DetectedDevice& d : disks) {
@@ -121,23 +97,43 @@ int runProbe() {
         if (d.isInternal)
             line += QStringLiteral("  [built-in]");
         if (!d.smartCapable) {
-            printLine(line + QStringLiteral("  →  SKIP（读不到 NVMe 健康日志，不列入面板）"));
+            lines.append(line + QStringLiteral("  →  SKIP（读不到 NVMe 健康日志，不列入面板）"));
             continue;
         }
         ++smart;
         if (d.isInternal)
             ++smartBuiltIn;
         line += readingText(reader.read(d.bsd));
-
-        const auto path = resolveVolumePath(d.volumeBSD, d.volumePath, mountedVolumeBSDPaths());
-        const auto usage = path ? volumeUsage(*path) : std::nullopt;
         line += QStringLiteral("  vol_bsd=") + orDash(d.volumeBSD) + QStringLiteral("  vol_path=") +
-                orDash(d.volumePath) + spaceText(usage);
-        printLine(line);
+                orDash(d.volumePath) + spaceText(space(d));
+        lines.append(line);
     }
-    printLine(QStringLiteral("panel: ") + QString::number(smart) + QStringLiteral(" 行（内置 ") +
-              QString::number(smartBuiltIn) + QStringLiteral(" 块；跳过 ") +
-              QString::number(disks.size() - smart) + QStringLiteral(" 块）"));
+    lines.append(QStringLiteral("panel: ") + QString::number(smart) + QStringLiteral(" 行（内置 ") +
+                 QString::number(smartBuiltIn) + QStringLiteral(" 块；跳过 ") +
+                 QString::number(disks.size() - smart) + QStringLiteral(" 块）"));
+    return lines;
+}
+
+std::pair<QStringList, bool> leakVerdict(int passes, double baselineMB, double finalMB) {
+    const double growth = finalMB - baselineMB;
+    QStringList lines{QStringLiteral("扫描 %1 轮：RSS %2 → %3 MB（增长 %4 MB）")
+                          .arg(passes)
+                          .arg(QString::number(baselineMB, 'f', 1),
+                               QString::number(finalMB, 'f', 1), QString::number(growth, 'f', 1))};
+    const bool stable = growth < 15.0; // false for NaN too
+    lines.append(stable ? QStringLiteral("  → 内存稳定")
+                        : QStringLiteral("  → 疑似泄漏，增长超出预期"));
+    return {lines, stable};
+}
+
+int runProbe() {
+    NVMeReader reader;
+    const SpaceLookup space = [](const DetectedDevice& d) -> std::optional<VolumeUsage> {
+        const auto path = resolveVolumePath(d.volumeBSD, d.volumePath, mountedVolumeBSDPaths());
+        return path ? volumeUsage(*path) : std::nullopt;
+    };
+    for (const QString& line : probeLines(enumerateDrives(), reader, space))
+        printLine(line);
     return 0;
 }
 
@@ -152,18 +148,10 @@ int runLeakTest() {
         if (pass == 10)
             baseline = residentMB();
     }
-    const double finalMB = residentMB();
-    const double growth = finalMB - baseline;
-    printLine(QStringLiteral("扫描 %1 轮：RSS %2 → %3 MB（增长 %4 MB）")
-                  .arg(passes)
-                  .arg(QString::number(baseline, 'f', 1), QString::number(finalMB, 'f', 1),
-                       QString::number(growth, 'f', 1)));
-    if (growth < 15.0) {
-        printLine(QStringLiteral("  → 内存稳定"));
-        return 0;
-    }
-    printLine(QStringLiteral("  → 疑似泄漏，增长超出预期"));
-    return 1;
+    const auto [lines, stable] = leakVerdict(passes, baseline, residentMB());
+    for (const QString& line : lines)
+        printLine(line);
+    return stable ? 0 : 1;
 }
 
 } // namespace brelo::diagnostics

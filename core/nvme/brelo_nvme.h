@@ -36,15 +36,18 @@ _Static_assert(sizeof(NVMeHealth) == 200, "NVMeHealth is a 200-byte record");
 enum {
     BRELO_NVME_OK = 0,
     BRELO_NVME_NO_RECORD = -1,     /* no record / no usable buffer */
-    BRELO_NVME_NOT_CAPABLE = -2,   /* no SMART-capable entry for the disk */
+    BRELO_NVME_NOT_CAPABLE = -2,   /* not an NVMe namespace with a controller (sda, USB bridge) */
     BRELO_NVME_NO_INTERFACE = -3,  /* controller node or helper not usable, or no controller */
     BRELO_NVME_READ_FAILED = -4    /* log read failed, no temperature, or no serial */
 };
 
-/* 1 when the whole disk (kernel name such as "nvme0n1") is a SMART-capable NVMe namespace. */
+/* 1 when the whole disk (kernel name such as "nvme0n1") is a SMART-capable NVMe namespace:
+ * /sys/block/<disk>/device is a controller with a transport, or a multipath subsystem with one. */
 int32_t brelo_is_nvme(const char* bsdName);
 
-/* Reads the SMART log of the disk's controller into *out; returns a status code. */
+/* Reads the SMART log of the disk's controller into *out; returns a status code. Without the
+ * right to send the admin command itself, it runs brelo-nvme-helper from the executable's
+ * folder and may then block up to 10 s: keep it off a user-interface thread. */
 int32_t brelo_read_nvme(const char* bsdName, NVMeHealth* out);
 
 /* Writes the controller's serial number (trimmed, zero-terminated) into buf. */

@@ -1,0 +1,227 @@
+// Desktop notifications against a real server: dunst on a private session bus under Xvfb.
+// dunst runs a rule script for each notification it shows, which records what arrived.
+#include "Alerts.h"
+#include "FreedesktopNotifications.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace brelo;
+
+namespace {
+
+QCoreApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test_notifications_dunst";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Starts a program that prints one line when it is ready and returns that line.
+QString startAndReadLine(QProcess& process, const QString& program, const QStringList& args)
+{
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start();
+    if (!process.waitForStarted(5000))
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.canReadLine() && clock.elapsed() < 10000)
+        process.waitForReadyRead(200);
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+struct Shown {
+    QString id, summary, body;
+};
+
+class DunstSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        app();
+        dir = std::make_unique<QTemporaryDir>();
+        bus = std::make_unique<QProcess>();
+        display = std::make_unique<QProcess>();
+        dunst = std::make_unique<QProcess>();
+
+        const QString address =
+            startAndReadLine(*bus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        const QString screen = startAndReadLine(
+            *display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+        ASSERT_FALSE(address.isEmpty());
+        ASSERT_FALSE(screen.isEmpty());
+        // Set before the first use of the session bus in this process.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        qputenv("DISPLAY", (":" + screen).toUtf8());
+
+        center = new FreedesktopNotifications(&app());
+        authorizedWithoutServer = center->isAuthorized();
+
+        const QString script = dir->filePath("record.sh");
+        QFile s(script);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\nprintf '%s\\t%s\\t%s\\n' \"$DUNST_ID\" \"$DUNST_SUMMARY\" \"$DUNST_BODY\" >> \""
+                + dir->filePath("shown.log").toUtf8() + "\"\n");
+        s.close();
+        s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile config(dir->filePath("dunstrc"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[global]\n    follow = none\n[record]\n    appname = \"*\"\n    script = \""
+                     + script.toUtf8() + "\"\n");
+        config.close();
+
+        dunst->start("dunst", {"-config", config.fileName()});
+        ASSERT_TRUE(dunst->waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([] { return center->isAuthorized(); }));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete center;
+        center = nullptr;
+        for (auto* p : {dunst.get(), display.get(), bus.get()}) {
+            if (p && p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(3000))
+                    p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+        dunst.reset();
+        display.reset();
+        bus.reset();
+        dir.reset();
+    }
+
+    void SetUp() override { QProcess::execute("dunstctl", {"close-all"}); }
+
+    static QList<Shown> shown()
+    {
+        QFile log(dir->filePath("shown.log"));
+        QList<Shown> out;
+        if (!log.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 3)
+                out.append({QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]),
+                            QString::fromUtf8(fields[2])});
+        }
+        return out;
+    }
+
+    static std::optional<Shown> waitForShown(const QString& summary)
+    {
+        std::optional<Shown> found;
+        waitUntil([&] {
+            for (const Shown& s : shown())
+                if (s.summary == summary)
+                    found = s;
+            return found.has_value();
+        });
+        return found;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> dir;
+    static inline std::unique_ptr<QProcess> bus, display, dunst;
+    static inline FreedesktopNotifications* center = nullptr;
+    static inline bool authorizedWithoutServer = true;
+};
+
+Drive hotDrive()
+{
+    Drive drive;
+    drive.id = QStringLiteral("nvme1n1");
+    drive.model = QStringLiteral("Lexar SSD");
+    drive.serial = QStringLiteral("LX01");
+    drive.isInternal = false;
+    DriveReading reading;
+    reading.model = drive.model;
+    reading.tempC = 80;
+    drive.reading = reading;
+    return drive;
+}
+
+} // namespace
+
+TEST_F(DunstSession, AuthorizedOnlyWithAServer)
+{
+    EXPECT_FALSE(authorizedWithoutServer);
+    EXPECT_TRUE(center->isAuthorized());
+}
+
+TEST_F(DunstSession, HeatNoticeArrivesInFahrenheitAndItsClickComesBack)
+{
+    AlertState state;
+    AlertSwitches switches;
+    switches.thresholdC = 75;
+    switches.unit = TempUnit::fahrenheit;
+    QList<DriveNotice> notices;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 3; ++i)
+        notices = evaluateAlerts(state, {hotDrive()}, switches, start.addSecs(30 * i),
+                                 [](const Drive& d) { return d.model; });
+    ASSERT_EQ(notices.size(), 1);
+
+    QList<QVariantMap> clicks;
+    QObject::connect(center, &NotificationService::clicked,
+                     [&](const QVariantMap& info) { clicks.append(info); });
+    postDriveNotification(center, notices[0].title, notices[0].body, notices[0].driveID);
+
+    const auto arrived = waitForShown("Lexar SSD is running hot");
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(arrived->body, "Currently 176°F, above the 167°F threshold.");
+
+    // Let the server's reply (the notification's id) arrive before clicking.
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(QProcess::execute("dunstctl", {"action", "0"}), 0);
+    ASSERT_TRUE(waitUntil([&] { return !clicks.isEmpty(); }));
+    EXPECT_EQ(clicks.first(), QVariantMap({{"brelo.drive", "nvme1n1"}}));
+}
+
+TEST_F(DunstSession, FixedIdentifierReplacesTheEarlierNotice)
+{
+    auto post = [](const QString& title, const QString& identifier) {
+        NotificationRequest request;
+        request.title = title;
+        request.body = QStringLiteral("body");
+        request.identifier = identifier;
+        center->post(request);
+    };
+    post("Fixed one", "brelo.test.fixed");
+    const auto first = waitForShown("Fixed one");
+    ASSERT_TRUE(first);
+    waitUntil([] { return false; }, 300);
+    post("Fixed two", "brelo.test.fixed");
+    post("Fresh", QString());
+    const auto second = waitForShown("Fixed two");
+    const auto fresh = waitForShown("Fresh");
+    ASSERT_TRUE(second && fresh);
+    EXPECT_EQ(second->id, first->id);
+    EXPECT_NE(fresh->id, first->id);
+}
