@@ -125,9 +125,8 @@ bool isFileNameSafe(const QString& part) {
 bool isPlainExtension(QStringView ext) {
     if (ext.isEmpty() || ext.size() > 16 || !ext[0].isLetter() || ext[0].unicode() > 0x7f)
         return false;
-    return std::all_of(ext.cbegin(), ext.cend(), [](QChar c) {
-        return c.unicode() < 0x80 && c.isLetterOrNumber();
-    });
+    return std::all_of(ext.cbegin(), ext.cend(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
 }
 
 // ".dmg", ".AppImage", ".tar.gz" from the address's last path component; ".dmg" when it has
@@ -241,16 +240,16 @@ bool Updater::responseAccepted(QNetworkReply* reply, const QUrl& url) {
 void Updater::checkIfDue() {
     if (m_lastCheck && m_lastCheck->msecsTo(now()) < qint64(checkInterval * 1000))
         return;
-    QMetaObject::invokeMethod(this, [this] { checkInBackground(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { checkInBackground(); }, Qt::QueuedConnection);
 }
 
 void Updater::check(bool background, std::function<void()> done) {
     setState(UpdateState::checking());
     QNetworkReply* reply = m_network->get(makeRequest(m_appcastURL, feedTimeoutMs));
     reply->setParent(this); // an updater going away takes its requests with it
-    connect(reply, &QNetworkReply::finished, this, [this, reply, background, done] {
-        finishCheck(reply, background, done);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, background, done] { finishCheck(reply, background, done); });
 }
 
 void Updater::finishCheck(QNetworkReply* reply, bool background,
@@ -449,11 +448,12 @@ void Updater::install() {
 void Updater::retry() {
     if (m_offered) {
         const AppcastRelease release = *m_offered;
-        QMetaObject::invokeMethod(this, [this, release] { download(release); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, release] { download(release); }, Qt::QueuedConnection);
         return;
     }
-    QMetaObject::invokeMethod(this, [this] { check(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { check(false); }, Qt::QueuedConnection);
 }
 
 } // namespace brelo

@@ -21,10 +21,10 @@ TEST(VersionOrder, Parts) {
         {"+1.-2", {1, -2}},
         {"", {}},
         {".", {}},
-        {"1. .2", {1, 0, 2}},        // a piece with nothing left after stripping is 0
-        {"1\n.2", {0, 2}},           // line breaks are not stripped
-        {"1 2.3", {0, 3}},           // an inner space
-        {"+.-.++1", {0, 0, 0}},      // a lone sign, a doubled sign
+        {"1. .2", {1, 0, 2}},   // a piece with nothing left after stripping is 0
+        {"1\n.2", {0, 2}},      // line breaks are not stripped
+        {"1 2.3", {0, 3}},      // an inner space
+        {"+.-.++1", {0, 0, 0}}, // a lone sign, a doubled sign
         {"9223372036854775807.-9223372036854775808", {INT64_MAX, INT64_MIN}},
         {"9223372036854775808", {0}}, // out of range
         {"\u0661.2", {0, 2}},         // only ASCII digits count
@@ -40,11 +40,11 @@ TEST(VersionOrder, NewerThan) {
         bool newer;
     };
     const Case cases[] = {
-        {"1.10", "1.9", true},   {"1.9", "1.10", false}, {"1.0", "1", false},
-        {"1", "1.0", false},     {"1.0.1", "1", true},   {"2.0-beta", "2.0", false},
-        {"0.1", "", true},       {"abc", "0", false},    {"2.2", "2.2", false},
-        {"3.0", "2.99", true},   {"2.10.1", "2.10", true}, {"1.-1", "1", false},
-        {"1", "0", true},        {"", "", false},
+        {"1.10", "1.9", true}, {"1.9", "1.10", false},   {"1.0", "1", false},
+        {"1", "1.0", false},   {"1.0.1", "1", true},     {"2.0-beta", "2.0", false},
+        {"0.1", "", true},     {"abc", "0", false},      {"2.2", "2.2", false},
+        {"3.0", "2.99", true}, {"2.10.1", "2.10", true}, {"1.-1", "1", false},
+        {"1", "0", true},      {"", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isVersionNewerThan(c.candidate, c.reference), c.newer)
@@ -68,20 +68,22 @@ QByteArray release(const QList<std::pair<const char*, const char*>>& changes = {
         {"notes", R"("修复若干问题")"},
         {"publishedAt", R"("2026-01-01T00:00:00Z")"},
     };
-    for (const auto& [key, value] : changes) {
+    for (const auto& change : changes) {
+        const QByteArray key = change.first;
+        const QByteArray value = change.second;
         auto it = std::find_if(members.begin(), members.end(),
-                               [&](const auto& m) { return m.first == key; });
+                               [&key](const auto& m) { return m.first == key; });
         if (it == members.end())
-            members.append(std::pair<QByteArray, QByteArray>(key, value));
-        else if (QByteArray(value).isEmpty())
+            members.append({key, value});
+        else if (value.isEmpty())
             members.erase(it);
         else
             it->second = value;
     }
-    QByteArray out = "{";
-    for (const auto& [key, value] : members)
-        out += '"' + key + "\":" + value + (&key == &members.last().first ? "" : ",\n");
-    return out + "}";
+    QByteArrayList texts;
+    for (const auto& m : members)
+        texts.append('"' + m.first + "\":" + m.second);
+    return "{" + texts.join(",\n") + "}";
 }
 
 QByteArray feed(const QList<QByteArray>& releases) {

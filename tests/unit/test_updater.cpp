@@ -28,6 +28,12 @@ using Kind = UpdateState::Kind;
 namespace {
 
 QCoreApplication& app() {
+    // Run by hand, the tests still keep away from the user's own cache and preferences.
+    static QTemporaryDir home;
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+        if (qEnvironmentVariableIsEmpty(name))
+            qputenv(name, QFile::encodeName(home.filePath(name)));
+    }
     static int argc = 1;
     static char name[] = "test_updater";
     static char* argv[] = {name, nullptr};
@@ -79,7 +85,9 @@ QByteArray bytes(qsizetype n, char seed) {
     return b;
 }
 
-QString cacheImage(const QString& name) { return QDir(Updater::cacheFolder()).filePath(name); }
+QString cacheImage(const QString& name) {
+    return QDir(Updater::cacheFolder()).filePath(name);
+}
 
 } // namespace
 
@@ -108,11 +116,11 @@ protected:
                         {"req", "-newkey", ec, "-nodes", "-keyout", "server.key", "-out",
                          "server.csr", "-subj", "/CN=127.0.0.1"},
                         d));
-        ASSERT_TRUE(run("openssl",
-                        {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile",
-                         "server.ext"},
-                        d));
+        ASSERT_TRUE(
+            run("openssl",
+                {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                 "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"},
+                d));
 
         const QList<QSslCertificate> ca = QSslCertificate::fromPath(d + "/ca.pem");
         ASSERT_EQ(ca.size(), 1);
@@ -120,15 +128,15 @@ protected:
         testTls.setCaCertificates(ca); // the test CA and nothing else
 
         server = new QProcess;
-        server->start(BRELO_PYTHON3, {BRELO_SOURCE_DIR "/tests/support/https_server.py", "--cert",
-                                      d + "/server.pem", "--key", d + "/server.key", "--root",
-                                      d + "/www"});
+        server->start(BRELO_PYTHON3,
+                      {BRELO_SOURCE_DIR "/tests/support/https_server.py", "--cert",
+                       d + "/server.pem", "--key", d + "/server.key", "--root", d + "/www"});
         ASSERT_TRUE(server->waitForStarted(10000));
         QByteArray line;
         while (!line.endsWith('\n') && server->waitForReadyRead(10000))
             line += server->readLine();
-        ASSERT_TRUE(line.startsWith("PORT ")) << line.toStdString()
-                                              << server->readAllStandardError().toStdString();
+        ASSERT_TRUE(line.startsWith("PORT "))
+            << line.toStdString() << server->readAllStandardError().toStdString();
         port = line.mid(5).trimmed().toInt();
     }
 
@@ -146,7 +154,8 @@ protected:
     void SetUp() override {
         ASSERT_GT(port, 0);
         static int counter = 0;
-        prefs = std::make_unique<PreferenceStore>(QStringLiteral("brelo.updatertest.%1").arg(++counter));
+        prefs = std::make_unique<PreferenceStore>(
+            QStringLiteral("brelo.updatertest.%1").arg(++counter));
         prefs->removePersistentDomain();
         QDir(Updater::cacheFolder()).removeRecursively();
     }
@@ -254,7 +263,13 @@ TEST_F(UpdaterTest, Checks) {
         {"offered, manual", feedJson({newer}), "", false, {}, Kind::available, "", "9.0", false},
         {"offered, launch", feedJson({newer}), "", true, {}, Kind::available, "", "9.0", true},
         {"first release is the running version",
-         feedJson({releaseJson(currentAppVersion()), newer}), "", true, {}, Kind::upToDate, "", "",
+         feedJson({releaseJson(currentAppVersion()), newer}),
+         "",
+         true,
+         {},
+         Kind::upToDate,
+         "",
+         "",
          false},
         {"skipped, launch", feedJson({newer}), "", true, "9.0", Kind::upToDate, "", "", false},
         {"skipped, manual", feedJson({newer}), "", false, "9.0", Kind::available, "", "9.0", false},
@@ -262,21 +277,50 @@ TEST_F(UpdaterTest, Checks) {
          true},
         {"another version skipped", feedJson({releaseJson("9.1")}), "", true, "9.0",
          Kind::available, "", "9.1", true},
-        {"status 404", "", "missing.json", false, {}, Kind::checkFailed,
-         updateText::serverUnreachable, "", false},
-        {"empty body", "", "", false, {}, Kind::checkFailed, updateText::unreadable, "", false},
-        {"no releases", feedJson({}), "", false, {}, Kind::checkFailed, updateText::unreadable, "",
+        {"status 404",
+         "",
+         "missing.json",
+         false,
+         {},
+         Kind::checkFailed,
+         updateText::serverUnreachable,
+         "",
          false},
-        {"unreadable release", feedJson({newer, "{}"}), "", false, {}, Kind::checkFailed,
-         updateText::unreadable, "", false},
-        {"server not trusted by the system", feedJson({newer}), "", false, {}, Kind::checkFailed,
-         updateText::serverUnreachable, "", false, true},
+        {"empty body", "", "", false, {}, Kind::checkFailed, updateText::unreadable, "", false},
+        {"no releases",
+         feedJson({}),
+         "",
+         false,
+         {},
+         Kind::checkFailed,
+         updateText::unreadable,
+         "",
+         false},
+        {"unreadable release",
+         feedJson({newer, "{}"}),
+         "",
+         false,
+         {},
+         Kind::checkFailed,
+         updateText::unreadable,
+         "",
+         false},
+        {"server not trusted by the system",
+         feedJson({newer}),
+         "",
+         false,
+         {},
+         Kind::checkFailed,
+         updateText::serverUnreachable,
+         "",
+         false,
+         true},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = c.path.isEmpty() ? serve(QStringLiteral("feed%1.json").arg(++n), c.feed)
-                                              : c.path;
+        const QString path =
+            c.path.isEmpty() ? serve(QStringLiteral("feed%1.json").arg(++n), c.feed) : c.path;
         prefs->removePersistentDomain();
         if (c.skipped)
             prefs->setValue(Updater::skippedVersionKey, *c.skipped);
@@ -532,8 +576,8 @@ TEST_F(UpdaterTest, RefusedLinksMakeNoRequest) {
         r.sha256 = QString(64, '0');
         states.clear();
         download(r);
-        EXPECT_EQ(states,
-                  QList<UpdateState>{UpdateState::downloadFailed(localized(updateText::invalidLink))});
+        EXPECT_EQ(states, QList<UpdateState>{
+                              UpdateState::downloadFailed(localized(updateText::invalidLink))});
     }
     QEventLoop loop;
     QTimer::singleShot(200, &loop, &QEventLoop::quit);
@@ -569,8 +613,7 @@ TEST_F(UpdaterTest, LocalFeedAndImage) {
     // A missing local feed is a failed check like an unreachable server.
     Updater& missing = make(QUrl::fromLocalFile(folder + "/none.json"));
     check(false);
-    EXPECT_EQ(missing.state(),
-              UpdateState::checkFailed(localized(updateText::serverUnreachable)));
+    EXPECT_EQ(missing.state(), UpdateState::checkFailed(localized(updateText::serverUnreachable)));
 }
 
 TEST_F(UpdaterTest, ImageFileNames) {
@@ -600,8 +643,8 @@ TEST_F(UpdaterTest, ImageFileNames) {
         AppcastRelease r;
         r.version = c.version;
         r.dmgURL = c.url;
-        EXPECT_EQ(Updater::imageFileName(r), c.name) << c.version.toStdString() << " "
-                                                       << c.url.toStdString();
+        EXPECT_EQ(Updater::imageFileName(r), c.name)
+            << c.version.toStdString() << " " << c.url.toStdString();
     }
 }
 
