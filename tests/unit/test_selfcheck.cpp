@@ -1,5 +1,6 @@
 #include "Checks.h"
 #include "Fixtures.h"
+#include "Ordering.h"
 #include "PreferenceStore.h"
 #include "SelfCheck.h"
 
@@ -102,6 +103,12 @@ TEST(Fixtures, Lists) {
     EXPECT_EQ(fixtureInternalDrive().settingsKey(), "internal");
     EXPECT_EQ(sampleDrives()[2].peak(), 71);
     EXPECT_FALSE(fixtureFiveDrives()[3].usedBytes.has_value());
+
+    // The twins are told apart once they are listed.
+    QList<Drive> listed = twins;
+    assignDisambiguation(listed);
+    EXPECT_EQ(listed[0].disambiguation, QStringLiteral("SN 2202"));
+    EXPECT_EQ(listed[1].disambiguation, QStringLiteral("SN 3A19"));
 }
 
 TEST(LocalizationCheck, PlaceholderCount) {
