@@ -43,6 +43,8 @@ Drive make(const Row& r) {
 
 } // namespace
 
+// The tables keep one drive to a row.
+// clang-format off
 QList<Drive> sampleDrives() {
     return {
         make({"disk4", "Lexar SSD ARES 2TB", "DataStore", 2048408248320, 42100000000,
@@ -93,5 +95,7 @@ QList<Drive> fixtureBrokenDrive() {
     broken.failure = ReadFailure::noTemperature().message();
     return {sampleDrives().first(), broken};
 }
+
+// clang-format on
 
 } // namespace brelo::diagnostics

@@ -15,7 +15,8 @@ namespace brelo::diagnostics {
 namespace {
 
 const QStringList& supportedLocalizations() {
-    static const QStringList codes = {"en", "de", "es", "fr", "ja", "ko", "pt-BR", "zh-Hans", "zh-Hant"};
+    static const QStringList codes = {"en", "de",    "es",      "fr",     "ja",
+                                      "ko", "pt-BR", "zh-Hans", "zh-Hant"};
     return codes;
 }
 
@@ -45,7 +46,9 @@ int placeholderCount(const QString& text) {
     return count;
 }
 
-int checkLocalizations() { return checkLocalizations(stringTable); }
+int checkLocalizations() {
+    return checkLocalizations(stringTable);
+}
 
 int checkLocalizations(const StringTableLoader& load) {
     int failures = 0;
@@ -79,9 +82,8 @@ int checkLocalizations(const StringTableLoader& load) {
         if (!extra.isEmpty())
             printDetail(QStringLiteral("多：") + extra.first());
 
-        const bool noneEmpty = std::all_of(table.cbegin(), table.cend(), [](const QString& v) {
-            return !v.trimmed().isEmpty();
-        });
+        const bool noneEmpty = std::all_of(table.cbegin(), table.cend(),
+                                           [](const QString& v) { return !v.trimmed().isEmpty(); });
         reportCheck(code + QStringLiteral(" 没有空译文"), noneEmpty, failures);
     }
 

@@ -72,7 +72,8 @@ int checkPreferenceMigration() {
     ScratchDefaults p9 = suite();
     migrate(p8, p9);
     const QVariant from = PreferenceStore::readDomain(p9.name).value(marker);
-    check("首次迁移写入来源标记", from.typeId() == QMetaType::QString && from.toString() == p8.name);
+    check("首次迁移写入来源标记",
+          from.typeId() == QMetaType::QString && from.toString() == p8.name);
     p8.store->setValue(aliases, QVariantMap{{QStringLiteral("sn:A"), QStringLiteral("旧名")}});
     const int again = migrate(p8, p9);
     check("第二次启动不再搬", again == 0);

@@ -31,11 +31,17 @@ void reportCheck(const QString& label, bool passed, int& failures) {
     printCheck(label, passed, failures);
 }
 
-void printFixedPass(const QString& label) { printLine(QStringLiteral("  ✓ ") + label); }
+void printFixedPass(const QString& label) {
+    printLine(QStringLiteral("  ✓ ") + label);
+}
 
-void printInfo(const QString& text) { printLine(QStringLiteral("  · ") + text); }
+void printInfo(const QString& text) {
+    printLine(QStringLiteral("  · ") + text);
+}
 
-void printDetail(const QString& text) { printLine(QStringLiteral("     ") + text); }
+void printDetail(const QString& text) {
+    printLine(QStringLiteral("     ") + text);
+}
 
 int finishSuite(const QString& name, int failures) {
     if (failures == 0) {
@@ -74,7 +80,11 @@ void cleanupScratchDefaults() {
     counter = 0;
 }
 
-const QStringList& scratchSuiteNames() { return names(); }
-qint64 scratchSuiteCounter() { return counter; }
+const QStringList& scratchSuiteNames() {
+    return names();
+}
+qint64 scratchSuiteCounter() {
+    return counter;
+}
 
 } // namespace brelo::diagnostics

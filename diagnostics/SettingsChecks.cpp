@@ -66,17 +66,20 @@ int checkPersistentDriveKeys() {
 
     {
         ScratchDefaults s = makeScratchDefaults(QStringLiteral("keys"));
-        s.store->setValue(QStringLiteral("aliases"), QVariantMap{{legacyKey, QStringLiteral("工作盘")}});
+        s.store->setValue(QStringLiteral("aliases"),
+                          QVariantMap{{legacyKey, QStringLiteral("工作盘")}});
         s.store->setValue(QStringLiteral("enabledDrives"), QVariantMap{{legacyKey, false}});
         Settings settings(*s.store);
         settings.migrateKeysV2({a});
-        check("别名搬到序列号键", settings.aliases().value(a.settingsKey()) == QStringLiteral("工作盘"));
+        check("别名搬到序列号键",
+              settings.aliases().value(a.settingsKey()) == QStringLiteral("工作盘"));
         check("开关搬到序列号键", !settings.isEnabled(a));
         check("没有残留的无前缀旧键", !settings.aliases().contains(legacyKey));
     }
     {
         ScratchDefaults s = makeScratchDefaults(QStringLiteral("keys"));
-        s.store->setValue(QStringLiteral("aliases"), QVariantMap{{legacyKey, QStringLiteral("共用名")}});
+        s.store->setValue(QStringLiteral("aliases"),
+                          QVariantMap{{legacyKey, QStringLiteral("共用名")}});
         Settings settings(*s.store);
         settings.migrateKeysV2({a, b});
         check("归属不明时丢弃旧别名（不猜）", settings.aliases().isEmpty());
@@ -85,7 +88,8 @@ int checkPersistentDriveKeys() {
     }
     {
         ScratchDefaults s = makeScratchDefaults(QStringLiteral("keys"));
-        s.store->setValue(QStringLiteral("aliases"), QVariantMap{{legacyKey, QStringLiteral("旧名")}});
+        s.store->setValue(QStringLiteral("aliases"),
+                          QVariantMap{{legacyKey, QStringLiteral("旧名")}});
         Settings settings(*s.store);
         settings.migrateKeysV2({a});
         settings.setAlias(QStringLiteral("新名"), a);
@@ -108,11 +112,13 @@ int checkPersistentDriveKeys() {
     }
     {
         ScratchDefaults s = makeScratchDefaults(QStringLiteral("keys"));
-        s.store->setValue(QStringLiteral("aliases"), QVariantMap{{legacyKey, QStringLiteral("桥接盘")}});
+        s.store->setValue(QStringLiteral("aliases"),
+                          QVariantMap{{legacyKey, QStringLiteral("桥接盘")}});
         Settings settings(*s.store);
         settings.migrateKeysV2({c});
         check("无序列号的盘也迁移到 md: 键",
-              settings.aliases().value(QStringLiteral("md:") + legacyKey) == QStringLiteral("桥接盘"));
+              settings.aliases().value(QStringLiteral("md:") + legacyKey) ==
+                  QStringLiteral("桥接盘"));
     }
 
     cleanupScratchDefaults();
@@ -171,7 +177,8 @@ int checkSettingsDefaults() {
         const char* writtenLabel;
     };
     const Legacy legacyStyles[] = {
-        {"tempOnly", MenubarStyle::iconAndTemp, "旧「仅温度」→ 图标 + 温度", "旧「仅温度」换算后已回写"},
+        {"tempOnly", MenubarStyle::iconAndTemp, "旧「仅温度」→ 图标 + 温度",
+         "旧「仅温度」换算后已回写"},
         {"onlyWhenHot", MenubarStyle::onlyWhenAbnormal, "旧「仅高温」→ 仅异常时显示",
          "旧「仅高温」换算后已回写"},
     };

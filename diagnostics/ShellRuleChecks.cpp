@@ -137,8 +137,8 @@ int checkClickPair() {
     };
 
     ClickPair one;
-    check("按下采纳意图", one.press(10.0, false) && one.pending &&
-                              one.pending->intent == Intent::open);
+    check("按下采纳意图",
+          one.press(10.0, false) && one.pending && one.pending->intent == Intent::open);
     check("松开执行同一意图", one.release(10.1) == Intent::open);
     check("执行后不再按住", !one.pending);
 
@@ -146,8 +146,8 @@ int checkClickPair() {
     ClickPair dup;
     dup.press(20.0, false);
     const bool dropped = !dup.press(20.2, true);
-    check("重复 down 被忽略", dropped && dup.pending &&
-                                  *dup.pending == ClickPair::Press{Intent::open, 20.0});
+    check("重复 down 被忽略",
+          dropped && dup.pending && *dup.pending == ClickPair::Press{Intent::open, 20.0});
     check("松开仍然按「开」执行", dup.release(20.3) == Intent::open);
 
     ClickPair ups;
@@ -178,8 +178,8 @@ int checkClickPair() {
     ClickPair stale;
     stale.press(70.0, false);
     check("过期松开被丢弃", !stale.release(75.01) && !stale.pending);
-    check("下次按下重新取意图", stale.press(76.0, true) && stale.pending &&
-                                    stale.pending->intent == Intent::close);
+    check("下次按下重新取意图",
+          stale.press(76.0, true) && stale.pending && stale.pending->intent == Intent::close);
     check("并按新意图执行", stale.release(76.1) == Intent::close);
 
     return closeBare(QStringLiteral("点击配对"), failures);

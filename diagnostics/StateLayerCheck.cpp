@@ -15,8 +15,7 @@ namespace brelo::diagnostics {
 namespace {
 
 Drive fixture(const char* id, const char* model, const char* volume, uint64_t capacity,
-              std::optional<QString> serial, std::optional<int64_t> tempC, bool on,
-              bool internal) {
+              std::optional<QString> serial, std::optional<int64_t> tempC, bool on, bool internal) {
     Drive d;
     d.id = QString::fromUtf8(id);
     d.model = QString::fromUtf8(model);
@@ -43,7 +42,9 @@ QStringList ids(const QList<Drive>& drives) {
     return out;
 }
 
-bool hasID(const QList<Drive>& drives, const QString& id) { return ids(drives).contains(id); }
+bool hasID(const QList<Drive>& drives, const QString& id) {
+    return ids(drives).contains(id);
+}
 
 bool hasInternal(const QList<Drive>& drives) {
     return std::any_of(drives.cbegin(), drives.cend(), [](const Drive& d) { return d.isInternal; });
@@ -62,11 +63,16 @@ int checkStateLayer() {
         printCheck(QString::fromUtf8(label), ok, failures);
     };
 
-    const Drive hidden = fixture("disk9", "隐形的盘", "Hidden", 1000000000, std::nullopt, 40, false, false);
-    const Drive cold = fixture("disk9", "Cold", "C", 1000000000, QStringLiteral("AAA1"), 30, true, false);
-    const Drive hot = fixture("disk4", "Hot", "H", 1000000000, QStringLiteral("ZZZ9"), 80, true, false);
-    const Drive dead = fixture("disk7", "Dead", "D", 1000000000, QStringLiteral("MMM5"), std::nullopt, true, false);
-    const Drive lexar = fixture("disk4", "Lexar SSD ARES 2TB", "Data", 2000000000000, std::nullopt, 40, true, false);
+    const Drive hidden =
+        fixture("disk9", "隐形的盘", "Hidden", 1000000000, std::nullopt, 40, false, false);
+    const Drive cold =
+        fixture("disk9", "Cold", "C", 1000000000, QStringLiteral("AAA1"), 30, true, false);
+    const Drive hot =
+        fixture("disk4", "Hot", "H", 1000000000, QStringLiteral("ZZZ9"), 80, true, false);
+    const Drive dead = fixture("disk7", "Dead", "D", 1000000000, QStringLiteral("MMM5"),
+                               std::nullopt, true, false);
+    const Drive lexar = fixture("disk4", "Lexar SSD ARES 2TB", "Data", 2000000000000, std::nullopt,
+                                40, true, false);
     auto mac = [](int64_t tempC) {
         return fixture("disk0", "APPLE SSD AP0512Z", "Macintosh HD", 500000000000, std::nullopt,
                        tempC, true, true);
@@ -111,12 +117,10 @@ int checkStateLayer() {
         check("重新打开后立刻回来", store.visibleDrives().size() == 2);
     }
 
-    check("稳定顺序按 settingsKey",
-          ids(sortedDrives({hot, cold, dead}, ListSort::stable)) ==
-              QStringList({"disk9", "disk7", "disk4"}));
-    check("按温度最热在前",
-          ids(sortedDrives({dead, cold, hot}, ListSort::byTemperature)) ==
-              QStringList({"disk4", "disk9", "disk7"}));
+    check("稳定顺序按 settingsKey", ids(sortedDrives({hot, cold, dead}, ListSort::stable)) ==
+                                        QStringList({"disk9", "disk7", "disk4"}));
+    check("按温度最热在前", ids(sortedDrives({dead, cold, hot}, ListSort::byTemperature)) ==
+                                QStringList({"disk4", "disk9", "disk7"}));
 
     {
         ScratchDefaults s = makeScratchDefaults(QStringLiteral("store"));
@@ -139,7 +143,8 @@ int checkStateLayer() {
         const QList<Drive> stable = sortedDrives({lexar, mac(60)}, ListSort::stable);
         check("稳定顺序把内置盘排在最前", !stable.isEmpty() && stable.first().isInternal);
         const QList<Drive> byTemp = sortedDrives({lexar, mac(60)}, ListSort::byTemperature);
-        check("按温度排序时内置盘仍第一（不跟外置盘比冷热）", !byTemp.isEmpty() && byTemp.first().isInternal);
+        check("按温度排序时内置盘仍第一（不跟外置盘比冷热）",
+              !byTemp.isEmpty() && byTemp.first().isInternal);
         check("内置盘更热也不抢菜单栏", menubarID(store) == disk4);
         settings.setShowInternal(false);
         store.applyEnabledFlags();

@@ -89,13 +89,14 @@ int runUpdateSelfCheck() {
     const QString size = QString::number(fakeImage.size());
     if (owned) {
         writeFile(image, fakeImage);
-        writeFile(goodFeed, (QStringLiteral("{\"releases\":[{\"version\":\"99.0\",\"build\":\"9999\",\n"
-                                            "\"dmg_url\":") +
-                             imageURL + QStringLiteral(",\n\"sha256\":\"") + digest +
-                             QStringLiteral("\",\"size_bytes\":") + size +
-                             QStringLiteral(",\n\"notes\":\"测试版本\","
-                                            "\"publishedAt\":\"2026-01-01T00:00:00Z\"}]}"))
-                                .toUtf8());
+        writeFile(goodFeed,
+                  (QStringLiteral("{\"releases\":[{\"version\":\"99.0\",\"build\":\"9999\",\n"
+                                  "\"dmg_url\":") +
+                   imageURL + QStringLiteral(",\n\"sha256\":\"") + digest +
+                   QStringLiteral("\",\"size_bytes\":") + size +
+                   QStringLiteral(",\n\"notes\":\"测试版本\","
+                                  "\"publishedAt\":\"2026-01-01T00:00:00Z\"}]}"))
+                      .toUtf8());
     }
 
     PreferenceStore suite(QStringLiteral("brelo.updatetest"));
@@ -112,7 +113,8 @@ int runUpdateSelfCheck() {
     await([&](auto done) { first.check(false, done); });
     if (first.state().kind == Kind::available) {
         const AppcastRelease& r = first.state().release;
-        printCheck(QStringLiteral("检查发现新版本 99.0"), r.version == QStringLiteral("99.0"), failures);
+        printCheck(QStringLiteral("检查发现新版本 99.0"), r.version == QStringLiteral("99.0"),
+                   failures);
         printCheck(QStringLiteral("发布说明带入"), r.notes == QStringLiteral("测试版本"), failures);
     } else {
         printCheck(QStringLiteral("检查发现新版本 99.0"), false, failures);
@@ -137,12 +139,13 @@ int runUpdateSelfCheck() {
     }
 
     if (owned)
-        writeFile(badFeed, (QStringLiteral("{\"releases\":[{\"version\":\"99.1\",\"build\":\"10000\",\n"
-                                           "\"dmg_url\":") +
-                            imageURL + QStringLiteral(",\n\"sha256\":\"") + QString(64, u'0') +
-                            QStringLiteral("\",\n\"size_bytes\":") + size +
-                            QStringLiteral(",\n\"notes\":null,\"publishedAt\":null}]}"))
-                               .toUtf8());
+        writeFile(badFeed,
+                  (QStringLiteral("{\"releases\":[{\"version\":\"99.1\",\"build\":\"10000\",\n"
+                                  "\"dmg_url\":") +
+                   imageURL + QStringLiteral(",\n\"sha256\":\"") + QString(64, u'0') +
+                   QStringLiteral("\",\n\"size_bytes\":") + size +
+                   QStringLiteral(",\n\"notes\":null,\"publishedAt\":null}]}"))
+                      .toUtf8());
     Updater second(prefs, QUrl::fromLocalFile(badFeed));
     await([&](auto done) { second.check(false, done); });
     if (second.state().kind != Kind::available) {
@@ -162,6 +165,8 @@ int runUpdateSelfCheck() {
     return failures > 0 ? 1 : 0;
 }
 
-void runUpdateSelfTestAndExit() { QCoreApplication::exit(runUpdateSelfCheck()); }
+void runUpdateSelfTestAndExit() {
+    QCoreApplication::exit(runUpdateSelfCheck());
+}
 
 } // namespace brelo::diagnostics

@@ -44,7 +44,8 @@ int checkUpdater() {
         check("appcast 解析不抛错", false);
         printDetail(error);
     } else {
-        const AppcastRelease* r = appcast->releases.isEmpty() ? nullptr : &appcast->releases.first();
+        const AppcastRelease* r =
+            appcast->releases.isEmpty() ? nullptr : &appcast->releases.first();
         check("appcast 解析出版本号", r && r->version == QStringLiteral("2.2"));
         check("appcast 解析出 dmg_url（蛇形字段）", r && r->dmgURL == dmgURL);
         check("appcast 解析出 size_bytes（蛇形字段）", r && r->sizeBytes == 12345);
@@ -53,13 +54,14 @@ int checkUpdater() {
 
     // "abc" and its SHA-256 digest.
     const QString digest = sha256Hex(sha256(QByteArrayLiteral("abc")));
-    const bool hex = digest.size() == 64 && std::all_of(digest.cbegin(), digest.cend(), [](QChar c) {
-                         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') ||
-                                (c >= u'A' && c <= u'F');
-                     });
+    const bool hex =
+        digest.size() == 64 && std::all_of(digest.cbegin(), digest.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        });
     check("sha256 摘要是 64 位十六进制", hex);
     check("sha256 与已知值一致",
-          digest == QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+          digest ==
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 
     return finishSuite(QStringLiteral("自动更新"), failures);
 }

@@ -11,25 +11,28 @@ namespace brelo::diagnostics {
 int checkUsedCapacity() {
     int failures = 0;
     auto check = [&](const QString& label, bool ok) { printCheck(label, ok, failures); };
-    auto resolve = [](const char* bsd, std::optional<QString> known, const QList<MountedVolume>& mounts) {
+    auto resolve = [](const char* bsd, std::optional<QString> known,
+                      const QList<MountedVolume>& mounts) {
         return resolveVolumePath(bsd ? std::optional(QString::fromUtf8(bsd)) : std::nullopt,
                                  std::move(known), mounts);
     };
 
-    const QList<MountedVolume> t1 = {{"disk3s1s1", "/"},
-                                     {"disk5s2", "/Volumes/DataStore"},
-                                     {"disk50s1", "/Volumes/Other"}};
+    const QList<MountedVolume> t1 = {
+        {"disk3s1s1", "/"}, {"disk5s2", "/Volumes/DataStore"}, {"disk50s1", "/Volumes/Other"}};
     const QList<MountedVolume> t2 = {{"disk50s1", "/x"}};
     const QList<MountedVolume> t3 = {{"disk3s1s2", "/wrong"}, {"disk3s1s1", "/right"}};
 
-    check("系统卷按快照名命中（disk3s1 → /）", resolve("disk3s1", std::nullopt, t1) == QStringLiteral("/"));
-    check("普通卷完全同名命中", resolve("disk5s2", std::nullopt, t1) == QStringLiteral("/Volumes/DataStore"));
+    check("系统卷按快照名命中（disk3s1 → /）",
+          resolve("disk3s1", std::nullopt, t1) == QStringLiteral("/"));
+    check("普通卷完全同名命中",
+          resolve("disk5s2", std::nullopt, t1) == QStringLiteral("/Volumes/DataStore"));
     check("前缀相似不误伤（disk5 不得配 disk50s1）", !resolve("disk5", std::nullopt, t2));
     check("整盘名不跨盘命中（disk4 配不到 disk5s2）", !resolve("disk4", std::nullopt, t1));
     check("挂载点已知时不再查表",
           resolve("disk5s2", QStringLiteral("/Volumes/X"), t1) == QStringLiteral("/Volumes/X"));
     printFixedPass(QStringLiteral("卷名和路径都没有 → nil"));
-    check("完全同名优先于前缀匹配", resolve("disk3s1s1", std::nullopt, t3) == QStringLiteral("/right"));
+    check("完全同名优先于前缀匹配",
+          resolve("disk3s1s1", std::nullopt, t3) == QStringLiteral("/right"));
 
     // This machine's root volume; a second path that names nothing here or the same volume.
     const std::optional<VolumeUsage> root = volumeUsage(QStringLiteral("/"));
@@ -39,7 +42,8 @@ int checkUsedCapacity() {
         check(QStringLiteral("系统卷读出非零容量"), root->totalBytes != 0);
         check(QStringLiteral("已用不超过总量"), root->usedBytes <= root->totalBytes);
         const std::optional<VolumeUsage> data = volumeUsage(QStringLiteral("/System/Volumes/Data"));
-        check(QStringLiteral("同容器不同卷读数一致"), !data || data->totalBytes == root->totalBytes);
+        check(QStringLiteral("同容器不同卷读数一致"),
+              !data || data->totalBytes == root->totalBytes);
     }
     check(QStringLiteral("空路径不返回数据"), !volumeUsage(QString()));
     check(QStringLiteral("不存在的路径不返回数据"),
@@ -57,7 +61,8 @@ int checkUsedCapacity() {
         int compared = 0;
         bool agree = true;
         for (const DetectedDevice& d : std::as_const(disks)) {
-            const std::optional<QString> path = resolveVolumePath(d.volumeBSD, d.volumePath, mounts);
+            const std::optional<QString> path =
+                resolveVolumePath(d.volumeBSD, d.volumePath, mounts);
             if (!path)
                 continue;
             const std::optional<VolumeUsage> single = volumeUsage(*path);
@@ -85,7 +90,8 @@ int checkUsedCapacity() {
           formatUsage(500000000000, 500000000000).endsWith(QStringLiteral("100%")));
     check(QStringLiteral("非零但不足 1% 时显示 1%"),
           formatUsage(1000000000, 2000000000000).endsWith(QStringLiteral("1%")));
-    check(QStringLiteral("真·空盘显示 0%"), formatUsage(0, 2000000000000).endsWith(QStringLiteral("0%")));
+    check(QStringLiteral("真·空盘显示 0%"),
+          formatUsage(0, 2000000000000).endsWith(QStringLiteral("0%")));
     check(QStringLiteral("没有总量就不报百分比"),
           !formatUsage(10000000000, 0).contains(QLatin1Char('%')));
     check(QStringLiteral("空盘显示 0 GB 而不是横杠"), formatUsage(0, 0) == QStringLiteral("0 GB"));

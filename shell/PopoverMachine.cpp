@@ -26,7 +26,9 @@ void PopoverMachine::didShow() {
     closing = false;
 }
 
-void PopoverMachine::showFailed() { visible = false; }
+void PopoverMachine::showFailed() {
+    visible = false;
+}
 
 void PopoverMachine::willClose() {
     visible = false;
@@ -43,7 +45,9 @@ PopoverMachine::Action PopoverMachine::didClose() {
     return Action::none;
 }
 
-PopoverMachine::Action PopoverMachine::forceSettle() { return didClose(); }
+PopoverMachine::Action PopoverMachine::forceSettle() {
+    return didClose();
+}
 
 void PopoverMachine::closeNotDelivered() {
     closing = false;

@@ -8,10 +8,10 @@ struct PopoverMachine {
     // What the shell must do after a transition.
     enum class Action { show, close, reopen, none };
 
-    bool visible = false;        // the program considers the panel open
-    bool closing = false;        // a close has started and its did-close notice is still due
-    bool pendingReopen = false;  // an open was asked for while closing
-    bool pendingFocused = true;  // whether that deferred open activates the application
+    bool visible = false;       // the program considers the panel open
+    bool closing = false;       // a close has started and its did-close notice is still due
+    bool pendingReopen = false; // an open was asked for while closing
+    bool pendingFocused = true; // whether that deferred open activates the application
 
     Action requestOpen(bool focused);
     Action requestClose();

@@ -113,11 +113,16 @@ TEST(Fixtures, Lists) {
 
 TEST(LocalizationCheck, PlaceholderCount) {
     const std::pair<const char*, int> cases[] = {
-        {"%@ is running hot", 1}, {"Currently %@, above the %@ threshold.", 2},
-        {"%lld days ago", 1},     {"%d", 0},
-        {"%.1f", 0},              {"%%@", 1},
-        {"%1$@", 0},              {"no placeholder", 0},
-        {"%", 0},                 {"100%", 0},
+        {"%@ is running hot", 1},
+        {"Currently %@, above the %@ threshold.", 2},
+        {"%lld days ago", 1},
+        {"%d", 0},
+        {"%.1f", 0},
+        {"%%@", 1},
+        {"%1$@", 0},
+        {"no placeholder", 0},
+        {"%", 0},
+        {"100%", 0},
     };
     for (const auto& [text, count] : cases)
         EXPECT_EQ(placeholderCount(QString::fromUtf8(text)), count) << text;
@@ -141,21 +146,38 @@ TEST(LocalizationCheck, ReportsEachKindOfFault) {
         QStringList lines; // expected among the output, in this order
     };
     const Case cases[] = {
-        {"all good", [](auto&) {}, 0, {"  ✓ de 条目数与源语言一致（缺 0 多 0）", "  ✓ zh-Hant 高温通知文案已翻译"}},
+        {"all good",
+         [](auto&) {},
+         0,
+         {"  ✓ de 条目数与源语言一致（缺 0 多 0）", "  ✓ zh-Hant 高温通知文案已翻译"}},
         {"missing table", [](auto& t) { t.remove("ja"); }, 1, {"  ✗ ja 语言包存在且可解析"}},
-        {"keys", [&](auto& t) { t["de"].remove("Banana"); t["de"].remove("Apple"); t["de"].insert("Cherry", "Kirsche"); },
-         1, {"  ✗ de 条目数与源语言一致（缺 2 多 1）", "     缺：Apple", "     多：Cherry", "  ✓ de 没有空译文"}},
-        {"only extra", [&](auto& t) { t["de"].insert("Cherry", "Kirsche"); },
-         1, {"  ✗ de 条目数与源语言一致（缺 0 多 1）", "     多：Cherry"}},
+        {"keys",
+         [&](auto& t) {
+             t["de"].remove("Banana");
+             t["de"].remove("Apple");
+             t["de"].insert("Cherry", "Kirsche");
+         },
+         1,
+         {"  ✗ de 条目数与源语言一致（缺 2 多 1）", "     缺：Apple", "     多：Cherry",
+          "  ✓ de 没有空译文"}},
+        {"only extra",
+         [&](auto& t) { t["de"].insert("Cherry", "Kirsche"); },
+         1,
+         {"  ✗ de 条目数与源语言一致（缺 0 多 1）", "     多：Cherry"}},
         {"blank", [&](auto& t) { t["fr"]["Apple"] = " \n "; }, 1, {"  ✗ fr 没有空译文"}},
-        {"positional", [&](auto& t) { t["es"][hot] = "%1$@ está caliente"; },
-         1, {"  ✗ es 占位符个数与源串一致（1 处不符）", "     例：" + hot}},
-        {"untranslated heat", [&](auto& t) { t["ko"][hot] = hot; },
-         1, {"  ✗ ko 高温通知文案已翻译", "     未翻：" + hot}},
+        {"positional",
+         [&](auto& t) { t["es"][hot] = "%1$@ está caliente"; },
+         1,
+         {"  ✗ es 占位符个数与源串一致（1 处不符）", "     例：" + hot}},
+        {"untranslated heat",
+         [&](auto& t) { t["ko"][hot] = hot; },
+         1,
+         {"  ✗ ko 高温通知文案已翻译", "     未翻：" + hot}},
     };
     for (const Case& c : cases) {
         QMap<QString, Table> tables;
-        for (const QString code : {"en", "de", "es", "fr", "ja", "ko", "pt-BR", "zh-Hans", "zh-Hant"})
+        for (const QString code :
+             {"en", "de", "es", "fr", "ja", "ko", "pt-BR", "zh-Hans", "zh-Hant"})
             tables.insert(code, code == "en" ? en : translated(code));
         c.spoil(tables);
         int result = -1;

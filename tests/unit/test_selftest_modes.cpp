@@ -68,8 +68,8 @@ TEST(SelfTestMode, AllSuitesPassWithTheirLineCounts) {
         EXPECT_EQ(run.lines[at], QString::fromUtf8(s.heading));
         qsizetype end = at + 1;
         int checks = 0;
-        while (end < run.lines.size() && (run.lines[end].startsWith(' ') ||
-                                          run.lines[end] == QStringLiteral("全部通过"))) {
+        while (end < run.lines.size() &&
+               (run.lines[end].startsWith(' ') || run.lines[end] == QStringLiteral("全部通过"))) {
             checks += isCheckLine(run.lines[end]) ? 1 : 0;
             EXPECT_FALSE(run.lines[end].startsWith(QStringLiteral("  ✗ ")))
                 << run.lines[end].toStdString();
