@@ -76,8 +76,10 @@ int checkUsedCapacity() {
         check(QStringLiteral("批量与单盘读数一致（比对 ") + QString::number(compared) +
                   QLatin1Char('/') + QString::number(disks.size()) + QStringLiteral(" 块）"),
               agree);
+        // The first built-in disk with a mounted volume; a built-in disk without one (a blank
+        // second drive) has nothing to measure and is no fault.
         for (const DetectedDevice& d : std::as_const(disks)) {
-            if (d.isInternal) {
+            if (d.isInternal && resolveVolumePath(d.volumeBSD, d.volumePath, mounts)) {
                 check(QStringLiteral("内置盘（无 DAVolumePath）也取到用量"), batch.contains(d.bsd));
                 break;
             }
