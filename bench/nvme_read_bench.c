@@ -116,9 +116,27 @@ static int on_path(const char* prog) {
     return 0;
 }
 
+/* The helper beside this program when there is one (as in a guest), else the build tree's. */
+static const char* default_helper(char* buf, size_t len) {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = 0;
+        char* slash = strrchr(exe, '/');
+        if (slash) {
+            *slash = 0;
+            snprintf(buf, len, "%s/%s", exe, BRELO_NVME_HELPER_NAME);
+            if (access(buf, X_OK) == 0)
+                return buf;
+        }
+    }
+    return BRELO_BENCH_HELPER;
+}
+
 int main(int argc, char** argv) {
     double seconds = 3;
-    const char* helper = BRELO_BENCH_HELPER;
+    char found[4200];
+    const char* helper = default_helper(found, sizeof found);
     int opt;
     while ((opt = getopt(argc, argv, "s:H:")) != -1) {
         if (opt == 's')

@@ -93,32 +93,52 @@ static char* first_controller_in(const char* subsys, char* best, size_t bestLen)
     return realpath(path, NULL);
 }
 
+/* The disk's device folder, <root>/block/<disk>/device resolved, for a namespace name; NULL
+ * when the name is no NVMe namespace or the link leads to no folder. The caller frees it. */
+static char* find_smart_capable_service(const char* sysfsRoot, const char* bsdName) {
+    if (!sysfsRoot || !brelo_nvme_is_namespace_name(bsdName))
+        return NULL;
+    char path[PATH_MAX];
+    if (snprintf(path, sizeof path, "%s/block/%s/device", sysfsRoot, bsdName) >= (int)sizeof path)
+        return NULL;
+    char* device = realpath(path, NULL);
+    struct stat st;
+    if (device && (stat(device, &st) != 0 || !S_ISDIR(st.st_mode))) {
+        free(device);
+        device = NULL;
+    }
+    return device;
+}
+
+/* The controller at a device folder: the folder itself when it is a controller with a
+ * transport, else for a multipath subsystem its lowest-numbered controller with one. Writes
+ * the controller's name; returns its folder (the caller frees it) or NULL. */
+static char* find_nvme_controller(const char* device, char* name, size_t nameLen) {
+    const char* base = base_name(device);
+    if (brelo_nvme_is_controller_name(base) && has_transport(device)) {
+        if (strlen(base) >= nameLen)
+            return NULL;
+        strcpy(name, base);
+        return strdup(device);
+    }
+    if (is_subsystem_name(base))
+        return first_controller_in(device, name, nameLen);
+    return NULL;
+}
+
 int32_t brelo_nvme_find_controller_at(const char* sysfsRoot, const char* bsdName, char* ctrl,
                                       size_t ctrlLen, char** dirOut) {
     if (dirOut)
         *dirOut = NULL;
-    if (!sysfsRoot || !ctrl || ctrlLen == 0 || !brelo_nvme_is_namespace_name(bsdName))
+    if (!ctrl || ctrlLen == 0)
         return BRELO_NVME_NOT_CAPABLE;
-    char path[PATH_MAX];
-    if (snprintf(path, sizeof path, "%s/block/%s/device", sysfsRoot, bsdName) >= (int)sizeof path)
-        return BRELO_NVME_NOT_CAPABLE;
-    char* device = realpath(path, NULL);
+    char* device = find_smart_capable_service(sysfsRoot, bsdName);
     if (!device)
         return BRELO_NVME_NOT_CAPABLE;
-    struct stat st;
-    char* controller = NULL;
     char name[32] = "";
-    if (stat(device, &st) == 0 && S_ISDIR(st.st_mode)) {
-        const char* base = base_name(device);
-        if (brelo_nvme_is_controller_name(base) && has_transport(device)) {
-            snprintf(name, sizeof name, "%s", base);
-            controller = device;
-            device = NULL;
-        } else if (is_subsystem_name(base)) {
-            controller = first_controller_in(device, name, sizeof name);
-        }
-    }
+    char* controller = find_nvme_controller(device, name, sizeof name);
     free(device);
+    /* A namespace without a usable controller cannot give its SMART log: not capable. */
     if (!controller || strlen(name) >= ctrlLen) {
         free(controller);
         return BRELO_NVME_NOT_CAPABLE;

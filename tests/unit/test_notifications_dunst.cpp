@@ -188,6 +188,12 @@ TEST_F(DunstSession, HeatNoticeArrivesInFahrenheitAndItsClickComesBack)
                                  [](const Drive& d) { return d.model; });
     ASSERT_EQ(notices.size(), 1);
 
+    // Watch the call on the bus for what the server's own record does not show.
+    QProcess monitor;
+    monitor.start("dbus-monitor", {"--session", "type='method_call',member='Notify'"});
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    waitUntil([] { return false; }, 300);
+
     QList<QVariantMap> clicks;
     QObject::connect(center, &NotificationService::clicked,
                      [&](const QVariantMap& info) { clicks.append(info); });
@@ -196,6 +202,13 @@ TEST_F(DunstSession, HeatNoticeArrivesInFahrenheitAndItsClickComesBack)
     const auto arrived = waitForShown("Lexar SSD is running hot");
     ASSERT_TRUE(arrived);
     EXPECT_EQ(arrived->body, "Currently 176°F, above the 167°F threshold.");
+    monitor.terminate();
+    monitor.waitForFinished(3000);
+    const QString call = QString::fromUtf8(monitor.readAllStandardOutput());
+    EXPECT_TRUE(call.contains("\"sound-name\"") && call.contains("\"message-new-instant\""))
+        << call.toStdString();
+    EXPECT_TRUE(call.contains("uint32 0")) << "a fresh notification, replacing none";
+    EXPECT_TRUE(call.contains("string \"default\"")) << call.toStdString();
 
     // Let the server's reply (the notification's id) arrive before clicking.
     waitUntil([] { return false; }, 300);

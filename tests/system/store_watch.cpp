@@ -1,0 +1,68 @@
+// Runs a live drive store for a given number of seconds and prints, one line each, with the
+// milliseconds since start: every batch of block-device events ("change"), every pass the store
+// starts ("pass full" / "pass known" / "pass only <id>") and every published drive list
+// ("drives <id>:<serial>:<temp> ..."). The system checks read this log in the guest.
+#include "AppStore.h"
+#include "DeviceWatcher.h"
+#include "PreferenceStore.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace brelo;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int seconds = args.value(1).toInt();
+    if (seconds <= 0) {
+        std::fputs("usage: brelo-store-watch <seconds>\n", stderr);
+        return 2;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    auto say = [&clock](const QString& text) {
+        std::printf("%lld %s\n", static_cast<long long>(clock.elapsed()), qPrintable(text));
+        std::fflush(stdout);
+    };
+
+    // Preferences of its own, with a refresh interval long enough that only the first
+    // refresh and device changes start passes.
+    PreferenceStore prefs(QStringLiteral("brelo.storewatch"), QDir::tempPath());
+    prefs.removePersistentDomain();
+    Settings settings(prefs);
+    settings.setInterval(3600);
+
+    // A second listener beside the store's own, to time the events.
+    DeviceWatcher events;
+    events.onChange = [&] { say(QStringLiteral("change")); };
+    say(QStringLiteral("watcher source=%1").arg(events.isActive() ? events.source() : "none"));
+
+    AppStore store(settings, true);
+    // The live store's first refresh, submitted by its constructor, is always a full scan.
+    say(QStringLiteral("pass full"));
+    QObject::connect(&store, &AppStore::passStarted, [&](bool full, const QString& single) {
+        say(full ? QStringLiteral("pass full")
+                 : single.isEmpty() ? QStringLiteral("pass known") : QStringLiteral("pass only ") + single);
+    });
+    QObject::connect(&store, &AppStore::drivesChanged, [&](const QList<Drive>& drives) {
+        QStringList listed;
+        for (const Drive& d : drives)
+            listed << QStringLiteral("%1:%2:%3")
+                          .arg(d.id, d.serial.value_or(QStringLiteral("-")),
+                               d.reading ? QString::number(d.reading->tempC) : QStringLiteral("-"));
+        say(QStringLiteral("drives ") + listed.join(' '));
+    });
+
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    const int rc = app.exec();
+    say(QStringLiteral("end"));
+    return rc;
+}
