@@ -60,10 +60,6 @@
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
-    <message>
-        <source>Unknown</source>
-        <translation>Inconnu</translation>
-    </message>
 
     <!-- area: preferences -->
 

@@ -60,10 +60,6 @@
     <!-- area: NVMe reader -->
 
     <!-- area: discovery and volumes -->
-    <message>
-        <source>Unknown</source>
-        <translation>不明</translation>
-    </message>
 
     <!-- area: preferences -->
 

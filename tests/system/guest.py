@@ -19,7 +19,9 @@ depmod (kmod), ldd, busybox (busybox-static).
 from __future__ import annotations
 
 import base64
+import ctypes
 import dataclasses
+import fcntl
 import gzip
 import io
 import json
@@ -160,12 +162,31 @@ def _prepare_kernel() -> Kernel:
         return _load_kernel(folder)
 
     root.mkdir(parents=True, exist_ok=True)
+    # Several build trees on one machine may start at once: one downloads, the others wait.
+    with open(root / ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not (folder / "ready").exists():
+            _download_kernel(package, root, folder)
+    for old in root.glob("linux-image-*"):  # drop kernels that a newer package replaced
+        ready = old / "ready"
+        if old != folder and (not ready.exists() or time.time() - ready.stat().st_mtime > 86400):
+            shutil.rmtree(old, ignore_errors=True)
+    return _load_kernel(folder)
+
+
+def _download_kernel(package: str, root: Path, folder: Path) -> None:
     _log(f"downloading {package} into {root}")
     with tempfile.TemporaryDirectory(dir=root, prefix=".work-") as work:
         work_path = Path(work)
-        dl = subprocess.run(["apt-get", "download", package], cwd=work, capture_output=True,
-                            text=True)
-        debs = list(work_path.glob("*.deb"))
+        debs: list[Path] = []
+        for attempt in range(2):
+            dl = subprocess.run(["apt-get", "download", package], cwd=work, capture_output=True,
+                                text=True)
+            debs = list(work_path.glob("*.deb"))
+            if debs or attempt or os.geteuid() != 0:
+                break
+            # Package lists older than the mirror: the file they name is gone.
+            subprocess.run(["apt-get", "update", "-q"], check=False, stdout=subprocess.DEVNULL)
         if not debs:
             raise RigError(f"apt-get download {package} failed:\n{dl.stdout}{dl.stderr}")
         tree = work_path / "tree"
@@ -203,13 +224,9 @@ def _prepare_kernel() -> Kernel:
             "\n".join(Path(paths[name]).name for name in order) + "\n")
         (staged / "version").write_text(version + "\n")
         (staged / "ready").write_text(package + "\n")
-        if folder.exists():
+        if folder.exists():  # a half-made folder of an interrupted run
             shutil.rmtree(folder)
         staged.rename(folder)
-    for old in root.glob("linux-image-*"):  # keep only the current kernel
-        if old != folder:
-            shutil.rmtree(old, ignore_errors=True)
-    return _load_kernel(folder)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -393,6 +410,8 @@ def build_initramfs(kernel: Kernel, files: dict[str, str | os.PathLike],
         ar.add_dir(d, 0o700 if d == "/root" else 0o755)
     ar.add_node("/dev/console", 0o600, 5, 1)
     ar.add_node("/dev/null", 0o666, 1, 3)
+    if not os.path.exists(BUSYBOX):
+        raise RigError(f"{BUSYBOX} not found; run scripts/bootstrap test (busybox-static)")
     ar.add_file("/bin/busybox", BUSYBOX, 0o755)
     applets = subprocess.run([BUSYBOX, "--list-full"], capture_output=True, text=True,
                              check=True).stdout.split()
@@ -417,7 +436,7 @@ def build_initramfs(kernel: Kernel, files: dict[str, str | os.PathLike],
     for module in kernel.modules:
         ar.add_file(f"/lib/modules/rig/{module.name}", module, 0o644)
 
-    libs: dict[str, None] = {}
+    libs: dict[str, None] = dict.fromkeys(shared_libraries(BUSYBOX))  # none when static
     for guest, host in files.items():
         if _is_elf(host):
             ar.add_bytes(guest, _without_debug_info(host), 0o755)
@@ -425,6 +444,12 @@ def build_initramfs(kernel: Kernel, files: dict[str, str | os.PathLike],
                 libs[lib] = None
         else:
             ar.add_file(guest, host)
+    # Programs built with the paths of other build outputs compiled in (a benchmark naming the
+    # helper, say) find them at the same place in the guest.
+    for guest, host in files.items():
+        mirror = _guest_path(os.path.abspath(host))
+        if mirror != _guest_path(guest) and mirror not in ar.entries:
+            ar.add_symlink(mirror, _guest_path(guest))
     for lib in libs:
         ar.add_file(lib, os.path.realpath(lib), 0o755)
     for guest, blob in (data or {}).items():
@@ -514,6 +539,15 @@ class Qmp:
 # The guest
 
 
+def _die_with_parent() -> None:
+    """In the QEMU child: ends it when the test that started it is killed (a CTest timeout)."""
+    pr_set_pdeathsig = 1
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, 9, 0, 0, 0)
+    except (OSError, AttributeError):
+        pass
+
+
 class Guest:
     def __init__(self, memory_mib: int = 512, log_path: str | os.PathLike | None = None) -> None:
         self.memory_mib = memory_mib
@@ -539,6 +573,7 @@ class Guest:
         is there. `files`: guest path -> host path; `data`: guest path -> bytes; hotplug_ports:
         empty PCIe root ports ("hp0", "hp1", ...) for device_add."""
         started = time.monotonic()
+        _tool(QEMU)
         kernel = prepare_kernel()
         self.work = tempfile.TemporaryDirectory(prefix="brelo-rig-")
         work = Path(self.work.name)
@@ -559,7 +594,8 @@ class Guest:
             args += ["-device", f"pcie-root-port,id={port},chassis={i + 1},slot={i + 1}"]
             self._ports.append(port)
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, cwd=work)
+                                     stderr=subprocess.STDOUT, cwd=work,
+                                     preexec_fn=_die_with_parent)
         self._reader = threading.Thread(target=self._pump, daemon=True)
         self._reader.start()
         self.qmp_conn = Qmp(str(work / "qmp.sock"))

@@ -91,8 +91,7 @@ class Reading(SystemCase):
             self.expect(rc == 0, f"helper {how}", change, rc, out)
             rc, out, lines = self.probe_lines(probe, user="rig")
             for serial, line in lines.items():
-                self.expect(line.endswith(NO_INTERFACE_TEXT.join(["", ""])) or
-                            NO_INTERFACE_TEXT in line,
+                self.expect(NO_INTERFACE_TEXT in line,
                             f"with the helper {how}, {serial}'s line shows {NO_INTERFACE_TEXT}",
                             probe, rc, out)
 

@@ -2,9 +2,11 @@
 """Hot-plug with a live drive store in a guest: plugging a controller in or out gives exactly one
 full scan, 0.4 s after the last block-device event, and the drive list follows."""
 
+import os
 import time
 
 from systest import Controller, SystemCase, main
+from guest import GuestTimeout
 
 RESIDENT = "BRELOSYS0001"
 VISITOR = "BRELOHOT0002"
@@ -27,6 +29,12 @@ def parse(log: str) -> list[tuple[int, str]]:
 class StoreHotPlug(SystemCase):
     controllers = [Controller(RESIDENT)]
     hotplug_ports = 1
+
+    @classmethod
+    def setUpClass(cls) -> None:
+        cls.extra_files = {"/opt/brelo/bin/brelo-store-watch":
+                           os.path.join(cls.build_dir, "tests", "system", "brelo-store-watch")}
+        super().setUpClass()
 
     def log(self) -> tuple[str, list[tuple[int, str]]]:
         rc, out = self.guest.run(f"cat {LOG}")
@@ -66,7 +74,10 @@ class StoreHotPlug(SystemCase):
 
     def test_plug_and_unplug(self):
         self.sh(f"setsid brelo-store-watch 240 > {LOG} 2>&1 < /dev/null &")
-        self.guest.wait_until(f"grep -q '^[0-9]* drives' {LOG}", 60, "the first drive list")
+        try:
+            self.guest.wait_until(f"grep -q '^[0-9]* drives' {LOG}", 60, "the first drive list")
+        except GuestTimeout:
+            self.fail_with("a first drive list from the live store", f"cat {LOG}", 0, self.log()[0])
         out, events = self.log()
         self.expect("watcher source=kernel" in out or "watcher source=udev" in out,
                     "an active device watcher", f"cat {LOG}", 0, out)

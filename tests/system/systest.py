@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from guest import Controller, Guest, RigError, project_files  # noqa: E402,F401
 
+__unittest = True  # failure reports show the check's line, not these helpers
+
 SKIP_STATUS = 77
 NOT_BUILT = "is not part of this build yet"
 
@@ -33,7 +35,9 @@ class SystemCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls) -> None:
-        files = project_files(cls.build_dir)
+        files = project_files(cls.build_dir, tests=False)
+        tool = os.path.join(cls.build_dir, "tests", "system", "brelo-read-drive")
+        files["/opt/brelo/bin/brelo-read-drive"] = tool
         files.update(cls.extra_files)
         cls.guest = Guest()
         try:
@@ -59,8 +63,14 @@ class SystemCase(unittest.TestCase):
         return rc, out
 
     def fail_with(self, expectation: str, command: str, rc: int, output: str) -> None:
+        kernel = ""
+        try:
+            _, log = self.guest.run("dmesg | tail -n 12", timeout=10)
+            kernel = f"--- the guest kernel's last messages: ---\n{log.rstrip()}\n"
+        except RigError:
+            pass
         self.fail(f"\nexpected: {expectation}\n--- `{command}` exited with {rc}; its output: ---\n"
-                  f"{output.rstrip()}\n--- end of output ---")
+                  f"{output.rstrip()}\n{kernel}--- end ---")
 
     def expect(self, condition: bool, expectation: str, command: str, rc: int,
                output: str) -> None:
@@ -97,7 +107,9 @@ def field(line: str, name: str) -> str | None:
 
 
 def _rig_missing(error: Exception) -> bool:
-    return "scripts/bootstrap" in str(error)
+    """A host tool of the rig is not installed: a skip on a developer's machine, a failure in
+    CI, whose bootstrap installs them."""
+    return "scripts/bootstrap" in str(error) and os.environ.get("CI") != "true"
 
 
 def main(build_dir_default: str | None = None) -> None:

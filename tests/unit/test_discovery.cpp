@@ -318,6 +318,10 @@ TEST(Volumes, UsedCapacities) {
     };
     const QMap<QString, VolumeUsage> got = usedCapacities(devices, roots);
     EXPECT_EQ(got.keys(), (QStringList{"known", "snapshot"}));
-    EXPECT_EQ(got.value("known"), volumeUsage("/").value());
-    EXPECT_EQ(got.value("snapshot"), volumeUsage(dir.path()).value());
+    // Other processes write to these filesystems meanwhile: the sizes must match, the used
+    // space only stay within them.
+    EXPECT_EQ(got.value("known").totalBytes, volumeUsage("/").value().totalBytes);
+    EXPECT_EQ(got.value("snapshot").totalBytes, volumeUsage(dir.path()).value().totalBytes);
+    EXPECT_LE(got.value("known").usedBytes, got.value("known").totalBytes);
+    EXPECT_GT(got.value("snapshot").usedBytes, 0u);
 }
