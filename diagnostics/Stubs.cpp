@@ -1,7 +1,6 @@
 // Modes that this build does not carry yet.
 #include "Modes.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 namespace brelo::diagnostics {
@@ -14,8 +13,6 @@ int notInThisBuild(const char* mode) {
 }
 } // namespace
 
-int runSelfTest() { return notInThisBuild("--selftest"); }
-void runUpdateSelfTestAndExit() { QCoreApplication::exit(notInThisBuild("--updatetest")); }
 int renderIconSheet(const QString&) { return notInThisBuild("--iconsheet"); }
 int runRenderScenario(const QString&) { return notInThisBuild("BRELO_RENDER"); }
 
