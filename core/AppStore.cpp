@@ -4,6 +4,7 @@
 #include "FreedesktopNotifications.h"
 #include "NVMeReader.h"
 #include "Ordering.h"
+#include "PanelNavigation.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -215,7 +216,7 @@ void AppStore::refresh(bool manual)
 
 void AppStore::applyResults(ReadPassResult result)
 {
-    const qsizetype before = visibleDrives().size();
+    const qsizetype before = countEnabled(m_drives);
 
     m_settings.migrateKeysV2(result.drives);
     QList<Drive> drives = std::move(result.drives);
@@ -240,7 +241,7 @@ void AppStore::applyResults(ReadPassResult result)
         ++m_ticksSinceRescan;
     }
 
-    if (before <= 1 && after >= 2)
+    if (returnsToList(before, after))
         setOpenedID({});
     closeDetailOfHiddenDrive();
 
@@ -313,10 +314,9 @@ void AppStore::applyEnabledFlags()
     if (!changed)
         return;
 
-    const qsizetype before = visibleDrives().size();
+    const qsizetype before = countEnabled(m_drives);
     setDrives(drives);
-    const qsizetype after = visibleDrives().size();
-    if (before < 2 && after > 1)
+    if (returnsToList(before, countEnabled(m_drives)))
         setOpenedID({});
     closeDetailOfHiddenDrive();
 }
