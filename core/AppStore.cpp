@@ -18,14 +18,6 @@ namespace brelo {
 
 namespace {
 
-template <typename Map> QHash<QString, bool> switchMap(const Map& map)
-{
-    QHash<QString, bool> result;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        result.insert(it.key(), QVariant(it.value()).toBool());
-    return result;
-}
-
 qsizetype countEnabled(const QList<Drive>& drives)
 {
     return std::count_if(drives.cbegin(), drives.cend(), [](const Drive& d) { return d.enabled; });
@@ -180,7 +172,7 @@ void AppStore::refresh(bool manual)
         setRefreshing(true);
 
     ReadPassInput input;
-    input.enabled = switchMap(m_settings.enabled());
+    input.enabled = m_settings.enabled();
     input.showInternal = m_settings.showInternal();
     input.listSort = m_settings.listSort();
     input.full = manual || panelVisible || m_needsRescan || m_knownDevices.isEmpty()

@@ -17,8 +17,8 @@ ReadPassResult readDrives(const ReadPassInput& input, DriveReader& reader, Drive
         if (device.smartCapable)
             readable.append(device);
 
-    const QHash<QString, VolumeUsage> usage =
-        input.full ? discovery.usedCapacities(readable) : QHash<QString, VolumeUsage>();
+    const QMap<QString, VolumeUsage> usage =
+        input.full ? discovery.usedCapacities(readable) : QMap<QString, VolumeUsage>();
 
     for (const DetectedDevice& device : readable) {
         Drive drive;

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -29,7 +30,7 @@ public:
     virtual ~DriveDiscovery() = default;
     virtual QList<DetectedDevice> enumerate() = 0;
     // By the device's kernel name; devices without a measurable volume are absent.
-    virtual QHash<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>& devices) = 0;
+    virtual QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>& devices) = 0;
 };
 
 // The system's discovery and volume measurement.
@@ -41,7 +42,7 @@ struct ReadPassInput {
     bool full = false;
     QHash<QString, DriveCarryOver> carryOver;     // by Drive::id
     bool showInternal = true;
-    QHash<QString, bool> enabled;                 // drive key -> switched on
+    QMap<QString, bool> enabled;                  // drive key -> switched on
     std::optional<QString> singleID;              // the only drive to read
     ListSort listSort = ListSort::stable;
     int generation = 0;

@@ -11,13 +11,9 @@ class SystemDriveDiscovery : public DriveDiscovery {
 public:
     QList<DetectedDevice> enumerate() override { return enumerateDrives(); }
 
-    QHash<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>& devices) override
+    QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>& devices) override
     {
-        const QMap<QString, VolumeUsage> measured = brelo::usedCapacities(devices);
-        QHash<QString, VolumeUsage> usage;
-        for (auto it = measured.cbegin(); it != measured.cend(); ++it)
-            usage.insert(it.key(), it.value());
-        return usage;
+        return brelo::usedCapacities(devices);
     }
 };
 

@@ -62,11 +62,11 @@ public:
         ++enumerations;
         return devices;
     }
-    QHash<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>& list) override
+    QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>& list) override
     {
         std::lock_guard lock(mutex);
         ++measurements;
-        QHash<QString, VolumeUsage> out;
+        QMap<QString, VolumeUsage> out;
         for (const DetectedDevice& d : list)
             if (usage.contains(d.bsd))
                 out.insert(d.bsd, usage.value(d.bsd));
