@@ -1,6 +1,7 @@
 #include "ReadPass.h"
 
 #include "Localization.h"
+#include "Settings.h"
 
 namespace brelo {
 
@@ -40,8 +41,7 @@ ReadPassResult readDrives(const ReadPassInput& input, DriveReader& reader, Drive
             drive.usedTotalBytes = carried->usedTotalBytes;
         }
 
-        drive.enabled = drive.isInternal ? input.showInternal
-                                         : input.enabled.value(drive.settingsKey(), true);
+        drive.enabled = isDriveEnabled(drive, input.showInternal, input.enabled);
 
         const bool due = !input.singleID || *input.singleID == drive.id;
         if (drive.enabled && due) {

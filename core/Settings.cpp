@@ -49,6 +49,12 @@ bool defaultUsesFahrenheit(const QLocale& locale) {
 
 bool defaultUsesFahrenheit() { return defaultUsesFahrenheit(QLocale()); }
 
+bool isDriveEnabled(const Drive& drive, bool showInternal, const BoolMap& enabled) {
+    if (drive.isInternal)
+        return showInternal;
+    return enabled.value(drive.settingsKey(), true);
+}
+
 Settings::Settings(PreferenceStore& store, QObject* parent)
     : Settings(store, LoginItem::forCurrentProgram(), parent) {}
 
@@ -297,9 +303,7 @@ void Settings::setAlias(const QString& name, const Drive& drive) {
 }
 
 bool Settings::isEnabled(const Drive& drive) const {
-    if (drive.isInternal)
-        return m_showInternal;
-    return m_enabled.value(drive.settingsKey(), true);
+    return isDriveEnabled(drive, m_showInternal, m_enabled);
 }
 
 void Settings::setEnabled(bool on, const Drive& drive) {

@@ -62,6 +62,10 @@ bool defaultUsesFahrenheit(const QLocale& locale);
 // The same for the current default locale.
 bool defaultUsesFahrenheit();
 
+// Whether a drive is switched on: the built-in drive follows showInternal; others are on
+// unless enabled switches their drive key off.
+bool isDriveEnabled(const Drive& drive, bool showInternal, const BoolMap& enabled);
+
 class Settings : public QObject {
     Q_OBJECT
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
