@@ -37,6 +37,13 @@ QString blockDeviceName(const QByteArray& devNumber, const QString& source,
     return {};
 }
 
+std::optional<QList<MountedVolume>> readMountTable(const SystemRoots& roots) {
+    QFile f(roots.mountInfo);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parseMountInfo(f.readAll(), roots.sysfs);
+}
+
 } // namespace
 
 QList<MountedVolume> parseMountInfo(const QByteArray& mountInfo, const QString& sysfsRoot) {
@@ -61,10 +68,7 @@ QList<MountedVolume> parseMountInfo(const QByteArray& mountInfo, const QString& 
 }
 
 QList<MountedVolume> mountedVolumeBSDPaths(const SystemRoots& roots) {
-    QFile f(roots.mountInfo);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return parseMountInfo(f.readAll(), roots.sysfs);
+    return readMountTable(roots).value_or(QList<MountedVolume>{});
 }
 
 std::optional<QString> resolveVolumePath(const std::optional<QString>& volumeBSD,
@@ -119,21 +123,15 @@ QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>& devices,
     QMap<QString, VolumeUsage> out;
     std::optional<QList<MountedVolume>> mounts; // read at most once per call
     for (const DetectedDevice& d : devices) {
-        std::optional<QString> path;
-        if (d.volumePath && !d.volumePath->isEmpty()) {
-            path = d.volumePath;
-        } else {
-            if (!mounts) {
-                QFile f(roots.mountInfo);
-                if (f.open(QIODevice::ReadOnly))
-                    mounts = parseMountInfo(f.readAll(), roots.sysfs);
-            }
-            // an unreadable mount table counts as empty for this device and is tried again
-            path = resolveVolumePath(d.volumeBSD, std::nullopt, mounts.value_or(QList<MountedVolume>{}));
-        }
-        if (!path || path->isEmpty())
+        const bool knownPath = d.volumePath && !d.volumePath->isEmpty();
+        // an unreadable mount table counts as empty for this device and is tried again
+        if (!knownPath && !mounts)
+            mounts = readMountTable(roots);
+        const std::optional<QString> path =
+            resolveVolumePath(d.volumeBSD, d.volumePath, mounts.value_or(QList<MountedVolume>{}));
+        if (!path)
             continue;
-        if (const auto usage = statvfsUsage(path->toUtf8().constData()))
+        if (const auto usage = volumeUsage(*path))
             out.insert(d.bsd, *usage);
     }
     return out;
