@@ -22,17 +22,25 @@ int toInt(qint64 v) {
     return int(v);
 }
 
-QVariantMap toVariantMap(const StringMap& m) {
+template <typename T> QVariantMap toVariantMap(const QMap<QString, T>& m) {
     QVariantMap out;
     for (auto it = m.cbegin(); it != m.cend(); ++it)
         out.insert(it.key(), it.value());
     return out;
 }
 
-QVariantMap toVariantMap(const BoolMap& m) {
-    QVariantMap out;
-    for (auto it = m.cbegin(); it != m.cend(); ++it)
-        out.insert(it.key(), it.value());
+// A stored dictionary whose values are all of one kind; empty when it is missing or any
+// value is of another kind.
+template <typename T>
+QMap<QString, T> typedMap(const std::optional<QVariantMap>& stored, QMetaType::Type kind) {
+    QMap<QString, T> out;
+    if (!stored)
+        return out;
+    for (auto it = stored->cbegin(); it != stored->cend(); ++it) {
+        if (it.value().typeId() != kind)
+            return {};
+        out.insert(it.key(), it.value().value<T>());
+    }
     return out;
 }
 
@@ -119,27 +127,8 @@ void Settings::load() {
     m_notifyHealth = s.boolean(key(prefkey::notifyHealth)).value_or(true);
     m_notifyRecover = s.boolean(key(prefkey::notifyRecover)).value_or(true);
 
-    m_aliases.clear();
-    if (auto map = s.dictionary(key(prefkey::aliases))) {
-        for (auto it = map->cbegin(); it != map->cend(); ++it) {
-            if (it.value().typeId() != QMetaType::QString) {
-                m_aliases.clear();
-                break;
-            }
-            m_aliases.insert(it.key(), it.value().toString());
-        }
-    }
-
-    m_enabled.clear();
-    if (auto map = s.dictionary(key(prefkey::enabledDrives))) {
-        for (auto it = map->cbegin(); it != map->cend(); ++it) {
-            if (it.value().typeId() != QMetaType::Bool) {
-                m_enabled.clear();
-                break;
-            }
-            m_enabled.insert(it.key(), it.value().toBool());
-        }
-    }
+    m_aliases = typedMap<QString>(s.dictionary(key(prefkey::aliases)), QMetaType::QString);
+    m_enabled = typedMap<bool>(s.dictionary(key(prefkey::enabledDrives)), QMetaType::Bool);
 
     m_showInternal = s.boolean(key(prefkey::showBuiltinDrive)).value_or(true);
 
