@@ -78,17 +78,12 @@ void Settings::load() {
 
     m_interval = toInt(s.integer(key(prefkey::refreshInterval)).value_or(prefdefault::interval));
 
-    const QString unit = s.text(key(prefkey::tempUnit)).value_or(QString());
-    if (unit == QLatin1String("celsius"))
-        m_unit = TempUnit::celsius;
-    else if (unit == QLatin1String("fahrenheit"))
-        m_unit = TempUnit::fahrenheit;
-    else
-        m_unit = defaultUsesFahrenheit() ? TempUnit::fahrenheit : TempUnit::celsius;
-
-    m_menubarMode = s.text(key(prefkey::menubarMode)) == QStringLiteral("pinned")
-                        ? MenubarMode::pinned
-                        : MenubarMode::hottest;
+    const auto storedEnum = [&s]<typename E>(const char* k, E fallback) {
+        return fromRaw<E>(s.text(key(k)).value_or(QString())).value_or(fallback);
+    };
+    m_unit = storedEnum(prefkey::tempUnit,
+                        defaultUsesFahrenheit() ? TempUnit::fahrenheit : TempUnit::celsius);
+    m_menubarMode = storedEnum(prefkey::menubarMode, MenubarMode::hottest);
 
     const std::optional<QString> style = s.text(key(prefkey::menubarStyle));
     if (style && fromRaw<MenubarStyle>(*style)) {
@@ -104,9 +99,7 @@ void Settings::load() {
     if (style && *style != rawValue(m_menubarStyle))
         s.setValue(key(prefkey::menubarStyle), rawValue(m_menubarStyle));
 
-    m_listSort = s.text(key(prefkey::listSort)) == QStringLiteral("byTemperature")
-                     ? ListSort::byTemperature
-                     : ListSort::stable;
+    m_listSort = storedEnum(prefkey::listSort, ListSort::stable);
 
     m_hoverOpen = s.boolean(key(prefkey::hoverOpen)).value_or(true);
 
