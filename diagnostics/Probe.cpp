@@ -4,24 +4,18 @@
 #include "Modes.h"
 #include "NVMeReader.h"
 #include "Probe.h"
+#include "SelfCheck.h"
 #include "Texts.h"
 #include "Volumes.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <unistd.h>
 
 namespace brelo::diagnostics {
 
 namespace {
-
-void printLine(const QString& line) {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 QString capacityOrDash(uint64_t bytes) {
     return bytes == 0 ? QStringLiteral("—") : formatCapacity(bytes);
