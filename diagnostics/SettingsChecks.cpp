@@ -42,12 +42,6 @@ Drive builtIn() {
     return d;
 }
 
-auto checker(int& failures) {
-    return [&failures](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
-}
-
 } // namespace
 
 int checkPersistentDriveKeys() {
