@@ -122,8 +122,9 @@ std::pair<QStringList, bool> leakVerdict(int passes, double baselineMB, double f
 
 int runProbe() {
     NVMeReader reader;
-    const SpaceLookup space = [](const DetectedDevice& d) -> std::optional<VolumeUsage> {
-        const auto path = resolveVolumePath(d.volumeBSD, d.volumePath, mountedVolumeBSDPaths());
+    const QList<MountedVolume> mounts = mountedVolumeBSDPaths();
+    const SpaceLookup space = [&mounts](const DetectedDevice& d) -> std::optional<VolumeUsage> {
+        const auto path = resolveVolumePath(d.volumeBSD, d.volumePath, mounts);
         return path ? volumeUsage(*path) : std::nullopt;
     };
     for (const QString& line : probeLines(enumerateDrives(), reader, space))
