@@ -164,9 +164,9 @@ int runUpdateSelfCheck() {
     if (!refused)
         describe(second.state());
 
-    finishSuite(QStringLiteral("更新闭环"), failures);
+    const int result = finishSuite(QStringLiteral("更新闭环"), failures);
     removeFile(folder, owned);
-    return failures > 0 ? 1 : 0;
+    return result;
 }
 
 void runUpdateSelfTestAndExit() {
