@@ -14,12 +14,6 @@ namespace brelo::diagnostics {
 
 namespace {
 
-const QStringList& supportedLocalizations() {
-    static const QStringList codes = {"en", "de",    "es",      "fr",     "ja",
-                                      "ko", "pt-BR", "zh-Hans", "zh-Hant"};
-    return codes;
-}
-
 const char* const heatNotificationKeys[] = {"%@ is running hot",
                                             "Currently %@, above the %@ threshold."};
 
@@ -52,7 +46,7 @@ int checkLocalizations() {
 
 int checkLocalizations(const StringTableLoader& load) {
     int failures = 0;
-    const QStringList& codes = supportedLocalizations();
+    const QStringList codes = tableLanguages(); // the source language "en" first
 
     QMap<QString, QHash<QString, QString>> tables;
     for (const QString& code : codes) {

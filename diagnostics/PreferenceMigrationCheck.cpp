@@ -7,9 +7,7 @@ namespace brelo::diagnostics {
 
 int checkPreferenceMigration() {
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
     auto suite = [] { return makeScratchDefaults(QStringLiteral("profile")); };
     auto migrate = [](const ScratchDefaults& from, const ScratchDefaults& into) {
         return migratePreferences(from.name, *into.store, into.name);

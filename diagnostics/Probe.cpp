@@ -4,24 +4,18 @@
 #include "Modes.h"
 #include "NVMeReader.h"
 #include "Probe.h"
+#include "SelfCheck.h"
 #include "Texts.h"
 #include "Volumes.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <unistd.h>
 
 namespace brelo::diagnostics {
 
 namespace {
-
-void printLine(const QString& line) {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 QString capacityOrDash(uint64_t bytes) {
     return bytes == 0 ? QStringLiteral("—") : formatCapacity(bytes);
@@ -128,8 +122,9 @@ std::pair<QStringList, bool> leakVerdict(int passes, double baselineMB, double f
 
 int runProbe() {
     NVMeReader reader;
-    const SpaceLookup space = [](const DetectedDevice& d) -> std::optional<VolumeUsage> {
-        const auto path = resolveVolumePath(d.volumeBSD, d.volumePath, mountedVolumeBSDPaths());
+    const QList<MountedVolume> mounts = mountedVolumeBSDPaths();
+    const SpaceLookup space = [&mounts](const DetectedDevice& d) -> std::optional<VolumeUsage> {
+        const auto path = resolveVolumePath(d.volumeBSD, d.volumePath, mounts);
         return path ? volumeUsage(*path) : std::nullopt;
     };
     for (const QString& line : probeLines(enumerateDrives(), reader, space))

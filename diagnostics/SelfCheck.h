@@ -18,6 +18,10 @@ void printLine(const QString& line);
 void printCheck(const QString& label, bool passed, int& failures);
 // The same operation under the name some suites use.
 void reportCheck(const QString& label, bool passed, int& failures);
+// printCheck bound to a suite's failure counter: check(label, passed).
+inline auto checker(int& failures) {
+    return [&failures](const QString& label, bool passed) { printCheck(label, passed, failures); };
+}
 // A line whose outcome is fixed: always "  ✓ label", never counted.
 void printFixedPass(const QString& label);
 // "  · text"

@@ -3,6 +3,7 @@
 // heat confirmation.
 #include "Alerts.h"
 #include "Checks.h"
+#include "Fixtures.h"
 #include "Migration.h"
 #include "SelfCheck.h"
 #include "Settings.h"
@@ -24,28 +25,6 @@ Drive lexar(const char* id, std::optional<QString> serial) {
     d.protocolName = QStringLiteral("PCI-Express");
     d.serial = std::move(serial);
     return d;
-}
-
-Drive builtIn() {
-    Drive d;
-    d.id = QStringLiteral("disk0");
-    d.model = QStringLiteral("APPLE SSD AP0512Z");
-    d.volume = QStringLiteral("Macintosh HD");
-    d.capacityBytes = 500000000000;
-    d.protocolName = QStringLiteral("PCI-Express");
-    d.isInternal = true;
-    DriveReading r;
-    r.model = d.model;
-    r.tempC = 44;
-    r.availableSpare = 100;
-    d.reading = r;
-    return d;
-}
-
-auto checker(int& failures) {
-    return [&failures](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
 }
 
 } // namespace
@@ -214,7 +193,7 @@ int checkSettingsDefaults() {
     {
         ScratchDefaults s = suite();
         Settings settings(*s.store);
-        const Drive internal = builtIn();
+        const Drive internal = fixtureInternalDrive();
         check("默认可见", settings.isEnabled(internal));
         settings.setEnabled(false, internal);
         check("关掉后 isEnabled 为假", !settings.isEnabled(internal));

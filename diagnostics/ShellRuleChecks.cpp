@@ -42,9 +42,7 @@ PopoverMachine shown() {
 
 int checkPopoverMachine() {
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
 
     PopoverMachine m;
     check("冷启动意图是开", pressIntent(m) == Intent::open);
@@ -132,9 +130,7 @@ int checkPopoverMachine() {
 
 int checkClickPair() {
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
 
     ClickPair one;
     check("按下采纳意图",
@@ -187,9 +183,7 @@ int checkClickPair() {
 
 int checkHoverExitGuard() {
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
 
     HoverExitGuard guard;
     check("丢失 1 次不关", !guard.tick(false));
@@ -218,9 +212,7 @@ int checkHoverExitGuard() {
 
 int checkPanelLevel() {
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
 
     const QList<Drive> samples = sampleDrives();
     const QList<Drive> one = {samples[0]};

@@ -8,9 +8,7 @@ namespace brelo::diagnostics {
 int checkSingleInstance() {
     using SingleInstance::Candidate;
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
 
     const QString installed = QStringLiteral("/Applications/Brelo.app");
     const QString buildCopy = QStringLiteral("/home/dev/Workspace/Brelo/build/Brelo.app");

@@ -59,9 +59,7 @@ std::optional<QString> menubarID(const AppStore& store) {
 
 int checkStateLayer() {
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
 
     const Drive hidden =
         fixture("disk9", "隐形的盘", "Hidden", 1000000000, std::nullopt, 40, false, false);

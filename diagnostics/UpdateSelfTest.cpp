@@ -84,6 +84,10 @@ int runUpdateSelfCheck() {
     if (!owned)
         std::fprintf(stderr, "brelo: %s is not a folder of this user; not using it\n",
                      QFile::encodeName(folder).constData());
+    // Nothing is read from a folder that is not this user's: its feeds count as unreachable.
+    auto feedURL = [owned](const QString& feed) {
+        return owned ? QUrl::fromLocalFile(feed) : QUrl();
+    };
     const QString digest = sha256Hex(sha256(fakeImage));
     const QString imageURL = jsonString(QUrl::fromLocalFile(image).toString());
     const QString size = QString::number(fakeImage.size());
@@ -109,7 +113,7 @@ int runUpdateSelfCheck() {
     };
     using Kind = UpdateState::Kind;
 
-    Updater first(prefs, QUrl::fromLocalFile(goodFeed));
+    Updater first(prefs, feedURL(goodFeed));
     await([&](auto done) { first.check(false, done); });
     if (first.state().kind == Kind::available) {
         const AppcastRelease& r = first.state().release;
@@ -146,7 +150,7 @@ int runUpdateSelfCheck() {
                    QStringLiteral("\",\n\"size_bytes\":") + size +
                    QStringLiteral(",\n\"notes\":null,\"publishedAt\":null}]}"))
                       .toUtf8());
-    Updater second(prefs, QUrl::fromLocalFile(badFeed));
+    Updater second(prefs, feedURL(badFeed));
     await([&](auto done) { second.check(false, done); });
     if (second.state().kind != Kind::available) {
         printCheck(QStringLiteral("校验失败前置：有可用版本"), false, failures);
@@ -160,9 +164,9 @@ int runUpdateSelfCheck() {
     if (!refused)
         describe(second.state());
 
-    finishSuite(QStringLiteral("更新闭环"), failures);
+    const int result = finishSuite(QStringLiteral("更新闭环"), failures);
     removeFile(folder, owned);
-    return failures > 0 ? 1 : 0;
+    return result;
 }
 
 void runUpdateSelfTestAndExit() {

@@ -8,9 +8,7 @@ namespace brelo::diagnostics {
 
 int checkUpdater() {
     int failures = 0;
-    auto check = [&](const char* label, bool ok) {
-        printCheck(QString::fromUtf8(label), ok, failures);
-    };
+    auto check = checker(failures);
 
     struct Order {
         const char* label;

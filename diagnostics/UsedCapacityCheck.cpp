@@ -10,7 +10,7 @@ namespace brelo::diagnostics {
 
 int checkUsedCapacity() {
     int failures = 0;
-    auto check = [&](const QString& label, bool ok) { printCheck(label, ok, failures); };
+    auto check = checker(failures);
     auto resolve = [](const char* bsd, std::optional<QString> known,
                       const QList<MountedVolume>& mounts) {
         return resolveVolumePath(bsd ? std::optional(QString::fromUtf8(bsd)) : std::nullopt,

@@ -413,7 +413,7 @@ void Updater::downloadFinished(Download& dl) {
     endDownload(dl, UpdateState::downloaded(QUrl::fromLocalFile(path)));
 }
 
-void Updater::endDownload(Download& dl, std::optional<UpdateState> outcome) {
+void Updater::endDownload(Download& dl, UpdateState outcome) {
     dl.ended = true;
     dl.image = QByteArray();
     if (QNetworkReply* reply = dl.reply) {
@@ -422,8 +422,7 @@ void Updater::endDownload(Download& dl, std::optional<UpdateState> outcome) {
             reply->abort();
         reply->deleteLater();
     }
-    if (outcome)
-        setState(std::move(*outcome));
+    setState(std::move(outcome));
     if (dl.done)
         QTimer::singleShot(0, this, dl.done);
 }

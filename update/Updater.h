@@ -175,7 +175,7 @@ private:
     struct Download;
     void downloadRead(Download& dl);
     void downloadFinished(Download& dl);
-    void endDownload(Download& dl, std::optional<UpdateState> outcome);
+    void endDownload(Download& dl, UpdateState outcome);
 
     PreferenceStore& m_defaults;
     QUrl m_appcastURL;

@@ -14,7 +14,6 @@ class HotPlug(SystemCase):
     def probe(self, disks: int):
         cmd = "brelo --probe"
         rc, out = self.sh(cmd)
-        self.skip_if_not_built(out, "--probe")
         self.expect(rc == 0 and out.startswith(f"detected: {disks} disk(s)"),
                     f"detected: {disks} disk(s)", cmd, rc, out)
         self.expect(line_with(out, f"sn={RESIDENT}") is not None,

@@ -19,7 +19,6 @@ class Reading(SystemCase):
     def probe_lines(self, command, user=None):
         """Runs the probe; returns its output and each serial's disk line (failing when absent)."""
         rc, out = self.sh(command, user=user)
-        self.skip_if_not_built(out, "--probe")
         self.expect(rc == 0, "the probe exits with status 0", command, rc, out)
         lines = {}
         for serial in SERIALS:
@@ -56,7 +55,6 @@ class Reading(SystemCase):
     def test_3_memory_stays_flat_over_300_passes(self):
         cmd = "brelo --leaktest"
         rc, out = self.sh(cmd, timeout=240)
-        self.skip_if_not_built(out, "--leaktest")
         self.expect(rc == 0, "exit status 0", cmd, rc, out)
         self.expect(out.rstrip("\n").endswith("  → 内存稳定"), "the last line   → 内存稳定", cmd,
                     rc, out)
@@ -68,9 +66,6 @@ class Reading(SystemCase):
                  "cp /opt/brelo/bin/brelo /opt/brelo/bin/brelo-nvme-helper /mnt/cap/ && "
                  f"setcap {HELPER_CAPS} /mnt/cap/brelo-nvme-helper && "
                  "getcap /mnt/cap/brelo-nvme-helper")
-        rc, out = self.sh("[ -x /opt/brelo/bin/brelo-nvme-helper ]")
-        if rc != 0:
-            self.skipTest("this build has no brelo-nvme-helper")
         rc, out = self.sh(setup)
         self.expect(rc == 0 and "cap_sys_admin" in out, "the helper gets its capabilities",
                     setup, rc, out)

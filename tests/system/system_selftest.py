@@ -13,7 +13,6 @@ class SelfTest(SystemCase):
     def test_battery_passes_and_counts_the_drives(self):
         cmd = "HOME=/tmp/selftest-home brelo --selftest"
         rc, out = self.sh(f"mkdir -p /tmp/selftest-home && {cmd}", timeout=120)
-        self.skip_if_not_built(out, "--selftest")
         self.expect(rc == 0, "exit status 0", cmd, rc, out)
         # Two drives listed; their namespaces hold no mounted volume, so none is compared,
         # and a built-in drive without a volume is not held against the machine.

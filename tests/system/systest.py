@@ -20,7 +20,6 @@ from guest import Controller, Guest, RigError, project_files  # noqa: E402,F401
 __unittest = True  # failure reports show the check's line, not these helpers
 
 SKIP_STATUS = 77
-NOT_BUILT = "is not part of this build yet"
 
 
 class SystemCase(unittest.TestCase):
@@ -76,10 +75,6 @@ class SystemCase(unittest.TestCase):
                output: str) -> None:
         if not condition:
             self.fail_with(expectation, command, rc, output)
-
-    def skip_if_not_built(self, output: str, what: str) -> None:
-        if NOT_BUILT in output:
-            self.skipTest(f"{what} {NOT_BUILT} (output: {output.strip()})")
 
     def disk_of(self, serial: str) -> str:
         """The namespace block device ("nvme1n1") of the controller with this serial."""

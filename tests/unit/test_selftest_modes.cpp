@@ -1,8 +1,10 @@
 // Runs the program's self-check modes end to end.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,4 +120,31 @@ TEST(SelfTestMode, UpdaterIgnoresAFolderLinkedElsewhere) {
     EXPECT_EQ(run.lines.first(), "  ✗ 检查发现新版本 99.0");
     EXPECT_EQ(run.lines.last(), "  ✗ 下载前置：有可用版本");
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
+}
+
+TEST(SelfTestMode, UpdaterReadsNoFeedFromAFolderLinkedElsewhere) {
+    // The link leads to a feed and an image that pass every check if they are read.
+    QTemporaryDir tmp, elsewhere;
+    const QByteArray image = "a fake dmg for update integration test";
+    QFile imageFile(elsewhere.filePath("Brelo-99.0.dmg"));
+    ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly));
+    imageFile.write(image);
+    imageFile.close();
+    QFile feed(elsewhere.filePath("appcast.json"));
+    ASSERT_TRUE(feed.open(QIODevice::WriteOnly));
+    feed.write("{\"releases\":[{\"version\":\"99.0\",\"build\":\"9999\",\"dmg_url\":\"" +
+               QUrl::fromLocalFile(imageFile.fileName()).toEncoded() + "\",\"sha256\":\"" +
+               QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex() +
+               "\",\"size_bytes\":38,\"notes\":\"测试版本\",\"publishedAt\":null}]}");
+    feed.close();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), tmp.filePath("brelo-updatetest")));
+    const QString saved = qEnvironmentVariable("XDG_CACHE_HOME") + "/BreloUpdates/Brelo-99.0.dmg";
+    QFile::remove(saved); // an earlier round trip's download
+
+    const ModeRun run = runBrelo("--updatetest", tmp.path());
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_EQ(run.lines.first(), "  ✗ 检查发现新版本 99.0");
+    EXPECT_EQ(run.lines.last(), "  ✗ 下载前置：有可用版本");
+    EXPECT_FALSE(QFile::exists(saved));
 }
