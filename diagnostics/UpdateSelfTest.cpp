@@ -5,6 +5,7 @@
 #include "Modes.h"
 #include "PreferenceStore.h"
 #include "SelfCheck.h"
+#include "SharedFile.h"
 #include "Updater.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brelo::diagnostics {
 
@@ -27,23 +24,8 @@ namespace {
 
 const QByteArray fakeImage = QByteArrayLiteral("a fake dmg for update integration test");
 
-// The temporary folder is shared with other users: use it only when this user made it (now
-// or in an earlier run) and it is a real folder, not a link planted at its name.
-bool ownFolder(const QString& path) {
-    const QByteArray p = QFile::encodeName(path);
-    if (::mkdir(p.constData(), 0700) == 0)
-        return true;
-    struct stat st {};
-    return errno == EEXIST && ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(bytes);
-        f.commit(); // an error shows as a failed check
-    }
+    writeSharedFile(path, bytes); // an error shows as a failed check
 }
 
 // A JSON string literal for a text.
@@ -80,7 +62,7 @@ int runUpdateSelfCheck() {
     const QString goodFeed = folder + QStringLiteral("/appcast.json");
     const QString badFeed = folder + QStringLiteral("/appcast-bad.json");
 
-    const bool owned = ownFolder(folder);
+    const bool owned = ensurePrivateFolder(folder);
     if (!owned)
         std::fprintf(stderr, "brelo: %s is not a folder of this user; not using it\n",
                      QFile::encodeName(folder).constData());

@@ -1,8 +1,8 @@
 #include "Entry.h"
 
 #include "LoginItem.h"
+#include "SharedFile.h"
 
-#include <QSaveFile>
 #include <cstdio>
 
 namespace brelo {
@@ -61,13 +61,12 @@ int runLoginStatus(const LoginItem& item, const QString& bundleId, const QString
     printLine(QStringLiteral("bundle=") + id + QStringLiteral("  path=") + item.programPath());
     printLine(QStringLiteral("launch-at-login: ") + text);
 
-    QSaveFile f(statusFile);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write((QStringLiteral("bundle=") + id + QStringLiteral("\npath=") + item.programPath() +
-                 QStringLiteral("\nlaunch-at-login=") + text + QLatin1Char('\n'))
-                    .toUtf8());
-        f.commit(); // a failed write is ignored: the printed lines stand
-    }
+    // A failed write is reported on standard error; the printed lines stand.
+    writeSharedFileOrWarn(statusFile,
+                          (QStringLiteral("bundle=") + id + QStringLiteral("\npath=") +
+                           item.programPath() + QStringLiteral("\nlaunch-at-login=") + text +
+                           QLatin1Char('\n'))
+                              .toUtf8());
     return 0;
 }
 
