@@ -356,6 +356,13 @@ TEST(NVMeRead, RecordAndRoutes) {
 TEST(NVMeRead, ThroughHelperWhenNodeIsNotPermitted) {
     TempDir dev;
     dev.write("nvme0", "", 0); // the unprivileged reader may not open it
+    // The unprivileged side reads copies: the source and build trees may sit in a folder only
+    // their owner can enter.
+    const fs::path tree = dev.path / "sysfs";
+    fs::copy(sysfs, tree, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path helperCopy = dev.path / "helper";
+    fs::copy_file(helperExe, helperCopy);
+    fs::permissions(helperCopy, fs::perms(0755));
     const std::string page = dev.writePage("page", makePage(318, {0, 320})).string();
     const std::string good = dev.script("good", "exec /bin/cat " + page);
     const std::string refusing = dev.script("refusing", "exit 2");
@@ -365,11 +372,12 @@ TEST(NVMeRead, ThroughHelperWhenNodeIsNotPermitted) {
         std::string helper;
         int32_t status;
     };
-    const Case cases[] = {{good, 0}, {refusing, -3}, {failing, -4}, {missing, -3}, {helperExe, -3}};
+    const Case cases[] = {
+        {good, 0}, {refusing, -3}, {failing, -4}, {missing, -3}, {helperCopy.string(), -3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.helper);
         auto [st, h] = unprivileged([&](NVMeHealth* out) {
-            return brelo_read_nvme_at(sysfs.c_str(), dev.path.c_str(), c.helper.c_str(), "nvme0n1",
+            return brelo_read_nvme_at(tree.c_str(), dev.path.c_str(), c.helper.c_str(), "nvme0n1",
                                       out);
         });
         EXPECT_EQ(st, c.status);
