@@ -63,6 +63,23 @@ bool ensurePrivateFolder(const QString& path, QString* error) {
         setError(error, path + QStringLiteral(": belongs to another user"));
         return false;
     }
+    if ((st.st_mode & 07777) == 0700)
+        return true;
+    // An older folder of ours that others may enter: closed before use, through a descriptor
+    // of that very folder.
+    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened {};
+    const bool same = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev &&
+                      opened.st_ino == st.st_ino;
+    const bool closed = same && ::fchmod(fd, 0700) == 0;
+    const int code = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!closed) {
+        setError(error, path + QStringLiteral(": ") +
+                            (same ? errnoText(code) : QStringLiteral("changed while checked")));
+        return false;
+    }
     return true;
 }
 

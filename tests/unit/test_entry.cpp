@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace brelo;
 
 TEST(Entry, ModeChoice) {
@@ -83,7 +85,9 @@ TEST(LoginItemTest, UnwritableFolderFails) {
 }
 
 namespace {
-QString runBrelo(const QStringList& args, const QString& home) {
+const QString statusName = QStringLiteral("/tmp/brelo-loginstatus.txt");
+
+QString runBrelo(const QStringList& args, const QString& home, QString* errors = nullptr) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -91,8 +95,16 @@ QString runBrelo(const QStringList& args, const QString& home) {
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("BRELO_EXE"), args);
     p.waitForFinished(30000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 } // namespace
 
@@ -102,12 +114,11 @@ TEST(LoginModes, EndToEnd) {
     ASSERT_FALSE(exe.isEmpty());
     const QString exePath = QFileInfo(exe).canonicalFilePath();
 
+    QFile::remove(statusName); // a file from an earlier run proves nothing
     QString out = runBrelo({"--loginstatus"}, home.path());
     EXPECT_EQ(out, "bundle=com.korvale.brelo  path=" + exePath +
                        "\nlaunch-at-login: notRegistered（没有注册项）\n");
-    QFile status("/tmp/brelo-loginstatus.txt");
-    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(status.readAll()),
+    EXPECT_EQ(QString::fromUtf8(contents(statusName)),
               "bundle=com.korvale.brelo\npath=" + exePath +
                   "\nlaunch-at-login=notRegistered（没有注册项）\n");
 
@@ -128,4 +139,35 @@ TEST(LoginModes, EndToEnd) {
     stale.close();
     EXPECT_TRUE(runBrelo({"--loginstatus"}, home.path())
                     .endsWith("launch-at-login: notFound（注册项指向的 app 已不存在）\n"));
+}
+
+// Another user may plant a link at the status file's name in the shared temporary folder.
+TEST(LoginModes, StatusFileIsNeverWrittenThroughALink) {
+    QTemporaryDir home;
+    const QString victim = home.filePath("victim");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious\n");
+    }
+    QFile::remove(statusName);
+    ASSERT_TRUE(QFile::link(victim, statusName));
+    QString errors;
+    const QString out = runBrelo({"--loginstatus"}, home.path(), &errors);
+    EXPECT_EQ(contents(victim), "precious\n");
+    EXPECT_FALSE(QFileInfo(statusName).isSymLink());
+    EXPECT_TRUE(contents(statusName).startsWith("bundle=com.korvale.brelo\n"));
+    EXPECT_EQ(errors, "");
+
+    // A name that another user owns stays theirs; the mode's output and status stay the same.
+    if (geteuid() == 0) {
+        QFile::remove(statusName);
+        ASSERT_TRUE(QFile::link(victim, statusName));
+        ASSERT_EQ(lchown(QFile::encodeName(statusName).constData(), 65534, 65534), 0);
+        EXPECT_EQ(runBrelo({"--loginstatus"}, home.path(), &errors), out);
+        EXPECT_EQ(errors, "brelo: cannot write " + statusName + ": belongs to another user\n");
+        EXPECT_TRUE(QFileInfo(statusName).isSymLink());
+        EXPECT_EQ(contents(victim), "precious\n");
+    }
+    QFile::remove(statusName);
 }

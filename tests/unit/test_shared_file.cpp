@@ -1,0 +1,142 @@
+// Files and folders at fixed names in folders other users can write to.
+#include "SharedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace brelo;
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void writePlain(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct stat lstatOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// Only the new file's name is left in the folder: no temporary file stays behind.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST(SharedFile, WritesNewAndReplacesOld) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath("status.txt");
+    QString error;
+    ASSERT_TRUE(writeSharedFile(name, "one\n", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(name), "one\n");
+    ASSERT_TRUE(writeSharedFile(name, "two\n", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(name), "two\n");
+    EXPECT_EQ(entries(dir.path()), QStringList{"status.txt"});
+
+    EXPECT_FALSE(writeSharedFile(dir.filePath("missing/status.txt"), "x", &error));
+    EXPECT_TRUE(error.startsWith(dir.filePath("missing/status.txt") + ": ")) << error.toStdString();
+}
+
+TEST(SharedFile, LinkAtTheNameIsReplacedNotFollowed) {
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim");
+    writePlain(victim, "precious\n");
+    const QString name = dir.filePath("status.txt");
+    ASSERT_TRUE(QFile::link(victim, name));
+
+    QString error;
+    ASSERT_TRUE(writeSharedFile(name, "status\n", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(victim), "precious\n");
+    EXPECT_TRUE(S_ISREG(lstatOf(name).st_mode));
+    EXPECT_EQ(readAll(name), "status\n");
+
+    // A dangling link (the victim not made yet) is no different.
+    const QString later = dir.filePath("later");
+    ASSERT_TRUE(QFile::link(dir.filePath("not-yet"), later));
+    ASSERT_TRUE(writeSharedFile(later, "x", &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("not-yet")));
+    EXPECT_TRUE(S_ISREG(lstatOf(later).st_mode));
+}
+
+TEST(SharedFile, NameOfAnotherUserIsLeftAlone) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim");
+    writePlain(victim, "precious\n");
+    const QString plain = dir.filePath("plain.txt");
+    writePlain(plain, "theirs\n");
+    ASSERT_EQ(::chown(QFile::encodeName(plain).constData(), nobody, nobody), 0);
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(victim, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobody, nobody), 0);
+
+    for (const QString& name : {plain, link}) {
+        SCOPED_TRACE(name.toStdString());
+        QString error;
+        EXPECT_FALSE(writeSharedFile(name, "mine\n", &error));
+        EXPECT_EQ(error, name + ": belongs to another user");
+        EXPECT_EQ(lstatOf(name).st_uid, nobody);
+    }
+    EXPECT_EQ(readAll(plain), "theirs\n");
+    EXPECT_EQ(readAll(victim), "precious\n");
+    EXPECT_TRUE(S_ISLNK(lstatOf(link).st_mode));
+    EXPECT_EQ(entries(dir.path()), (QStringList{"link.txt", "plain.txt", "victim"}));
+}
+
+TEST(SharedFile, PrivateFolder) {
+    QTemporaryDir dir;
+    QString error;
+    const QString fresh = dir.filePath("fresh");
+    ASSERT_TRUE(ensurePrivateFolder(fresh, &error)) << error.toStdString();
+    EXPECT_EQ(lstatOf(fresh).st_mode & 07777, 0700u);
+    EXPECT_TRUE(ensurePrivateFolder(fresh, &error)); // this user's own: used again
+
+    // A folder of ours that others may enter is closed before it is used.
+    const QString open = dir.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_TRUE(ensurePrivateFolder(open, &error)) << error.toStdString();
+    EXPECT_EQ(lstatOf(open).st_mode & 07777, 0700u);
+
+    const QString link = dir.filePath("link");
+    ASSERT_TRUE(QFile::link(fresh, link));
+    const QString file = dir.filePath("file");
+    writePlain(file, "");
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    std::vector<Case> refused = {{link, "not a folder"}, {file, "not a folder"}};
+    if (geteuid() == 0) {
+        const QString theirs = dir.filePath("theirs");
+        ASSERT_TRUE(QDir().mkdir(theirs));
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), nobody, nobody), 0);
+        refused.push_back({theirs, "belongs to another user"});
+    }
+    for (const Case& c : refused) {
+        EXPECT_FALSE(ensurePrivateFolder(c.path, &error)) << c.path.toStdString();
+        EXPECT_EQ(error, c.path + ": " + c.reason);
+    }
+    EXPECT_EQ(lstatOf(fresh).st_mode & 07777, 0700u); // not changed through the link
+    EXPECT_FALSE(ensurePrivateFolder(dir.filePath("no/such"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
