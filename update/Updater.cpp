@@ -353,11 +353,12 @@ void Updater::downloadRead(Download& dl) {
         return;
 
     // Progress as if counted byte by byte: each whole percent reached is published once, with
-    // the fraction at the first byte that reached it.
+    // the fraction at the first byte that reached it. Past the announced length the fraction
+    // stays full and nothing more is published.
     const double expected = double(dl.expected);
     auto percent = [expected](qint64 n) { return qint64(double(n) / expected * 100.0); };
     const qint64 total = dl.image.size();
-    while (percent(total) != dl.lastPercent) {
+    while (percent(total) != dl.lastPercent && dl.lastPercent < 100) {
         qint64 lo = received + 1;
         qint64 hi = total;
         while (lo < hi) {

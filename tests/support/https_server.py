@@ -4,6 +4,7 @@
 Serves the files of ROOT on 127.0.0.1 at a free port and prints "PORT <n>" once listening.
 GET /<name>            the file, with its Content-Length (404 when missing)
 GET /nolength/<name>   the file without a Content-Length; the body ends when the connection closes
+GET /short/<name>      the whole file in chunks, with a "Content-Length: 1" beside them
 """
 import argparse
 import http.server
@@ -22,9 +23,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         with_length = True
+        short = False
         if path.startswith("/nolength/"):
             path = path[len("/nolength"):]
             with_length = False
+        elif path.startswith("/short/"):
+            path = path[len("/short"):]
+            short = True
         name = os.path.basename(path)
         full = os.path.join(self.root, name)
         if not name or not os.path.isfile(full):
@@ -32,8 +37,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with open(full, "rb") as f:
             body = f.read()
+        if short:
+            self.protocol_version = "HTTP/1.1"
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
+        if short:
+            self.send_header("Content-Length", "1")
+            self.send_header("Transfer-Encoding", "chunked")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            for i in range(0, len(body), 4096):
+                piece = body[i:i + 4096]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.flush()
+            self.wfile.write(b"0\r\n\r\n")
+            return
         if with_length:
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()

@@ -431,6 +431,21 @@ TEST_F(UpdaterTest, DownloadPublishesWholePercents) {
     EXPECT_EQ(states[100].progress, 1.0);
 }
 
+// A server that announces less than it sends: the progress stays full, published once.
+TEST_F(UpdaterTest, DownloadLongerThanAnnouncedPublishesOnlyChanges) {
+    const AppcastRelease r =
+        imageRelease("9.0", "short.dmg", bytes(300'000, 's'), "short/short.dmg");
+    Updater& u = make(https("feed.json"));
+    download(r);
+    ASSERT_FALSE(states.isEmpty());
+    const UpdateState outcome = states.takeLast();
+    EXPECT_NE(outcome.kind, Kind::downloading);
+    EXPECT_EQ(u.state(), outcome);
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_EQ(states[0], UpdateState::downloading(0));
+    EXPECT_EQ(states[1], UpdateState::downloading(1.0));
+}
+
 TEST_F(UpdaterTest, DownloadWithoutLengthStaysAtZero) {
     const QByteArray image = bytes(50'000, 'b');
     const AppcastRelease r = imageRelease("9.0", "nolen.dmg", image, "nolength/nolen.dmg");
