@@ -1,6 +1,7 @@
 // Preference domains on QSettings with a typed JSON format.
 #include "PreferenceStore.h"
 
+#include "JsonText.h"
 #include "SystemLog.h"
 
 #include <QDir>
@@ -118,7 +119,12 @@ QVariant decode(const QJsonValue& j) {
                 return inner.isNull() ? std::numeric_limits<double>::quiet_NaN()
                                       : inner.toDouble();
             } else if (tag == kDataTag && inner.isString()) {
-                return QByteArray::fromBase64(inner.toString().toLatin1());
+                const QString text = inner.toString();
+                QByteArray::FromBase64Result bytes =
+                    QByteArray::fromBase64Encoding(text.toLatin1(),
+                                                   QByteArray::AbortOnBase64DecodingErrors);
+                if (bytes && text.size() % 4 == 0)
+                    return std::move(bytes.decoded);
             }
         }
         QVariantMap m;
@@ -144,23 +150,38 @@ QString keepAside(const QString& path) {
     return target;
 }
 
+// An unreadable file is moved aside: true when that worked and the domain starts empty.
+bool setAsideUnreadable(const QString& path) {
+    const QString kept = path.isEmpty() ? QString() : keepAside(path);
+    if (kept.isEmpty()) {
+        systemLog(QStringLiteral("preferences file %1 cannot be read and was left as it is")
+                      .arg(path));
+        return false;
+    }
+    systemLog(QStringLiteral("preferences file %1 cannot be read; kept as %2, starting "
+                             "from the defaults")
+                  .arg(path, kept));
+    return true;
+}
+
 bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
-    const QByteArray bytes = device.readAll();
+    QByteArray bytes = device.readAll();
+    auto* file = qobject_cast<QFile*>(&device);
+    const QString path = file ? file->fileName() : QString();
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        auto* file = qobject_cast<QFile*>(&device);
-        const QString path = file ? file->fileName() : QString();
-        const QString kept = path.isEmpty() ? QString() : keepAside(path);
-        if (kept.isEmpty()) {
-            systemLog(QStringLiteral("preferences file %1 cannot be read and was left as it is")
-                          .arg(path));
-            return false; // status FormatError: the store then refuses to write
-        }
-        systemLog(QStringLiteral("preferences file %1 cannot be read; kept as %2, starting "
-                                 "from the defaults")
-                      .arg(path, kept));
-        return true; // an empty domain; the next write makes a fresh file
+    QJsonDocument doc;
+    if (firstRawControlInString(bytes) < 0) {
+        if (const int wide = nullOutWideIntegers(bytes))
+            systemLog(QStringLiteral("preferences file %1: %2 number(s) outside the 64-bit "
+                                     "range left unread")
+                          .arg(path)
+                          .arg(wide));
+        doc = QJsonDocument::fromJson(bytes, &error);
+    }
+    if (doc.isNull() || error.error != QJsonParseError::NoError || !doc.isObject()) {
+        // false: status FormatError, the store then refuses to write; true: an empty domain,
+        // the next write makes a fresh file
+        return setAsideUnreadable(path);
     }
     const QJsonObject o = doc.object();
     for (auto it = o.begin(); it != o.end(); ++it) {
@@ -194,7 +215,8 @@ bool validDomainName(const QString& domain) {
 
 struct PreferenceStore::Impl {
     QString path;
-    std::unique_ptr<QSettings> settings; // null for an invalid domain name
+    // null for an invalid domain name, or a file name held by something that is not a file
+    std::unique_ptr<QSettings> settings;
     bool lastWriteOk = true;
 
     bool writable() const {
@@ -216,6 +238,11 @@ struct PreferenceStore::Impl {
 
     void open() {
         settings.reset();
+        // Opening a FIFO or a device waits for a writer, perhaps forever: anything at the
+        // file's name that is not a plain file is unreadable.
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile() && !setAsideUnreadable(path))
+            return; // no store: nothing is read or written
         settings = std::make_unique<QSettings>(path, jsonFormat());
         settings->setFallbacksEnabled(false);
     }

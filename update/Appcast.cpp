@@ -1,6 +1,7 @@
 #include "Appcast.h"
 
 #include "BuildInfo.h"
+#include "JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +48,8 @@ public:
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (v.isUndefined())
             return fail(key, "is missing");
+        if (v.isNull()) // also a literal outside the 64-bit range, see decode
+            return fail(key, "is not a 64-bit integer");
         if (!v.isDouble())
             return fail(key, "is not a number");
         const QVariant number = v.toVariant();
@@ -113,8 +116,13 @@ std::optional<Appcast> Appcast::decode(const QByteArray& json, QString* error) {
             *error = why;
         return std::nullopt;
     };
+    if (const qsizetype at = firstRawControlInString(json); at >= 0)
+        return failed(QStringLiteral("not JSON: a control character inside a string at offset %1")
+                          .arg(at));
+    QByteArray text = json;
+    nullOutWideIntegers(text);
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return failed(QStringLiteral("not JSON: %1 at offset %2")
                           .arg(parseError.errorString())

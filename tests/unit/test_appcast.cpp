@@ -58,7 +58,7 @@ TEST(VersionOrder, RunningVersionIsTheBuilds) {
 
 namespace {
 // A release object with the given members replaced (or removed when the value is empty).
-QByteArray release(const QList<std::pair<const char*, const char*>>& changes = {}) {
+QByteArray release(const QList<std::pair<const char*, QByteArray>>& changes = {}) {
     QList<std::pair<QByteArray, QByteArray>> members = {
         {"version", R"("2.2")"},
         {"build", R"("41")"},
@@ -124,6 +124,18 @@ TEST(AppcastDecoding, Table) {
         {"size as a string", feed({release({{"size_bytes", R"("12345")"}})}), false},
         {"size with a fraction", feed({release({{"size_bytes", "12.5"}})}), false},
         {"size beyond 64 bits", feed({release({{"size_bytes", "9223372036854775808"}})}), false},
+        {"size at the 64-bit minimum", feed({release({{"size_bytes", "-9223372036854775808"}})}),
+         true},
+        {"size below 64 bits", feed({release({{"size_bytes", "-9223372036854775809"}})}), false},
+        {"size far below 64 bits", feed({release({{"size_bytes", "-9223372036854775810"}})}),
+         false},
+        {"unknown member beyond 64 bits", feed({release({{"x", "-99999999999999999999"}})}), true},
+        {"raw line feed in a string", feed({release({{"notes", "\"a\nb\""}})}), false},
+        {"raw tab in a string", feed({release({{"notes", "\"a\tb\""}})}), false},
+        {"raw NUL in a string", feed({release({{"notes", QByteArray("\"a\0b\"", 5)}})}), false},
+        {"escaped controls in a string", feed({release({{"notes", R"("a\n\t\u0000\"b\\")"}})}),
+         true},
+        {"line feeds between members", feed({release()}).replace(",", ",\n\t"), true},
         {"version as a number", feed({release({{"version", "2.2"}})}), false},
         {"version null", feed({release({{"version", "null"}})}), false},
         {"build missing", feed({release({{"build", ""}})}), false},

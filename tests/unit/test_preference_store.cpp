@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace brelo;
@@ -29,7 +33,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 // Files in a folder whose name contains part.
 QStringList filesLike(const QString& folder, const QString& part) {
     return QDir(folder).entryList({QStringLiteral("*") + part + QStringLiteral("*")},
-                                  QDir::Files | QDir::Hidden);
+                                  QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -165,7 +169,8 @@ TEST(PreferenceStore, DomainNamesThatCannotNameAFile) {
 }
 
 TEST(PreferenceStore, UnreadableFileIsKeptAside) {
-    const QByteArray cases[] = {"{\"refreshInterval\": 5,", "[1, 2]", "\xff\xfe garbage"};
+    const QByteArray cases[] = {"{\"refreshInterval\": 5,", "[1, 2]", "\xff\xfe garbage",
+                                "{\"k\": \"a\x01b\"}", QByteArray("{\"k\": \"a\0b\"}", 11)};
     for (const QByteArray& garbage : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath("broken.json");
@@ -182,6 +187,60 @@ TEST(PreferenceStore, UnreadableFileIsKeptAside) {
         EXPECT_EQ(PreferenceStore::readDomain("broken", dir.path()), (QVariantMap{{"k", qint64(1)}}));
         EXPECT_EQ(readAll(dir.filePath(kept[0])), garbage);
     }
+}
+
+// Values that are not what their form claims stay unread; the rest of the file is read.
+TEST(PreferenceStore, OutOfRangeAndMalformedValuesStayUnread) {
+    QTemporaryDir dir;
+    writeAll(dir.filePath("odd.json"), R"({
+        "below": -9223372036854775809, "far": -99999999999999999999,
+        "min": -9223372036854775808, "max": 9223372036854775807,
+        "bang": {"$data": "!!"}, "cut": {"$data": "AAE"}, "bytes": {"$data": "AAH/"},
+        "none": {"$data": ""}, "text": "-9223372036854775809"})");
+    PreferenceStore store(QStringLiteral("odd"), dir.path());
+    EXPECT_FALSE(store.contains("below"));
+    EXPECT_EQ(store.integer("far"), std::nullopt);
+    EXPECT_EQ(store.integer("min"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(store.integer("max"), std::numeric_limits<qint64>::max());
+    for (const char* key : {"bang", "cut"})
+        EXPECT_NE(store.value(key).typeId(), QMetaType::QByteArray) << key;
+    EXPECT_EQ(store.value("bytes"), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(store.value("none"), QByteArray());
+    EXPECT_EQ(store.text("text"), QStringLiteral("-9223372036854775809"));
+    EXPECT_TRUE(filesLike(dir.path(), ".corrupt-").isEmpty());
+}
+
+// A FIFO at the file's name would block the first read forever.
+TEST(PreferenceStore, FileThatIsNotAPlainFileIsKeptAside) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pipe.json");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Should the store open the FIFO, a writer that comes and goes lets the test finish.
+    std::atomic<bool> done{false};
+    std::atomic<bool> blocked{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = done ? -1 : ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            blocked = true;
+            ::close(fd);
+        }
+    });
+    PreferenceStore store(QStringLiteral("pipe"), dir.path());
+    const QVariantMap read = store.persistentDomain();
+    done = true;
+    guard.join();
+    EXPECT_FALSE(blocked);
+    EXPECT_TRUE(read.isEmpty());
+    const QStringList kept = filesLike(dir.path(), ".corrupt-");
+    ASSERT_EQ(kept.size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir.filePath(kept[0])).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    store.setValue("k", 1);
+    EXPECT_TRUE(store.lastWriteSucceeded());
+    EXPECT_EQ(PreferenceStore::readDomain("pipe", dir.path()), (QVariantMap{{"k", qint64(1)}}));
 }
 
 TEST(PreferenceStore, DefaultFolderIsUnderXdgConfig) {
