@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace brelo {
 
@@ -152,7 +153,9 @@ void AppStore::startTimerWith(int interval)
     m_timer = new QTimer(this);
     // A coarse timer may fire a little late, which lets the system batch wake-ups.
     m_timer->setTimerType(Qt::CoarseTimer);
-    m_timer->setInterval(timerPeriod(interval) * 1000);
+    // In 64 bits: a long stored interval must not wrap around; QTimer takes an int.
+    const qint64 periodMs = qint64(timerPeriod(interval)) * 1000;
+    m_timer->setInterval(int(std::min<qint64>(periodMs, std::numeric_limits<int>::max())));
     connect(m_timer, &QTimer::timeout, this, [this] { refresh(false); });
     m_timer->start();
 }

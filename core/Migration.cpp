@@ -2,6 +2,7 @@
 
 #include "PreferenceStore.h"
 #include "Settings.h"
+#include "SystemLog.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,16 @@ QString legacyDriveKey(const Drive& drive) {
 bool isDriveKey(const QString& key) {
     return key.startsWith(QLatin1String("sn:")) || key.startsWith(QLatin1String("md:"));
 }
+
+namespace {
+// A key the store reads back under the same name: the store's settings layer treats "/" as a
+// separator and drops empty pieces.
+bool isAddressableKey(const QString& key) {
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) &&
+           !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//")) &&
+           !key.contains(QLatin1Char('\\'));
+}
+} // namespace
 
 int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
                        const QString& domain) {
@@ -40,15 +51,21 @@ int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
     if (current.contains(marker))
         return 0;
     int copied = 0;
+    QStringList skipped;
     for (auto it = old.cbegin(); it != old.cend(); ++it) {
-        if (!current.contains(it.key())) {
+        if (!isAddressableKey(it.key()) || !PreferenceStore::isStorable(it.value())) {
+            skipped.append(it.key());
+        } else if (!current.contains(it.key())) {
             current.insert(it.key(), it.value());
             ++copied;
         }
     }
+    if (!skipped.isEmpty())
+        systemLog(QStringLiteral("preferences of %1 not adopted (keys that cannot be stored): %2")
+                      .arg(legacyDomain, skipped.join(QStringLiteral(", "))));
     current.insert(marker, legacyDomain);
     target.setPersistentDomain(current);
-    return copied;
+    return target.lastWriteSucceeded() ? copied : 0;
 }
 
 } // namespace brelo

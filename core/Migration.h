@@ -12,8 +12,9 @@ class PreferenceStore;
 
 // Copies the keys of the legacy domain that the target domain lacks into the target
 // store, in one write, and records "adoptedSettingsFrom" = legacy; runs once per target
-// domain. Returns the number of keys copied; 0 when nothing was done. The legacy domain
-// is never changed.
+// domain. Keys the store cannot address are left behind (and logged). Returns the number of
+// keys written; 0 when nothing was done or the write failed. The legacy domain is never
+// changed.
 int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
                        const QString& domain);
 

@@ -459,6 +459,23 @@ TEST(Migration, LegacyDomainIsCopiedOnceWithoutOverwriting) {
     EXPECT_EQ(legacy.persistentDomain().size(), 3);
 }
 
+// Keys the store cannot address do not stop the others from being adopted.
+TEST(Migration, KeysTheStoreCannotAddressAreLeftBehind) {
+    QTemporaryDir dir;
+    QFile legacyFile(dir.filePath("com.dovi.brelo.json"));
+    ASSERT_TRUE(legacyFile.open(QIODevice::WriteOnly));
+    legacyFile.write(R"({"A": 1, "x//y": 2, "/lead": 3, "trail/": 4, "": 5, "b\\c": 6,
+                         "g/k": 7})");
+    legacyFile.close();
+    PreferenceStore app(kApp, dir.path());
+    EXPECT_EQ(migratePreferences("com.dovi.brelo", app, kApp), 2);
+    const QVariantMap written = PreferenceStore::readDomain(kApp, dir.path());
+    EXPECT_EQ(written, (QVariantMap{{"A", qint64(1)},
+                                    {"g/k", qint64(7)},
+                                    {"adoptedSettingsFrom", "com.dovi.brelo"}}));
+    EXPECT_EQ(migratePreferences("com.dovi.brelo", app, kApp), 0);
+}
+
 TEST(Migration, NothingToDo) {
     QTemporaryDir dir;
     PreferenceStore app(kApp, dir.path());

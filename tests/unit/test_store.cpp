@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 using namespace brelo;
@@ -526,7 +527,10 @@ TEST_F(StoreTest, AlertsFollowThePasses)
 TEST_F(StoreTest, TimerPeriods)
 {
     struct Case { int interval; int periodMs; };
-    const Case cases[] = {{1, 3000}, {0, 3000}, {-5, 3000}, {30, 30000}, {60, 60000}};
+    const int longest = std::numeric_limits<int>::max();
+    const Case cases[] = {{1, 3000},          {0, 3000},          {-5, 3000},
+                          {30, 30000},        {60, 60000},        {2147483, 2147483000},
+                          {2147484, longest}, {4294968, longest}, {longest, longest}};
     for (const Case& c : cases) {
         settings->setInterval(c.interval);
         makeStore(true);
