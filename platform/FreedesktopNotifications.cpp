@@ -41,11 +41,25 @@ FreedesktopNotifications* FreedesktopNotifications::shared()
 
 bool FreedesktopNotifications::isAuthorized()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(serviceName);
-    return owned.isValid() && owned.value();
+    return serverAvailable();
+}
+
+bool FreedesktopNotifications::serverAvailable(const QString& busAddress)
+{
+    const QString name = QStringLiteral("brelo-notification-probe");
+    QDBusConnection bus = busAddress.isEmpty() ? QDBusConnection::sessionBus()
+                                               : QDBusConnection::connectToBus(busAddress, name);
+    bool available = false;
+    if (bus.isConnected() && bus.interface()) {
+        const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(serviceName);
+        // Many servers (dunst, mako) are started by the bus on the first notification.
+        const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+        available = (owned.isValid() && owned.value()) ||
+                    (activatable.isValid() && activatable.value().contains(serviceName));
+    }
+    if (!busAddress.isEmpty())
+        QDBusConnection::disconnectFromBus(name);
+    return available;
 }
 
 void FreedesktopNotifications::post(const NotificationRequest& request)

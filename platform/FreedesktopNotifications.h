@@ -12,8 +12,11 @@ class FreedesktopNotifications : public NotificationService {
 public:
     explicit FreedesktopNotifications(QObject* parent = nullptr);
 
-    // True when a notification server owns its name on the session bus.
+    // True when a notification server owns its name on the session bus, or the bus can start
+    // one on demand.
     bool isAuthorized() override;
+    // The same answer for the bus at an address (empty: the session bus).
+    static bool serverAvailable(const QString& busAddress = {});
     // Sends the request without waiting for the server. With an identifier, replaces the
     // notification last posted under that identifier.
     void post(const NotificationRequest& request) override;

@@ -4,6 +4,7 @@
 #include "FreedesktopNotifications.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -55,6 +56,25 @@ QString startAndReadLine(QProcess& process, const QString& program, const QStrin
     return QString::fromUtf8(process.readLine()).trimmed();
 }
 
+// Starts a private bus that can start only the services in servicesDir (none when empty);
+// returns its address.
+QString startBus(QProcess& bus, const QString& config, const QString& servicesDir = {})
+{
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n" +
+            (servicesDir.isEmpty() ? QByteArray()
+                                   : "<servicedir>" + servicesDir.toUtf8() + "</servicedir>\n") +
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    f.close();
+    return startAndReadLine(bus, "dbus-daemon",
+                            {"--config-file=" + config, "--nofork", "--print-address=1"});
+}
+
 struct Shown {
     QString id, summary, body;
 };
@@ -69,8 +89,8 @@ protected:
         display = std::make_unique<QProcess>();
         dunst = std::make_unique<QProcess>();
 
-        const QString address =
-            startAndReadLine(*bus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        // A bus that starts no service on demand: without dunst running there is no server.
+        const QString address = startBus(*bus, dir->filePath("bus.conf"));
         const QString screen = startAndReadLine(
             *display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
         ASSERT_FALSE(address.isEmpty());
@@ -237,4 +257,29 @@ TEST_F(DunstSession, FixedIdentifierReplacesTheEarlierNotice)
     ASSERT_TRUE(second && fresh);
     EXPECT_EQ(second->id, first->id);
     EXPECT_NE(fresh->id, first->id);
+}
+
+// A server the bus starts on demand (as dunst and mako often are) counts: posting works.
+TEST(NotificationServer, ActivatableNameCounts)
+{
+    app();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("services")));
+    QFile service(dir.filePath("services/org.freedesktop.Notifications.service"));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+    service.close();
+
+    QProcess with;
+    QProcess without;
+    const QString activating = startBus(with, dir.filePath("with.conf"), dir.filePath("services"));
+    const QString plain = startBus(without, dir.filePath("without.conf"));
+    ASSERT_FALSE(activating.isEmpty());
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_TRUE(FreedesktopNotifications::serverAvailable(activating));
+    EXPECT_FALSE(FreedesktopNotifications::serverAvailable(plain));
+    for (QProcess* p : {&with, &without}) {
+        p->terminate();
+        p->waitForFinished(3000);
+    }
 }
