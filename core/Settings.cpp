@@ -46,16 +46,28 @@ QMap<QString, T> typedMap(const std::optional<QVariantMap>& stored, QMetaType::T
 
 } // namespace
 
-bool defaultUsesFahrenheit(const QLocale& locale) {
-    if (locale.language() == QLocale::C || locale.territory() == QLocale::AnyTerritory)
+bool defaultUsesFahrenheit(const QString& localeName) {
+    // language[_REGION][.codeset][@modifier]; QLocale would fill in a likely region itself.
+    const QString name = localeName.section(QLatin1Char('@'), 0, 0).section(QLatin1Char('.'), 0, 0);
+    const QString language = name.section(QLatin1Char('_'), 0, 0);
+    const QString region = name.section(QLatin1Char('_'), 1, 1);
+    if (language.isEmpty() || language == QLatin1String("C") ||
+        language == QLatin1String("POSIX"))
         return false;
     static const QStringList regions = {
         QStringLiteral("US"), QStringLiteral("BS"), QStringLiteral("BZ"), QStringLiteral("KY"),
         QStringLiteral("LR"), QStringLiteral("PW"), QStringLiteral("FM"), QStringLiteral("MH")};
-    return regions.contains(QLocale::territoryToCode(locale.territory()));
+    return regions.contains(region);
 }
 
-bool defaultUsesFahrenheit() { return defaultUsesFahrenheit(QLocale()); }
+bool defaultUsesFahrenheit() {
+    for (const char* variable : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return defaultUsesFahrenheit(value);
+    }
+    return false;
+}
 
 bool isDriveEnabled(const Drive& drive, bool showInternal, const BoolMap& enabled) {
     if (drive.isInternal)

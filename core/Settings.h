@@ -57,9 +57,11 @@ inline constexpr int thresholdMax = 90;
 } // namespace prefdefault
 
 // The regional rule: Fahrenheit in US, BS, BZ, KY, LR, PW, FM, MH; Celsius elsewhere and
-// for a locale without a region (the C locale).
-bool defaultUsesFahrenheit(const QLocale& locale);
-// The same for the current default locale.
+// for a locale without a region (the C locale, "en.UTF-8"). The region is read from the
+// locale name as written ("en_US.UTF-8"); none is guessed from the language.
+bool defaultUsesFahrenheit(const QString& localeName);
+// The same for the locale the user set for measurements: LC_ALL, else LC_MEASUREMENT, else
+// LANG.
 bool defaultUsesFahrenheit();
 
 // Whether a drive is switched on: the built-in drive follows showInternal; others are on

@@ -198,26 +198,38 @@ TEST(Settings, TemperatureUnitByRegion) {
         TempUnit want;
     };
     const Case cases[] = {
-        {"en_US", QVariant(), TempUnit::fahrenheit},
+        {"en_US.UTF-8", QVariant(), TempUnit::fahrenheit},
         {"en_MH", QVariant(), TempUnit::fahrenheit},
-        {"en_BS", QVariant(), TempUnit::fahrenheit},
-        {"en_GB", QVariant(), TempUnit::celsius},
+        {"es_BS.UTF-8@x", QVariant(), TempUnit::fahrenheit},
+        {"en_GB.UTF-8", QVariant(), TempUnit::celsius},
         {"de_DE", QVariant(), TempUnit::celsius},
-        {"C", QVariant(), TempUnit::celsius},
+        {"C.UTF-8", QVariant(), TempUnit::celsius},
+        {"POSIX", QVariant(), TempUnit::celsius},
+        {"en.UTF-8", QVariant(), TempUnit::celsius}, // no region: not guessed from "en"
+        {"en", QVariant(), TempUnit::celsius},
         {"en_US", QStringLiteral("kelvin"), TempUnit::fahrenheit},
         {"en_US", QStringLiteral("Celsius"), TempUnit::fahrenheit},
         {"en_US", QStringLiteral("celsius"), TempUnit::celsius},
         {"en_GB", QStringLiteral("fahrenheit"), TempUnit::fahrenheit},
     };
-    const QLocale saved;
+    const QByteArray saved = qgetenv("LC_ALL");
     for (const Case& c : cases) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        qputenv("LC_ALL", c.locale);
         Prefs p;
         if (c.stored.isValid())
             p.store.setValue("tempUnit", c.stored);
         EXPECT_EQ(p.open()->unit(), c.want) << c.locale << " " << show(c.stored);
     }
-    QLocale::setDefault(saved);
+    // LC_ALL first, then the measurement category, then LANG.
+    qunsetenv("LC_ALL");
+    const QByteArray savedLang = qgetenv("LANG");
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LC_MEASUREMENT", "en_GB.UTF-8");
+    EXPECT_EQ(Prefs().open()->unit(), TempUnit::celsius);
+    qunsetenv("LC_MEASUREMENT");
+    EXPECT_EQ(Prefs().open()->unit(), TempUnit::fahrenheit);
+    qputenv("LANG", savedLang);
+    qputenv("LC_ALL", saved);
 }
 
 TEST(Settings, EveryAssignmentIsWrittenAndSurvivesAReopen) {
