@@ -1,11 +1,12 @@
 #include "LoginItem.h"
 
+#include "UserFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <optional>
 
@@ -99,8 +100,11 @@ std::optional<Entry> readEntry(const QString& path) {
             continue;
         QString key = line.left(eq).trimmed();
         QString value = line.mid(eq + 1).trimmed();
+        // GNOME's Startup Applications switches an entry off with its own key.
         if (key == QLatin1String("Hidden"))
-            e.hidden = value == QLatin1String("true");
+            e.hidden = e.hidden || value == QLatin1String("true");
+        else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
+            e.hidden = e.hidden || value == QLatin1String("false");
         else if (key == QLatin1String("Exec"))
             e.program = execProgram(value);
     }
@@ -113,8 +117,7 @@ LoginItem::LoginItem(QString programPath, QString entryPath)
     : m_program(std::move(programPath)), m_entry(std::move(entryPath)) {}
 
 QString LoginItem::defaultEntryPath() {
-    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config + QStringLiteral("/autostart/") + QLatin1String(kAppId) +
+    return userConfigFolder() + QStringLiteral("/autostart/") + QLatin1String(kAppId) +
            QStringLiteral(".desktop");
 }
 
@@ -135,7 +138,8 @@ LoginItem::Status LoginItem::status() const {
 }
 
 bool LoginItem::registerItem(QString* error) const {
-    QDir().mkpath(QFileInfo(m_entry).absolutePath());
+    if (!makeFolders(QFileInfo(m_entry).absolutePath(), error))
+        return false;
     QSaveFile f(m_entry);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)

@@ -3,6 +3,7 @@
 
 #include "JsonText.h"
 #include "SystemLog.h"
+#include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <limits>
@@ -261,8 +261,7 @@ PreferenceStore::PreferenceStore(QString domain, QString folder)
 PreferenceStore::~PreferenceStore() = default;
 
 QString PreferenceStore::defaultFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/brelo");
+    return userConfigFolder() + QStringLiteral("/brelo");
 }
 
 QString PreferenceStore::filePath() const { return d->path; }

@@ -1,5 +1,6 @@
 #include "Entry.h"
 #include "LoginItem.h"
+#include "PreferenceStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace brelo;
@@ -75,6 +77,68 @@ TEST(LoginItemTest, HiddenEntryIsNotRegistered) {
     f.write("[Desktop Entry]\nType=Application\nExec=/bin/sh\nHidden=true\n");
     f.close();
     EXPECT_EQ(LoginItem("/bin/sh", entry).status(), LoginItem::notRegistered);
+}
+
+// What GNOME's Startup Applications writes for an entry it switched off.
+TEST(LoginItemTest, EntrySwitchedOffIsNotRegistered) {
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("e.desktop");
+    for (const char* line : {"X-GNOME-Autostart-enabled=false\n", "Hidden=true\n", ""}) {
+        QFile f(entry);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Desktop Entry]\nType=Application\nExec=/bin/sh\n") + line +
+                "X-GNOME-Autostart-enabled=true\n" + line);
+        f.close();
+        EXPECT_EQ(LoginItem("/bin/sh", entry).status(),
+                  *line ? LoginItem::notRegistered : LoginItem::enabled)
+            << line;
+    }
+}
+
+// HOME and XDG_CONFIG_HOME unset or relative: the account's home folder, never the file
+// system's root or the current folder.
+TEST(LoginItemTest, FoldersWithoutUsableEnvironment) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    struct passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const QString accountHome = QDir::cleanPath(QFile::decodeName(account->pw_dir));
+    struct Case {
+        const char* home;   // nullptr: unset
+        const char* config; // nullptr: unset
+        QString want;
+    };
+    const Case cases[] = {
+        {"/h/me", "/c/me", "/c/me"},
+        {"/h/me", nullptr, "/h/me/.config"},
+        {"/h/me", "rel/config", "/h/me/.config"},
+        {"/h/me", "", "/h/me/.config"},
+        {nullptr, nullptr, accountHome + "/.config"},
+        {"", "relative", accountHome + "/.config"},
+        {"relative/home", nullptr, accountHome + "/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " +
+                     (c.config ? c.config : "(unset)"));
+        c.home ? qputenv("HOME", c.home) : qunsetenv("HOME");
+        c.config ? qputenv("XDG_CONFIG_HOME", c.config) : qunsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(LoginItem::defaultEntryPath(), c.want + "/autostart/com.korvale.brelo.desktop");
+        EXPECT_EQ(PreferenceStore::defaultFolder(), c.want + "/brelo");
+    }
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+}
+
+// A folder that cannot be made is reported with its real cause.
+TEST(LoginItemTest, FolderFailureGivesItsCause) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("config"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LoginItem item("/bin/sh", dir.filePath("config/autostart/com.korvale.brelo.desktop"));
+    QString error;
+    EXPECT_FALSE(item.registerItem(&error));
+    EXPECT_EQ(error.toStdString(), (dir.filePath("config") + ": Not a directory").toStdString());
 }
 
 TEST(LoginItemTest, UnwritableFolderFails) {

@@ -1,0 +1,59 @@
+#include "UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace brelo {
+
+QString userHomeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    if (QDir::isAbsolutePath(home))
+        return QDir::cleanPath(home);
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return QDir::cleanPath(QFile::decodeName(found->pw_dir));
+    return {};
+}
+
+QString userConfigFolder() {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(config))
+        return QDir::cleanPath(config);
+    const QString home = userHomeFolder();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.config");
+}
+
+bool makeFolders(const QString& path, QString* error) {
+    const QString full = QDir::cleanPath(QDir(path).absolutePath());
+    for (qsizetype at = 0; at >= 0;) {
+        at = full.indexOf(QLatin1Char('/'), at + 1);
+        const QString step = at < 0 ? full : full.left(at);
+        const QByteArray name = QFile::encodeName(step);
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        int code = errno;
+        if (code == EEXIST) {
+            struct stat st {};
+            if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                continue;
+            code = ENOTDIR;
+        }
+        if (error)
+            *error = step + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
+    return true;
+}
+
+} // namespace brelo
