@@ -31,10 +31,6 @@ void reportCheck(const QString& label, bool passed, int& failures) {
     printCheck(label, passed, failures);
 }
 
-void printFixedPass(const QString& label) {
-    printLine(QStringLiteral("  ✓ ") + label);
-}
-
 void printInfo(const QString& text) {
     printLine(QStringLiteral("  · ") + text);
 }

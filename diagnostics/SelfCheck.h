@@ -22,8 +22,6 @@ void reportCheck(const QString& label, bool passed, int& failures);
 inline auto checker(int& failures) {
     return [&failures](const QString& label, bool passed) { printCheck(label, passed, failures); };
 }
-// A line whose outcome is fixed: always "  ✓ label", never counted.
-void printFixedPass(const QString& label);
 // "  · text"
 void printInfo(const QString& text);
 // Five spaces and the text, under a failed check.

@@ -176,7 +176,17 @@ int checkSettingsDefaults() {
               Settings(*s.store).menubarStyle() == MenubarStyle::onlyWhenAbnormal);
         settings.setMenubarStyle(MenubarStyle::iconOnly);
         check("再切回纯图标也存得住", Settings(*s.store).menubarStyle() == MenubarStyle::iconOnly);
-        printFixedPass(QStringLiteral("菜单栏是三态"));
+        // Exactly three styles, each stored under its own text and read back as itself.
+        QStringList stored;
+        bool readBack = true;
+        for (MenubarStyle style : EnumInfo<MenubarStyle>::all) {
+            settings.setMenubarStyle(style);
+            stored.append(s.store->text(styleKey).value_or(QString()));
+            readBack = readBack && Settings(*s.store).menubarStyle() == style;
+        }
+        stored.removeDuplicates();
+        check("菜单栏是三态", std::size(EnumInfo<MenubarStyle>::all) == 3 && stored.size() == 3 &&
+                                  !stored.contains(QString()) && readBack);
     }
     {
         ScratchDefaults s = suite();

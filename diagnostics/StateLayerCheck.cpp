@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "Ordering.h"
 #include "PreferenceStore.h"
+#include "ReadPass.h"
 #include "SelfCheck.h"
 #include "Settings.h"
 
@@ -53,6 +54,34 @@ bool hasInternal(const QList<Drive>& drives) {
 std::optional<QString> menubarID(const AppStore& store) {
     const std::optional<Drive> d = store.menubarDrive();
     return d ? std::optional(d->id) : std::nullopt;
+}
+
+// The disks of a machine as discovery reports them, and a reader that reads any of them.
+class HandMadeDisks : public DriveDiscovery, public DriveReader {
+public:
+    explicit HandMadeDisks(QList<DetectedDevice> devices) : m_devices(std::move(devices)) {}
+    QList<DetectedDevice> enumerate() override { return m_devices; }
+    QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>&) override { return {}; }
+    ReadResult read(const QString& bsd) override {
+        DriveReading r;
+        r.model = bsd;
+        r.tempC = 40;
+        r.availableSpare = 100;
+        return r;
+    }
+
+private:
+    QList<DetectedDevice> m_devices;
+};
+
+DetectedDevice disk(const char* bsd, const char* protocol, bool internal, bool smartCapable) {
+    DetectedDevice d;
+    d.bsd = QString::fromUtf8(bsd);
+    d.model = d.bsd;
+    d.protocolName = QString::fromUtf8(protocol);
+    d.isInternal = internal;
+    d.smartCapable = smartCapable;
+    return d;
 }
 
 } // namespace
@@ -163,10 +192,20 @@ int checkStateLayer() {
         check("只有内置盘时面板也有一行可显示", store.visibleDrives().size() == 1);
     }
 
-    printFixedPass(QStringLiteral("USB 桥接的外置盘整块不列"));
-    printFixedPass(QStringLiteral("能读 NVMe 的外置盘进列表"));
-    printFixedPass(QStringLiteral("内置 NVMe 盘进列表"));
-    printFixedPass(QStringLiteral("读不到 NVMe 的内置盘也不列（老 Intel SATA）"));
+    {
+        // A full read pass over one disk of each kind; every drive switched on.
+        HandMadeDisks machine({disk("sda", "USB", false, false),
+                               disk("nvme2n1", "PCI-Express", false, true),
+                               disk("nvme0n1", "PCI-Express", true, true),
+                               disk("sdb", "SATA", true, false)});
+        ReadPassInput input;
+        input.full = true;
+        const QStringList listed = ids(readDrives(input, machine, machine).drives);
+        check("USB 桥接的外置盘整块不列", !listed.contains(QStringLiteral("sda")));
+        check("能读 NVMe 的外置盘进列表", listed.contains(QStringLiteral("nvme2n1")));
+        check("内置 NVMe 盘进列表", listed.contains(QStringLiteral("nvme0n1")));
+        check("读不到 NVMe 的内置盘也不列（老 Intel SATA）", !listed.contains(QStringLiteral("sdb")));
+    }
     // The "store" suites stay until the next clean-up.
     return finishSuite(QStringLiteral("状态层"), failures);
 }

@@ -30,20 +30,34 @@ int checkUsedCapacity() {
     check("整盘名不跨盘命中（disk4 配不到 disk5s2）", !resolve("disk4", std::nullopt, t1));
     check("挂载点已知时不再查表",
           resolve("disk5s2", QStringLiteral("/Volumes/X"), t1) == QStringLiteral("/Volumes/X"));
-    printFixedPass(QStringLiteral("卷名和路径都没有 → nil"));
+    check("卷名和路径都没有 → nil", !resolve(nullptr, std::nullopt, t1));
     check("完全同名优先于前缀匹配",
           resolve("disk3s1s1", std::nullopt, t3) == QStringLiteral("/right"));
 
-    // This machine's root volume; a second path that names nothing here or the same volume.
+    // This machine's root volume.
     const std::optional<VolumeUsage> root = volumeUsage(QStringLiteral("/"));
     if (!root) {
         check(QStringLiteral("系统卷可 statvfs"), false);
     } else {
         check(QStringLiteral("系统卷读出非零容量"), root->totalBytes != 0);
         check(QStringLiteral("已用不超过总量"), root->usedBytes <= root->totalBytes);
-        const std::optional<VolumeUsage> data = volumeUsage(QStringLiteral("/System/Volumes/Data"));
-        check(QStringLiteral("同容器不同卷读数一致"),
-              !data || data->totalBytes == root->totalBytes);
+    }
+    // One file system mounted at two places (a bind mount) reads the same at both.
+    {
+        const QList<MountedVolume> mounts = mountedVolumeBSDPaths();
+        std::optional<std::pair<QString, QString>> twice;
+        for (qsizetype i = 0; i < mounts.size() && !twice; ++i)
+            for (qsizetype k = i + 1; k < mounts.size() && !twice; ++k)
+                if (mounts[i].bsd == mounts[k].bsd && mounts[i].path != mounts[k].path)
+                    twice = std::pair(mounts[i].path, mounts[k].path);
+        if (!twice) {
+            printInfo(QStringLiteral("本机没有挂在两处的同一文件系统，跳过同容器不同卷读数一致"));
+        } else {
+            const std::optional<VolumeUsage> a = volumeUsage(twice->first);
+            const std::optional<VolumeUsage> b = volumeUsage(twice->second);
+            check(QStringLiteral("同容器不同卷读数一致"),
+                  a && b && a->totalBytes != 0 && a->totalBytes == b->totalBytes);
+        }
     }
     check(QStringLiteral("空路径不返回数据"), !volumeUsage(QString()));
     check(QStringLiteral("不存在的路径不返回数据"),

@@ -1,4 +1,5 @@
 #include "Discovery.h"
+#include "ReadPass.h"
 #include "Volumes.h"
 
 #include <QDir>
@@ -75,6 +76,38 @@ TEST(Discovery, FixtureMachine) {
         EXPECT_EQ(d.volumePath, w.volumePath) << show(d.volumePath);
         EXPECT_EQ(d.smartCapable, w.smart);
         EXPECT_EQ(d.serial, w.serial) << show(d.serial);
+    }
+}
+
+// A read pass over the fixture machine lists the drives whose health log can be read: the
+// built-in NVMe disk and the Thunderbolt one; not the built-in SATA disk, the NVMe behind a
+// USB bridge or the eMMC.
+TEST(Discovery, ReadPassListsOnlyNVMeDisks) {
+    class FixtureMachine : public DriveDiscovery, public DriveReader {
+    public:
+        QList<DetectedDevice> enumerate() override { return enumerateDrives(fixtureRoots()); }
+        QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>&) override {
+            return {};
+        }
+        ReadResult read(const QString& bsd) override {
+            DriveReading r;
+            r.model = bsd;
+            r.tempC = 40;
+            return r;
+        }
+    } machine;
+    for (bool showInternal : {true, false}) {
+        ReadPassInput input;
+        input.full = true;
+        input.showInternal = showInternal;
+        QStringList listed;
+        QList<bool> internal;
+        for (const Drive& d : readDrives(input, machine, machine).drives) {
+            listed.append(d.id);
+            internal.append(d.isInternal);
+        }
+        EXPECT_EQ(listed, (QStringList{"nvme10n1", "nvme2n1"})) << showInternal;
+        EXPECT_EQ(internal, (QList<bool>{true, false}));
     }
 }
 
