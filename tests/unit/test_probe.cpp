@@ -1,3 +1,4 @@
+#include "Discovery.h"
 #include "Probe.h"
 
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace brelo;
@@ -127,21 +129,33 @@ TEST(Probe, LeakVerdict) {
     }
 }
 
-// The real executable on this machine: its virtio disk is listed and skipped.
+// The real executable on this machine: every disk discovery finds has its line, skipped
+// exactly when its health log cannot be read, and the counts agree.
 TEST(Probe, ThisMachine) {
-    if (!QFile::exists("/sys/block/vda"))
-        GTEST_SKIP() << "no virtio disk vda here";
+    const QList<DetectedDevice> disks = enumerateDrives();
     QProcess p;
     p.start(qEnvironmentVariable("BRELO_EXE"), {"--probe"});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 3) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.first().startsWith("detected: ")) << lines.first().toStdString();
-    EXPECT_TRUE(lines.last().startsWith("panel: ")) << lines.last().toStdString();
-    const QStringList vda = lines.filter(QRegularExpression("^vda  "));
-    ASSERT_EQ(vda.size(), 1) << lines.join('\n').toStdString();
-    EXPECT_TRUE(vda[0].startsWith("vda  Virtio  ")) << vda[0].toStdString();
-    EXPECT_TRUE(vda[0].contains("  smart=false  ")) << vda[0].toStdString();
-    EXPECT_TRUE(vda[0].endsWith("  →  SKIP（读不到 NVMe 健康日志，不列入面板）")) << vda[0].toStdString();
+    const QString all = lines.join('\n');
+    ASSERT_EQ(lines.size(), disks.size() + 2) << all.toStdString();
+    const qsizetype builtIn =
+        std::count_if(disks.begin(), disks.end(), [](const auto& d) { return d.isInternal; });
+    EXPECT_EQ(lines.first(), QStringLiteral("detected: %1 disk(s)（内置 %2 块）")
+                                 .arg(disks.size())
+                                 .arg(builtIn));
+    qsizetype listed = 0;
+    for (const DetectedDevice& d : disks) {
+        SCOPED_TRACE(d.bsd.toStdString());
+        const QStringList mine = lines.filter(QRegularExpression("^" + QRegularExpression::escape(d.bsd) + "  "));
+        ASSERT_EQ(mine.size(), 1) << all.toStdString();
+        EXPECT_TRUE(mine[0].startsWith(d.bsd + "  " + d.protocolName + "  ")) << mine[0].toStdString();
+        EXPECT_TRUE(mine[0].contains(d.smartCapable ? "  smart=true  " : "  smart=false  "));
+        EXPECT_EQ(mine[0].endsWith("  →  SKIP（读不到 NVMe 健康日志，不列入面板）"), !d.smartCapable)
+            << mine[0].toStdString();
+        listed += d.smartCapable ? 1 : 0;
+    }
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("panel: %1 行").arg(listed)))
+        << lines.last().toStdString();
 }
