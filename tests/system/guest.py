@@ -23,6 +23,7 @@ import ctypes
 import dataclasses
 import fcntl
 import gzip
+import hashlib
 import io
 import json
 import lzma
@@ -31,6 +32,7 @@ import re
 import shutil
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -41,7 +43,9 @@ from pathlib import Path
 KERNEL_META = "linux-image-amd64"
 # Loaded in this order with their dependencies first. The checksum modules are the crypto
 # back-ends the t10-pi/crc64 layers ask for; loading them explicitly spares the guest a modprobe.
-KERNEL_MODULES = ["crct10dif_generic", "crc64_rocksoft_generic", "nvme"]
+# ext4 (with the crc32c back-end its journal asks for) mounts the file system that a controller
+# with a volume label carries.
+KERNEL_MODULES = ["crct10dif_generic", "crc64_rocksoft_generic", "nvme", "crc32c_generic", "ext4"]
 BUSYBOX = "/bin/busybox"
 QEMU = "qemu-system-x86_64"
 GUEST_PATH = "/opt/brelo/bin:/usr/sbin:/usr/bin:/sbin:/bin"
@@ -63,6 +67,8 @@ class Controller:
     serial: str
     size_mib: int = 64
     id: str | None = None  # QEMU device id; "nvme<index>" when not given
+    # When set, the namespace holds one partition with an ext4 file system of this label.
+    volume_label: str | None = None
 
 
 def _log(msg: str) -> None:
@@ -157,7 +163,9 @@ def _prepare_kernel() -> Kernel:
         if cached:
             return _load_kernel(cached[-1].parent)
         raise RigError(f"cannot find the {KERNEL_META} package (apt-get update as root?)")
-    folder = root / package
+    # The folder's name tells which modules it holds, so a changed list is fetched anew.
+    modules_tag = hashlib.sha256(",".join(KERNEL_MODULES).encode()).hexdigest()[:8]
+    folder = root / f"{package}-m{modules_tag}"
     if (folder / "ready").exists():
         return _load_kernel(folder)
 
@@ -545,6 +553,22 @@ class Qmp:
 # The guest
 
 
+def _make_volume(image: Path, size_mib: int, label: str) -> None:
+    """One primary Linux partition from 1 MiB to the end (an MBR table), holding an ext4 file
+    system with the label."""
+    start = 2048  # sectors of 512 bytes
+    count = (size_mib << 11) - start
+    entry = struct.pack("<B3sB3sII", 0, b"\xff\xff\xfe", 0x83, b"\xff\xff\xfe", start, count)
+    with open(image, "r+b") as f:
+        f.seek(446)
+        f.write(entry)
+        f.seek(510)
+        f.write(b"\x55\xaa")
+    subprocess.run([_tool("mke2fs"), "-q", "-F", "-t", "ext4", "-L", label,
+                    "-E", f"offset={start * 512}", str(image), f"{count // 2}k"],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
 def _die_with_parent() -> None:
     """In the QEMU child: ends it when the test that started it is killed (a CTest timeout)."""
     pr_set_pdeathsig = 1
@@ -745,6 +769,8 @@ class Guest:
         image = work / f"{dev}.img"
         with open(image, "wb") as f:
             f.truncate(c.size_mib << 20)
+        if c.volume_label:
+            _make_volume(image, c.size_mib, c.volume_label)
         return ["-drive", f"if=none,id={dev}-disk,file={image},format=raw",
                 "-device", f"nvme,id={dev},serial={c.serial},drive={dev}-disk"]
 
