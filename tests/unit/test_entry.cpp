@@ -13,6 +13,13 @@
 
 using namespace brelo;
 
+namespace {
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+} // namespace
+
 TEST(Entry, ModeChoice) {
     struct Case {
         QStringList args;
@@ -84,11 +91,8 @@ TEST(LoginItemTest, EntrySwitchedOffIsNotRegistered) {
     QTemporaryDir dir;
     const QString entry = dir.filePath("e.desktop");
     for (const char* line : {"X-GNOME-Autostart-enabled=false\n", "Hidden=true\n", ""}) {
-        QFile f(entry);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("[Desktop Entry]\nType=Application\nExec=/bin/sh\n") + line +
-                "X-GNOME-Autostart-enabled=true\n" + line);
-        f.close();
+        ASSERT_TRUE(writeFile(entry, QByteArray("[Desktop Entry]\nType=Application\nExec=/bin/sh\n") +
+                                         line + "X-GNOME-Autostart-enabled=true\n" + line));
         EXPECT_EQ(LoginItem("/bin/sh", entry).status(),
                   *line ? LoginItem::notRegistered : LoginItem::enabled)
             << line;
@@ -132,9 +136,7 @@ TEST(LoginItemTest, FoldersWithoutUsableEnvironment) {
 // A folder that cannot be made is reported with its real cause.
 TEST(LoginItemTest, FolderFailureGivesItsCause) {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath("config"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(writeFile(dir.filePath("config"), ""));
     LoginItem item("/bin/sh", dir.filePath("config/autostart/com.korvale.brelo.desktop"));
     QString error;
     EXPECT_FALSE(item.registerItem(&error));
@@ -209,11 +211,7 @@ TEST(LoginModes, EndToEnd) {
 TEST(LoginModes, StatusFileIsNeverWrittenThroughALink) {
     QTemporaryDir home;
     const QString victim = home.filePath("victim");
-    {
-        QFile f(victim);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("precious\n");
-    }
+    ASSERT_TRUE(writeFile(victim, "precious\n"));
     QFile::remove(statusName);
     ASSERT_TRUE(QFile::link(victim, statusName));
     QString errors;
