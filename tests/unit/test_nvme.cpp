@@ -422,7 +422,9 @@ TEST(NVMeHelperRun, OutcomesMapToStatus) {
         const std::string helper = dir.script("helper", c.body);
         Page got{};
         int code = -1;
-        EXPECT_EQ(brelo_nvme_read_via_helper(helper.c_str(), "nvme7", got.data(), 400, &code),
+        // Only the hanging helper should meet the deadline, also on a busy machine.
+        const int timeoutMs = c.code == ETIMEDOUT ? 400 : 20000;
+        EXPECT_EQ(brelo_nvme_read_via_helper(helper.c_str(), "nvme7", got.data(), timeoutMs, &code),
                   c.status);
         EXPECT_EQ(code, c.code);
         if (c.status == 0) {
