@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -93,9 +95,15 @@ TEST_F(TrayDisplay, ProgramDocksWhenATrayAppearsAndQuitsFromItsMenu) {
     brelo.setProcessEnvironment(env);
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
-    // Still running after the grace period: the notice is out by then.
-    EXPECT_FALSE(brelo.waitForFinished(AppDelegate::trayGraceMs + 1500));
-    QByteArray err = brelo.readAllStandardError();
+    // The notice comes once the grace period is over, and the program keeps running.
+    QByteArray err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains("brelo: No system tray.") && clock.elapsed() < 20000) {
+        brelo.waitForReadyRead(200);
+        err += brelo.readAllStandardError();
+    }
+    EXPECT_GE(clock.elapsed(), AppDelegate::trayGraceMs - 500);
     EXPECT_EQ(err.count("brelo: No system tray."), 1) << err.toStdString();
     EXPECT_EQ(brelo.state(), QProcess::Running);
 
@@ -106,10 +114,19 @@ TEST_F(TrayDisplay, ProgramDocksWhenATrayAppearsAndQuitsFromItsMenu) {
     const QPoint centre = icon->rect.center();
     session->run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()),
                              "click", "3"});
-    // The menu holds the keyboard: Up reaches its last item, "Quit Brelo".
-    QThread::msleep(500);
+    // The menu (a visible window of the program, taller than the icon) holds the keyboard:
+    // Up reaches its last item, "Quit Brelo".
+    const bool menuShown = waitUntil([&] {
+        const QStringList ids = session->run("xdotool", {"search", "--onlyvisible", "--class",
+                                                         "brelo"}).split('\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (session->run("xwininfo", {"-id", id}).contains(QRegularExpression("Height: ([6-9]\\d|\\d{3})")))
+                return true;
+        return false;
+    }, 10000);
+    ASSERT_TRUE(menuShown);
     session->run("xdotool", {"key", "Up", "Return"});
-    ASSERT_TRUE(brelo.waitForFinished(8000)) << "the menu's Quit did not end the program";
+    ASSERT_TRUE(brelo.waitForFinished(15000)) << "the menu's Quit did not end the program";
     EXPECT_EQ(brelo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(brelo.exitCode(), 0);
     err += brelo.readAllStandardError();
