@@ -163,10 +163,6 @@
         <source>%lld days ago</source>
         <translation>vor %lld Tagen</translation>
     </message>
-    <!-- area: tray item and its menu -->
-    <message>
-        <source>About Brelo</source>
-        <translation>Über Brelo</translation>
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -264,6 +260,28 @@
         <source>Settings…</source>
         <translation>Einstellungen…</translation>
     </message>
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Über Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Einstellungen…</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>Aktualisieren</translation>
@@ -283,18 +301,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo läuft, aber dieser Desktop hat keine Systemleiste für sein Symbol. Installiere eine, etwa die AppIndicator-Erweiterung unter GNOME (gnome-shell-extension-appindicator) oder eine Leiste mit Systembereich; das Symbol erscheint, sobald eine Systemleiste da ist.</translation>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

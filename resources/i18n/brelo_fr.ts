@@ -163,10 +163,6 @@
         <source>%lld days ago</source>
         <translation>il y a %lld jours</translation>
     </message>
-    <!-- area: tray item and its menu -->
-    <message>
-        <source>About Brelo</source>
-        <translation>À propos de Brelo</translation>
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -264,6 +260,28 @@
         <source>Settings…</source>
         <translation>Réglages…</translation>
     </message>
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>À propos de Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Réglages…</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>Actualiser</translation>
@@ -283,18 +301,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo fonctionne, mais ce bureau n’a pas de zone de notification pour afficher son icône. Installez-en une, par exemple l’extension AppIndicator sous GNOME (gnome-shell-extension-appindicator) ou un panneau avec zone de notification ; l’icône apparaît dès qu’une zone est disponible.</translation>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -163,10 +163,6 @@
         <source>%lld days ago</source>
         <translation>%lld 日前</translation>
     </message>
-    <!-- area: tray item and its menu -->
-    <message>
-        <source>About Brelo</source>
-        <translation>Brelo について</translation>
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -264,6 +260,28 @@
         <source>Settings…</source>
         <translation>設定…</translation>
     </message>
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo について</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>更新</translation>
@@ -283,18 +301,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo は動作していますが、このデスクトップにはアイコンを表示するシステムトレイがありません。GNOME の AppIndicator 拡張機能（gnome-shell-extension-appindicator）やトレイ付きのパネルなどをインストールしてください。トレイが用意されるとすぐにアイコンが表示されます。</translation>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -163,10 +163,6 @@
         <source>%lld days ago</source>
         <translation>%lld 天前</translation>
     </message>
-    <!-- area: tray item and its menu -->
-    <message>
-        <source>About Brelo</source>
-        <translation>关于 Brelo</translation>
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -264,6 +260,28 @@
         <source>Settings…</source>
         <translation>设置…</translation>
     </message>
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>关于 Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>设置…</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>刷新</translation>
@@ -283,18 +301,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo 正在运行，但这个桌面没有可显示图标的系统托盘。请安装一个，例如 GNOME 上的 AppIndicator 扩展（gnome-shell-extension-appindicator），或带托盘的面板；托盘一出现，图标就会显示。</translation>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -163,10 +163,6 @@
         <source>%lld days ago</source>
         <translation>%lld 天前</translation>
     </message>
-    <!-- area: tray item and its menu -->
-    <message>
-        <source>About Brelo</source>
-        <translation>關於 Brelo</translation>
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -264,6 +260,28 @@
         <source>Settings…</source>
         <translation>設定…</translation>
     </message>
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>下午8:59</translation>
+    </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>關於 Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>重新整理</translation>
@@ -283,18 +301,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo 正在執行，但這個桌面沒有可顯示圖示的系統匣。請安裝一個，例如 GNOME 上的 AppIndicator 擴充功能（gnome-shell-extension-appindicator），或附系統匣的面板；系統匣一出現，圖示就會顯示。</translation>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>下午8:59</translation>
     </message>
 </context>
 </TS>
