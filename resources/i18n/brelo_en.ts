@@ -279,10 +279,6 @@
         <translation>About Brelo</translation>
     </message>
     <message>
-        <source>Settings…</source>
-        <translation>Settings…</translation>
-    </message>
-    <message>
         <source>Refresh</source>
         <translation>Refresh</translation>
     </message>

@@ -279,10 +279,6 @@
         <translation>À propos de Brelo</translation>
     </message>
     <message>
-        <source>Settings…</source>
-        <translation>Réglages…</translation>
-    </message>
-    <message>
         <source>Refresh</source>
         <translation>Actualiser</translation>
     </message>

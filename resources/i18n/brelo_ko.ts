@@ -279,10 +279,6 @@
         <translation>Brelo에 관하여</translation>
     </message>
     <message>
-        <source>Settings…</source>
-        <translation>설정…</translation>
-    </message>
-    <message>
         <source>Refresh</source>
         <translation>새로 고침</translation>
     </message>

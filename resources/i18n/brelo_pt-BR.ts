@@ -279,10 +279,6 @@
         <translation>Sobre o Brelo</translation>
     </message>
     <message>
-        <source>Settings…</source>
-        <translation>Ajustes…</translation>
-    </message>
-    <message>
         <source>Refresh</source>
         <translation>Atualizar</translation>
     </message>

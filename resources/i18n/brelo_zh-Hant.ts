@@ -279,10 +279,6 @@
         <translation>關於 Brelo</translation>
     </message>
     <message>
-        <source>Settings…</source>
-        <translation>設定…</translation>
-    </message>
-    <message>
         <source>Refresh</source>
         <translation>重新整理</translation>
     </message>
