@@ -6,6 +6,7 @@
 #include "DisplaySession.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
+#include "TestDrives.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -18,19 +19,11 @@
 #include <gtest/gtest.h>
 
 using namespace brelo;
+using test::driveAt;
 using test::waitUntil;
 
 namespace {
 
-Drive driveAt(int64_t tempC) {
-    Drive d;
-    d.id = "nvme0n1";
-    d.model = "Lexar SSD";
-    DriveReading r;
-    r.tempC = tempC;
-    d.reading = r;
-    return d;
-}
 
 // A second connection to the bus, as a host would talk to the item; asynchronous, since the
 // item answers from this same thread.
