@@ -1,5 +1,6 @@
 // Entry point: one-shot diagnostic and login-item modes, the screenshot renderer, or the
 // tray application.
+#include "Application.h"
 #include "BuildInfo.h"
 #include "Entry.h"
 #include "Localization.h"
@@ -38,6 +39,8 @@ std::unique_ptr<QCoreApplication> makeApplication(EntryMode mode, int& argc, cha
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = startApplicationIfChosen(argc, argv))
+        return *status;
     const EntryMode mode =
         chooseMode(argumentList(argc, argv), qEnvironmentVariableIsSet("BRELO_RENDER"));
     const std::unique_ptr<QCoreApplication> app = makeApplication(mode, argc, argv);
@@ -70,9 +73,7 @@ int main(int argc, char* argv[]) {
     case EntryMode::render:
         return diagnostics::runRenderScenario(qEnvironmentVariable("BRELO_RENDER"));
     case EntryMode::application:
-        break;
+        break; // started above
     }
-    std::puts("The tray application is not part of this build yet; run one of the "
-              "command-line modes (see README.md).");
-    return 2;
+    return 0;
 }

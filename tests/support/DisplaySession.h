@@ -1,0 +1,70 @@
+// A private desktop for display tests: its own session bus, an Xvfb screen, and on request
+// an XEmbed tray (trayer along the top edge, icons at the right), a StatusNotifierItem host
+// (xfce4-panel with its status tray, which owns the watcher) and a notification server
+// (dunst). The bus's services read their settings from the session's own folder. Starting it points this process's DISPLAY and DBUS_SESSION_BUS_ADDRESS at it, so
+// it must start before the first use of either; children get environment().
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace brelo::test {
+
+class DisplaySession {
+public:
+    DisplaySession() = default;
+    ~DisplaySession();
+    DisplaySession(const DisplaySession&) = delete;
+    DisplaySession& operator=(const DisplaySession&) = delete;
+
+    // Starts the bus and the screen (800 × 600); false when either did not come up.
+    bool start();
+    // The tray and the notification server; false when they did not come up in time.
+    bool startTray();
+    void stopTray();
+    bool startNotifications(const QString& configFile = {});
+    // A panel with only the status tray; true once the watcher has a host registered.
+    bool startStatusNotifierHost();
+
+    QString display() const { return m_display; }
+    QString busAddress() const { return m_bus; }
+    // The system environment with this session's display and bus.
+    QProcessEnvironment environment() const;
+
+    // The X window id of the tray's own window, 0 while none.
+    unsigned long trayWindow() const;
+    // Windows whose WM_CLASS names className, directly inside the tray window, with their
+    // rectangles on the screen.
+    struct Window {
+        unsigned long id = 0;
+        QRect rect;
+    };
+    QList<Window> trayChildren(const QString& className) const;
+
+    // Runs an X tool (xdotool, xwininfo, ...) on this display; its standard output.
+    QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
+
+private:
+    static void stop(std::unique_ptr<QProcess>& process);
+
+    QTemporaryDir m_config; // XDG_CONFIG_HOME of the bus's services and the panel
+    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst, m_panel;
+    QString m_display, m_bus;
+};
+
+// Starts a private session bus from a configuration written to configFile that can start on
+// demand only the services in servicesDir (none when it is empty); returns its address, empty
+// when it did not come up.
+QString startPrivateBus(QProcess& bus, const QString& configFile, const QString& servicesDir = {});
+
+// Waits, processing this process's events, until done() holds; false after ms.
+bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+
+} // namespace brelo::test
