@@ -37,6 +37,10 @@ bool sameAsEnglish(const QString& language, const QString& source) {
     static const QSet<QPair<QString, QString>> pairs{
         {"de", "Normal"}, {"es", "Normal"}, {"fr", "Normal"}, {"pt-BR", "Normal"},
         {"es", "%@ h"},   {"fr", "%@ h"},   {"pt-BR", "%@ h"},
+        // Settings window and About view
+        {"de", "%lld s"}, {"es", "%lld s"}, {"fr", "%lld s"}, {"pt-BR", "%lld s"},
+        {"es", "General"}, {"fr", "Notifications"}, {"fr", "FAQ"}, {"fr", "Contact"},
+        {"de", "Updates"},
     };
     return pairs.contains({language, source});
 }
