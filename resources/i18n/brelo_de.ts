@@ -243,6 +243,38 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo wird von einer einzigen Person gebaut und gepflegt. Wenn es dir ein Laufwerk rettet, hilft ein Kaffee, dass es weitergeht.</translation>
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Kritische Warnung</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ Medienfehler</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserve %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ Std.</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>gestern</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>vor %lld Tagen</translation>
     </message>
 </context>
 </TS>

@@ -243,6 +243,38 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo est conçu et maintenu par une seule personne. S’il vous sauve un disque, un café l’aide à continuer.</translation>
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Avertissement critique</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ erreurs de support</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Réserve %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>aujourd’hui</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>hier</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>il y a %lld jours</translation>
     </message>
 </context>
 </TS>

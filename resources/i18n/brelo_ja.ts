@@ -243,6 +243,38 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Breloは一人で開発・保守しています。ドライブを守る役に立ったら、コーヒー一杯が開発の支えになります。</translation>
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>重大な警告</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>メディアエラー %@ 件</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>予備領域 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ 時間</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨日</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld 日前</translation>
     </message>
 </context>
 </TS>

@@ -243,6 +243,38 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo는 한 사람이 만들고 관리합니다. 드라이브를 지키는 데 도움이 되었다면 커피 한 잔이 계속 이어 가는 힘이 됩니다.</translation>
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>심각한 경고</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>미디어 오류 %@개</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>정상</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>예비 공간 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@시간</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>오늘</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>어제</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld일 전</translation>
     </message>
 </context>
 </TS>

@@ -243,6 +243,38 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>O Brelo é feito e mantido por uma só pessoa. Se ele salvar um disco seu, um café ajuda a mantê-lo.</translation>
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Aviso crítico</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ erros de mídia</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserva %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoje</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>ontem</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>há %lld dias</translation>
     </message>
 </context>
 </TS>

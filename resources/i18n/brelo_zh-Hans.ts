@@ -243,6 +243,38 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo 由一个人开发和维护。如果它帮你保住了一块磁盘，请杯咖啡就能帮它继续下去。</translation>
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>严重警告</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ 个介质错误</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>备用空间 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ 小时</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld 天前</translation>
     </message>
 </context>
 </TS>
