@@ -243,6 +243,8 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo wird von einer einzigen Person gebaut und gepflegt. Wenn es dir ein Laufwerk rettet, hilft ein Kaffee, dass es weitergeht.</translation>
+    </message>
+
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>

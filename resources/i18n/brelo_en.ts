@@ -243,6 +243,8 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</translation>
+    </message>
+
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>

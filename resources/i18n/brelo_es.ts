@@ -243,6 +243,8 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo lo crea y mantiene una sola persona. Si te salva un disco, un café ayuda a que siga adelante.</translation>
+    </message>
+
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>

@@ -243,6 +243,8 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo est conçu et maintenu par une seule personne. S’il vous sauve un disque, un café l’aide à continuer.</translation>
+    </message>
+
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>

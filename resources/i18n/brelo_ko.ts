@@ -243,6 +243,8 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo는 한 사람이 만들고 관리합니다. 드라이브를 지키는 데 도움이 되었다면 커피 한 잔이 계속 이어 가는 힘이 됩니다.</translation>
+    </message>
+
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>

@@ -243,6 +243,8 @@
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
         <translation>Brelo 由一个人开发和维护。如果它帮你保住了一块磁盘，请杯咖啡就能帮它继续下去。</translation>
+    </message>
+
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
