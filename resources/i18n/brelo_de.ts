@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>vor %lld Tagen</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Laufwerke</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Unterstützen</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Häufige Fragen</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Aktualisierungsintervall</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Temperatureinheit</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>Menüleiste zeigt</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperatur von</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Welches Laufwerk</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Listenreihenfolge</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Panel beim Darüberfahren öffnen</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>Panel öffnet sich nur per Klick</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Über Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Version und Kontakt anzeigen</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Zuletzt geprüft: %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Suche nach Updates …</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Version %@ verfügbar</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Laden &amp; installieren</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Update wird geladen …</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Update geladen</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installieren</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Installationsprogramm wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Temperaturüberwachung für externe Laufwerke</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Liest NVMe-Zustandsprotokolle direkt</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
 </context>
 </TS>

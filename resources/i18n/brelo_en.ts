@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>%lld days ago</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Disks</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Refresh interval</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Temperature unit</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>Menu bar shows</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperature from</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Which drive</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>List order</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Open panel on hover</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>Panel opens only on click</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Launch at login</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>About Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Show version and contact</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Last checked %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Check Now</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Checking for updates…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Version %@ available</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Download &amp; Install</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Downloading update…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Update downloaded</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Opening installer…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>External drive temperature monitoring</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Reads NVMe health logs natively</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
 </context>
 </TS>

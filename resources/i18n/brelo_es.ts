@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>hace %lld días</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Discos</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Apoyar</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Intervalo de actualización</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Unidad de temperatura</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>La barra de menús muestra</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperatura de</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Qué disco</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Orden de la lista</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Abrir el panel al pasar el puntero</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>El panel solo se abre con un clic</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Acerca de Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Mostrar versión y contacto</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Actualizaciones</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Última comprobación: %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Buscando actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Versión %@ disponible</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Descargar e instalar</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Descargando actualización…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Actualización descargada</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instalar</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Abriendo el instalador…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Monitorización de la temperatura de discos externos</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lee los registros de salud NVMe de forma nativa</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contacto</translation>
+    </message>
 </context>
 </TS>

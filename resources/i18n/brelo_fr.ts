@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>il y a %lld jours</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Disques</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Soutenir</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Intervalle d'actualisation</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Unité de température</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>La barre des menus affiche</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Température de</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Quel disque</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Ordre de la liste</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Ouvrir le panneau au survol</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>Le panneau s'ouvre uniquement au clic</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Ouvrir à la connexion</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>À propos de Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Afficher la version et le contact</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Mises à jour</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Dernière vérification : %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Vérifier</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Recherche de mises à jour…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Version %@ disponible</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Télécharger et installer</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Téléchargement de la mise à jour…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld %</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Mise à jour téléchargée</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installer</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Ouverture du programme d'installation…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Surveillance de la température des disques externes</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lit nativement les journaux de santé NVMe</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
 </context>
 </TS>

@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>%lld 日前</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>ディスク</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>サポート</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>よくある質問</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>更新間隔</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>温度の単位</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>メニューバーの表示</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>温度の取得元</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>対象のディスク</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>リストの順序</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>ポインタを重ねてパネルを開く</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>パネルはクリックでのみ開きます</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>ログイン時に起動</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo について</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>バージョンと連絡先を表示</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>最終確認：%@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>今すぐ確認</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>アップデートを確認中…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>バージョン %@ が利用可能</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>ダウンロードしてインストール</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>アップデートをダウンロード中…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>アップデートをダウンロードしました</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>インストーラを開いています…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外付けドライブの温度モニタ</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>NVMe ヘルスログを直接読み取ります</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>連絡先</translation>
+    </message>
 </context>
 </TS>

@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>%lld일 전</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>일반</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>디스크</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>후원</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>자주 묻는 질문</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>새로 고침 간격</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld초</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>온도 단위</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>메뉴 막대 표시</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>온도 기준</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>대상 디스크</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>목록 순서</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>마우스를 올리면 패널 열기</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>패널은 클릭할 때만 열립니다</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>로그인 시 실행</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo 정보</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>버전 및 연락처 보기</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>마지막 확인: %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>지금 확인</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>업데이트 확인 중…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>버전 %@ 사용 가능</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>건너뛰기</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>다운로드 및 설치</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>업데이트 다운로드 중…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>업데이트 다운로드됨</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>설치</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>설치 프로그램 여는 중…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>외장 드라이브 온도 모니터링</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>NVMe 상태 로그를 직접 읽습니다</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>연락처</translation>
+    </message>
 </context>
 </TS>

@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>há %lld dias</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Discos</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificações</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Apoiar</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Perguntas</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Intervalo de atualização</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Unidade de temperatura</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>A barra de menus mostra</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperatura de</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Qual disco</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Ordem da lista</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Abrir o painel ao passar o ponteiro</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>O painel abre só com um clique</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Abrir ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Sobre o Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Mostrar versão e contato</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Atualizações</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Última verificação: %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Verificar agora</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Procurando atualizações…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar de novo</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Versão %@ disponível</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Pular</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Baixar e instalar</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Baixando atualização…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Atualização baixada</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instalar</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Abrindo o instalador…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Monitoramento da temperatura de discos externos</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lê os registros de saúde NVMe de forma nativa</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contato</translation>
+    </message>
 </context>
 </TS>

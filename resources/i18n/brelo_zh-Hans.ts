@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>%lld 天前</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>磁盘</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支持</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>刷新间隔</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>温度单位</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>菜单栏显示</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>温度来源</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>哪个磁盘</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>列表顺序</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>悬停时打开面板</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>面板仅在点击时打开</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>登录时启动</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>关于 Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>显示版本和联系方式</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>上次检查：%@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>立即检查</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>正在检查更新…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>版本 %@ 可用</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>下载并安装</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>正在下载更新…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>更新已下载</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>正在打开安装程序…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外置硬盘温度监控</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>原生读取 NVMe 健康日志</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>联系</translation>
+    </message>
 </context>
 </TS>

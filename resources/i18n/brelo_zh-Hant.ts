@@ -278,5 +278,143 @@
         <source>%lld days ago</source>
         <translation>%lld 天前</translation>
     </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>磁碟</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支持</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>常見問題</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>重新整理間隔</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>溫度單位</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>選單列顯示</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>溫度來源</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>哪個磁碟</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>列表順序</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>滑過時開啟面板</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>面板僅在點按時開啟</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>登入時啟動</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>關於 Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>顯示版本與聯絡方式</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>上次檢查：%@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>立即檢查</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>正在檢查更新…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>再試一次</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>版本 %@ 可供使用</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>略過</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>下載並安裝</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>正在下載更新…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>更新已下載</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安裝</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>正在開啟安裝程式…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外接磁碟溫度監控</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>原生讀取 NVMe 健康記錄</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>聯絡</translation>
+    </message>
 </context>
 </TS>
