@@ -1,6 +1,7 @@
 // The desktop side of the Notifications pane: whether a notification server answers, asked
 // without blocking, against a real one (dunst) on a private session bus under Xvfb; and the
 // desktop settings program, started directly.
+#include "DesktopNotificationAccess.h"
 #include "NotificationAccess.h"
 #include "NotificationAvailability.h"
 #include "NotifyPane.h"
@@ -45,11 +46,6 @@ void stop(QProcess& p)
     p.waitForFinished(3000);
 }
 
-NotificationAccess desktopAccess()
-{
-    return {askNotificationServerPresent, {}};
-}
-
 } // namespace
 
 // One private bus for the whole run: the session bus is chosen at its first use.
@@ -78,7 +74,7 @@ TEST(NotificationAccess, BannerWithAndWithoutAServerOnTheBus)
     // question never answers inside the call that asks it.
     {
         QWidget window;
-        auto* pane = new NotifyPane(settings, desktopAccess(), &window);
+        auto* pane = new NotifyPane(settings, desktopNotificationAccess(), &window);
         window.resize(520, 392);
         pane->resize(520, 392);
         window.show();
@@ -110,7 +106,7 @@ TEST(NotificationAccess, BannerWithAndWithoutAServerOnTheBus)
     // A new pane with the server running never shows the banner.
     {
         QWidget window;
-        auto* pane = new NotifyPane(settings, desktopAccess(), &window);
+        auto* pane = new NotifyPane(settings, desktopNotificationAccess(), &window);
         int answers = 0;
         QObject::connect(pane, &NotifyPane::deniedChanged, [&] { ++answers; });
         window.show();
@@ -132,6 +128,7 @@ TEST(NotificationAccess, SettingsProgramFromTheFixedListStartedDirectly)
     qputenv("PATH", dir.path().toUtf8());
     EXPECT_EQ(notificationSettingsProgram(), SettingsProgram{});
     EXPECT_FALSE(openNotificationSettings(SettingsProgram{}));
+    EXPECT_FALSE(desktopNotificationAccess().openSettings); // the pane hides its button
 
     // A settings program that records how it was started.
     const QString record = dir.filePath("started");
@@ -147,7 +144,9 @@ TEST(NotificationAccess, SettingsProgramFromTheFixedListStartedDirectly)
     const SettingsProgram found = notificationSettingsProgram();
     EXPECT_EQ(found.program, program);
     EXPECT_TRUE(found.arguments.isEmpty());
-    ASSERT_TRUE(openNotificationSettings(found));
+    const NotificationAccess access = desktopNotificationAccess();
+    ASSERT_TRUE(access.openSettings);
+    access.openSettings();
     QElapsedTimer clock;
     clock.start();
     while (!QFile::exists(record) && clock.elapsed() < 5000)

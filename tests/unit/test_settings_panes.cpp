@@ -11,7 +11,9 @@
 #include "PreferenceStore.h"
 #include "Settings.h"
 #include "SupportPane.h"
+#include "SettingsView.h"
 #include "SwitchButton.h"
+#include "Updater.h"
 #include "Widgets.h"
 
 #include <QApplication>
@@ -363,6 +365,46 @@ TEST_F(DisksPaneTest, SwitchesLandInThePreferencesAndTheStore)
     EXPECT_FALSE(model.settings.showInternal());
     EXPECT_FALSE(storeDrive(internal).enabled);
     EXPECT_EQ(model.prefs.value(QLatin1String(prefkey::showBuiltinDrive)), QVariant(false));
+}
+
+// The pane inside the Settings window, as the window shows it.
+TEST_F(DisksPaneTest, InTheSettingsWindow)
+{
+    PreferenceStore updaterPrefs(QStringLiteral("brelo.render"), model.dir.path());
+    Updater updater(updaterPrefs);
+
+    // The FAQ link switches to the FAQ tab with every answer closed.
+    model.store.replaceDrives({fixtureInternalDrive()});
+    {
+        SettingsView view(model.settings, model.store, updater, SettingsTab::disks, [] {});
+        view.resize(520, 392);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* link = view.pane()->findChild<QAbstractButton*>(QStringLiteral("faqLink"));
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, link->mapTo(&view, link->rect().center()));
+        settle();
+        auto* faq = qobject_cast<FAQPane*>(view.pane());
+        ASSERT_NE(faq, nullptr);
+        EXPECT_TRUE(faq->openItems().isEmpty());
+    }
+
+    // Where the live rename check clicks in a 520 x 392 window: the first name, and a place
+    // on the same row that is neither editable nor the switch.
+    model.store.replaceDrives(fixtureTwinDrives());
+    SettingsView view(model.settings, model.store, updater, SettingsTab::disks, [] {});
+    view.resize(520, 392);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto* disks = qobject_cast<DisksPane*>(view.pane());
+    ASSERT_NE(disks, nullptr);
+    AliasField* first = disks->aliasField(fixtureTwinDrives().first().id);
+    QWidget* hit = view.childAt(QPoint(70, 88));
+    EXPECT_TRUE(hit == first->nameButton() || first->nameButton()->isAncestorOf(hit));
+    QWidget* other = view.childAt(QPoint(400, 88));
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(other));
+    EXPECT_FALSE(qobject_cast<SwitchButton*>(other));
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(other));
 }
 
 // ---- Notifications
