@@ -44,7 +44,7 @@ QApplication& app()
     static QApplication* instance = [] {
         auto* a = new QApplication(argc, argv);
         useFixedFonts();
-        FAQPane::setAnimationsEnabled(false);
+        Spinner::setAnimationsEnabled(false);
         return a;
     }();
     return *instance;
