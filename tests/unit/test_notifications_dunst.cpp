@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "ReadyLine.h"
+
 #include <memory>
 
 using namespace brelo;
@@ -40,20 +42,6 @@ bool waitUntil(const std::function<bool()>& done, int ms = 10000)
 }
 
 // Starts a program that prints one line when it is ready and returns that line.
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& args)
-{
-    process.setProgram(program);
-    process.setArguments(args);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start();
-    if (!process.waitForStarted(5000))
-        return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (!process.canReadLine() && clock.elapsed() < 10000)
-        process.waitForReadyRead(200);
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
 
 struct Shown {
     QString id, summary, body;
@@ -70,8 +58,8 @@ protected:
         dunst = std::make_unique<QProcess>();
 
         const QString address =
-            startAndReadLine(*bus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        const QString screen = startAndReadLine(
+            test::startAndReadLine(*bus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        const QString screen = test::startAndReadLine(
             *display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
         ASSERT_FALSE(address.isEmpty());
         ASSERT_FALSE(screen.isEmpty());
