@@ -7,6 +7,7 @@
 #include "Render.h"
 #include "Settings.h"
 #include "SettingsScenarios.h"
+#include "SettingsPaneScenarios.h"
 
 #include <QApplication>
 
@@ -33,6 +34,7 @@ RenderScenarioTable renderScenarios() {
     RenderScenarioTable table;
     table += panelScenarios();
     table += settingsScenarios();
+    table += settingsPaneScenarios();
     return table;
 }
 

@@ -1,4 +1,5 @@
 #include "DisplaySession.h"
+#include "ReadyLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,20 +11,6 @@
 namespace brelo::test {
 
 namespace {
-
-// Starts a program that prints one line when it is ready and returns that line.
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& args) {
-    process.setProgram(program);
-    process.setArguments(args);
-    process.start();
-    if (!process.waitForStarted(5000))
-        return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (!process.canReadLine() && clock.elapsed() < 10000)
-        process.waitForReadyRead(200);
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
 
 struct TreeLine {
     int depth;

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "ReadyLine.h"
+
 #include <memory>
 
 using namespace brelo;
