@@ -82,7 +82,8 @@ int main(int argc, char* argv[]) {
         interval <= 0)
         return usage();
 
-    PreferenceStore prefs(QStringLiteral("brelo.storebench"), QDir::tempPath());
+    // A domain per user: runs as root and as a user share the temporary folder.
+    PreferenceStore prefs(QStringLiteral("brelo.storebench.%1").arg(geteuid()), QDir::tempPath());
     prefs.removePersistentDomain();
     Settings settings(prefs);
     settings.setInterval(mode == QLatin1String("idle") ? interval : 3600);

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "system"))
 
 from guest import Controller, Guest, RigError, project_files  # noqa: E402
-from system_reading import HELPER_CAPS  # noqa: E402
+from system_reading import HELPER_CAPS, Reading  # noqa: E402
 
 
 def main() -> int:
@@ -28,6 +28,7 @@ def main() -> int:
     idle = int(sys.argv[2]) if len(sys.argv) > 2 else 180
     interval = int(sys.argv[3]) if len(sys.argv) > 3 else 30
     files = project_files(build)
+    files.update(Reading.extra_files)  # setcap
     if "/opt/brelo/bin/store_bench" not in files:
         print("build the benchmark first: cmake --build build --target store_bench",
               file=sys.stderr)

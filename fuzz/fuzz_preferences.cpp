@@ -3,23 +3,16 @@
 // (the store caches files by name and date), removed afterwards with whatever the store set
 // aside, in a private folder under the temporary folder.
 #include "PreferenceStore.h"
+#include "ScratchFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
 using namespace brelo;
 
 namespace {
-
-QTemporaryDir& folder() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brelo-fuzz-prefs-XXXXXX"));
-    if (!dir.isValid())
-        std::abort();
-    return dir;
-}
 
 void readAll(const PreferenceStore& store) {
     const QVariantMap all = store.persistentDomain();
@@ -41,7 +34,7 @@ void readAll(const PreferenceStore& store) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static quint64 serial = 0;
     const QString domain = QStringLiteral("fuzz.%1").arg(++serial);
-    QDir dir(folder().path());
+    QDir dir = scratchFolder();
     {
         QFile f(dir.filePath(domain + QStringLiteral(".json")));
         if (!f.open(QIODevice::WriteOnly) ||

@@ -1,11 +1,11 @@
 // Text from sysfs and udev: attribute files with any bytes, link targets, and the two escape
 // decoders (udev's "\x20" and the mount table's "\040"). Files and links live in a private
 // folder under the temporary folder.
+#include "ScratchFolder.h"
 #include "SysfsText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <climits>
 #include <cstdlib>
@@ -13,17 +13,6 @@
 #include <unistd.h>
 
 using namespace brelo;
-
-namespace {
-
-QTemporaryDir& folder() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brelo-fuzz-sysfs-XXXXXX"));
-    if (!dir.isValid())
-        std::abort();
-    return dir;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -34,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   hex != QString::fromUtf8(bytes)))
         std::abort(); // text without escapes comes through as it is
 
-    const QString attribute = QDir(folder().path()).filePath(QStringLiteral("attribute"));
+    const QString attribute = scratchFolder().filePath(QStringLiteral("attribute"));
     {
         QFile f(attribute);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
@@ -45,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
 
     // A link whose target is the input (when the kernel can store it as one).
-    const QByteArray link = QFile::encodeName(QDir(folder().path()).filePath(QStringLiteral("link")));
+    const QByteArray link = QFile::encodeName(scratchFolder().filePath(QStringLiteral("link")));
     ::unlink(link.constData());
     if (size > 0 && size < PATH_MAX && !bytes.contains('\0') &&
         ::symlink(bytes.constData(), link.constData()) == 0) {
