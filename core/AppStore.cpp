@@ -162,6 +162,10 @@ void AppStore::startTimerWith(int interval)
 
 void AppStore::refresh(bool manual)
 {
+    // While a hot-plug burst settles, its refresh is due when the quiet period ends; a timer
+    // pass now would scan a half-changed device set and give the burst a second scan.
+    if (!manual && m_hotplugDebounce->isActive())
+        return;
     if (m_busy) {
         m_pendingRefresh = true;
         if (manual) {

@@ -53,9 +53,9 @@ static int write_all(int fd, const uint8_t* p, size_t len) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2 || !brelo_nvme_is_controller_name(argv[1]))
+    const char* name = brelo_nvme_helper_argument(argc, argv);
+    if (!name)
         return BRELO_HELPER_REFUSED;
-    const char* name = argv[1];
 
     dev_t want;
     if (controller_devnum(name, &want) != 0)

@@ -34,6 +34,10 @@ int brelo_nvme_is_controller_name(const char* name);
 /* 1 when name is "nvme<digits>n<digits>" and nothing else (a namespace block device). */
 int brelo_nvme_is_namespace_name(const char* name);
 
+/* The helper's command line check: the controller name when there is exactly one argument
+ * and it names a controller, else NULL (the helper then refuses without touching anything). */
+const char* brelo_nvme_helper_argument(int argc, char* const argv[]);
+
 /* Sends Get Log Page 02h (512 bytes, all namespaces) on an open controller node.
  * Returns 0 on success, a positive NVMe status from the controller, or -errno. */
 int brelo_nvme_get_smart_log(int fd, uint8_t page[BRELO_NVME_LOG_SIZE]);

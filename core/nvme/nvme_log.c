@@ -47,6 +47,12 @@ int brelo_nvme_is_namespace_name(const char* name) {
     return is_digits(p + n + 1, 1, 10);
 }
 
+const char* brelo_nvme_helper_argument(int argc, char* const argv[]) {
+    if (argc != 2 || !brelo_nvme_is_controller_name(argv[1]))
+        return NULL;
+    return argv[1];
+}
+
 int brelo_nvme_get_smart_log(int fd, uint8_t page[BRELO_NVME_LOG_SIZE]) {
     struct nvme_admin_cmd cmd;
     memset(&cmd, 0, sizeof cmd);

@@ -793,12 +793,15 @@ class Guest:
         self._plugged[dev] = port
         return dev
 
-    def unplug(self, dev: str, timeout: float = 30) -> None:
-        """Asks the guest to eject a device and waits until QEMU has removed it."""
-        self.qmp("device_del", id=dev)
-        self.qmp_conn.wait_event("DEVICE_DELETED", timeout, device=dev)
-        self._plugged.pop(dev, None)
-        try:
-            self.qmp("blockdev-del", **{"node-name": f"{dev}-disk"})
-        except RigError:
-            pass
+    def unplug(self, *devs: str, timeout: float = 30) -> None:
+        """Asks the guest to eject the devices (all at once) and waits until QEMU has removed
+        them."""
+        for dev in devs:
+            self.qmp("device_del", id=dev)
+        for dev in devs:
+            self.qmp_conn.wait_event("DEVICE_DELETED", timeout, device=dev)
+            self._plugged.pop(dev, None)
+            try:
+                self.qmp("blockdev-del", **{"node-name": f"{dev}-disk"})
+            except RigError:
+                pass

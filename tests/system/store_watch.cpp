@@ -2,6 +2,8 @@
 // milliseconds since start: every batch of block-device events ("change"), every pass the store
 // starts ("pass full" / "pass known" / "pass only <id>") and every published drive list
 // ("drives <id>:<serial>:<temp> ..."). The system checks read this log in the guest.
+// A second argument sets the refresh interval in seconds (default 3600: only the first
+// refresh and device changes start passes).
 #include "AppStore.h"
 #include "DeviceWatcher.h"
 #include "PreferenceStore.h"
@@ -21,8 +23,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const int seconds = args.value(1).toInt();
-    if (seconds <= 0) {
-        std::fputs("usage: brelo-store-watch <seconds>\n", stderr);
+    const int interval = args.size() > 2 ? args.value(2).toInt() : 3600;
+    if (seconds <= 0 || interval <= 0) {
+        std::fputs("usage: brelo-store-watch <seconds> [interval]\n", stderr);
         return 2;
     }
 
@@ -33,19 +36,28 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
     };
 
-    // Preferences of its own, with a refresh interval long enough that only the first
-    // refresh and device changes start passes.
+    // Preferences of its own, with the refresh interval asked for.
     PreferenceStore prefs(QStringLiteral("brelo.storewatch"), QDir::tempPath());
     prefs.removePersistentDomain();
     Settings settings(prefs);
-    settings.setInterval(3600);
+    settings.setInterval(interval);
 
-    // A second listener beside the store's own, to time the events.
+    // The store's device watcher is this one, wired as the store wires its own, so that each
+    // event is logged at the moment the store learns of it (a second listener could see it
+    // later, while the pass thread keeps a one-processor guest busy).
+    AppStore::Parts parts;
+    parts.watchDevices = false;
+    AppStore* live = nullptr;
     DeviceWatcher events;
-    events.onChange = [&] { say(QStringLiteral("change")); };
+    events.onChange = [&] {
+        say(QStringLiteral("change"));
+        if (live)
+            live->deviceChanged();
+    };
     say(QStringLiteral("watcher source=%1").arg(events.isActive() ? events.source() : "none"));
 
-    AppStore store(settings, true);
+    AppStore store(settings, true, parts);
+    live = &store;
     // The live store's first refresh, submitted by its constructor, is always a full scan.
     say(QStringLiteral("pass full"));
     QObject::connect(&store, &AppStore::passStarted, [&](bool full, const QString& single) {

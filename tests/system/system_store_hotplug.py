@@ -26,15 +26,26 @@ def parse(log: str) -> list[tuple[int, str]]:
     return events
 
 
-class StoreHotPlug(SystemCase):
-    controllers = [Controller(RESIDENT)]
-    hotplug_ports = 1
+class StoreWatchCase(SystemCase):
+    """A check group with the live store tool in its guest."""
 
     @classmethod
     def setUpClass(cls) -> None:
         cls.extra_files = {"/opt/brelo/bin/brelo-store-watch":
                            os.path.join(cls.build_dir, "tests", "system", "brelo-store-watch")}
         super().setUpClass()
+
+    def start_watch(self, seconds: int, interval: int | None = None) -> list[tuple[int, str]]:
+        """Starts the live store in the background; returns its log up to the first drive list."""
+        self.sh(f"setsid brelo-store-watch {seconds} {interval or ''} > {LOG} 2>&1 < /dev/null &")
+        try:
+            self.guest.wait_until(f"grep -q '^[0-9]* drives' {LOG}", 60, "the first drive list")
+        except GuestTimeout:
+            self.fail_with("a first drive list from the live store", f"cat {LOG}", 0, self.log()[0])
+        out, events = self.log()
+        self.expect("watcher source=kernel" in out or "watcher source=udev" in out,
+                    "an active device watcher", f"cat {LOG}", 0, out)
+        return events
 
     def log(self) -> tuple[str, list[tuple[int, str]]]:
         rc, out = self.guest.run(f"cat {LOG}")
@@ -55,6 +66,11 @@ class StoreHotPlug(SystemCase):
             time.sleep(0.3)
         self.fail_with(f"a drive list published after {what}", f"cat {LOG}", 0, self.log()[0])
 
+
+class StoreHotPlug(StoreWatchCase):
+    controllers = [Controller(RESIDENT)]
+    hotplug_ports = 1
+
     def check_one_scan(self, out: str, events: list[tuple[int, str]], what: str) -> str:
         passes = [e for e in events if e[1].startswith("pass")]
         changes = [e for e in events if e[1] == "change"]
@@ -73,14 +89,8 @@ class StoreHotPlug(SystemCase):
         return [e for e in events if e[1].startswith("drives")][-1][1]
 
     def test_plug_and_unplug(self):
-        self.sh(f"setsid brelo-store-watch 240 > {LOG} 2>&1 < /dev/null &")
-        try:
-            self.guest.wait_until(f"grep -q '^[0-9]* drives' {LOG}", 60, "the first drive list")
-        except GuestTimeout:
-            self.fail_with("a first drive list from the live store", f"cat {LOG}", 0, self.log()[0])
-        out, events = self.log()
-        self.expect("watcher source=kernel" in out or "watcher source=udev" in out,
-                    "an active device watcher", f"cat {LOG}", 0, out)
+        events = self.start_watch(240)
+        out, _ = self.log()
         self.expect(not [e for e in events if e[1] == "change"],
                     "no device events for the disks present at start", f"cat {LOG}", 0, out)
         first = [e for e in events if e[1].startswith("drives")][0][1]

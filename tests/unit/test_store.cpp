@@ -589,6 +589,30 @@ TEST_F(StoreTest, HotplugBurstGivesOneFullScan)
     EXPECT_FALSE(store->needsRescan());
 }
 
+TEST_F(StoreTest, TimerTickInsideAHotplugBurstLeavesTheScanToItsEnd)
+{
+    discovery->set({device("nvme1n1", "A1")});
+    reader->set("nvme1n1", reading(40));
+    settings->setInterval(3);
+    makeStore(true);
+    settle();
+    passes.clear();
+
+    // Changes every 100 ms from 2.4 s to 3.6 s after the start: the 3 s tick falls inside.
+    QElapsedTimer sinceLast;
+    for (int ms = 2400; ms <= 3600; ms += 100)
+        QTimer::singleShot(ms, store.get(), [&] {
+            store->deviceChanged();
+            sinceLast.start();
+        });
+    qint64 waited = -1;
+    QObject::connect(store.get(), &AppStore::passStarted, [&] { waited = sinceLast.elapsed(); });
+    ASSERT_TRUE(waitUntil([&] { return passes.size() == 1; }, 6000));
+    settle();
+    EXPECT_EQ(passes, QStringList({"full"}));
+    EXPECT_GE(waited, 390);
+}
+
 TEST_F(StoreTest, ResultVanishesWhenTheStoreIsGone)
 {
     discovery->set({device("nvme1n1", "A1")});
