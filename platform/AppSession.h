@@ -2,9 +2,11 @@
 // show its icon on, and a clean quit when the session asks it to end.
 #pragma once
 
+#include <QObject>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brelo {
@@ -16,6 +18,10 @@ std::optional<QString> missingDisplay();
 // True when a StatusNotifierItem host (a watcher with a registered host) is on the session
 // bus; such a tray shows the icon instead of an XEmbed tray.
 bool statusNotifierHostPresent();
+
+// Calls changed (on context's thread) whenever a StatusNotifierItem watcher appears on the
+// session bus or leaves it. Nothing happens without a session bus.
+void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed);
 
 // Asks the XEmbed tray holding window for size. The tray sizes its slot from such a request;
 // Qt's tray window bypasses the window manager, which would hide the request from the tray,

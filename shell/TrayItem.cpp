@@ -70,8 +70,12 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     m_poll = new QTimer(this);
     m_poll->setInterval(hostPollMs);
     connect(m_poll, &QTimer::timeout, this, &SystemTrayItem::pollHost);
-    m_poll->start();
+    // Docked, the item learns of a host leaving from its window being hidden (XEmbed) or the
+    // watcher leaving the bus (StatusNotifierItem); only an item still waiting looks again.
+    watchStatusNotifierWatcher(this, [this] { pollHost(); });
     m_docked = isDocked();
+    if (!m_docked)
+        m_poll->start();
 }
 
 SystemTrayItem::~SystemTrayItem() {
@@ -105,6 +109,10 @@ void SystemTrayItem::pollHost() {
     if (!m_statusNotifier && !isDocked() && statusNotifierHostPresent())
         createIcon();
     const bool docked = isDocked();
+    if (docked)
+        m_poll->stop();
+    else if (!m_poll->isActive())
+        m_poll->start();
     if (docked != m_docked) {
         m_docked = docked;
         fitEmbedWidget();
@@ -198,6 +206,11 @@ bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         // Qt makes a new window each time a tray takes the icon in.
         QTimer::singleShot(0, this, &SystemTrayItem::fitEmbedWidget);
+        QTimer::singleShot(0, this, &SystemTrayItem::pollHost);
+        break;
+    case QEvent::Hide:
+    case QEvent::Destroy: // the tray that held the icon went away
+        QTimer::singleShot(0, this, &SystemTrayItem::pollHost);
         break;
     default:
         break;

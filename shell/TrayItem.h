@@ -76,7 +76,7 @@ public:
     // True when the icon goes through a StatusNotifierItem host.
     bool usesStatusNotifier() const { return m_statusNotifier; }
 
-    // How often the item looks for a tray host that came or went.
+    // How often an item without a tray host looks for one.
     static constexpr int hostPollMs = 1000;
 
 protected:
