@@ -76,6 +76,9 @@ public:
 
     // Clicks and hover.
     void handleClickEdge(bool release);
+    // The hover dwell's end and one hover-exit check; their timers call them.
+    void hoverDwellOpen();
+    void hoverTrackingTick();
     void handleRightClick();
     void hoverEntered();
     void hoverExited();
@@ -114,8 +117,6 @@ private:
     void log(const QString& text) const { m_host.log(text); }
     PanelAnchor anchor() const;
     void later(double seconds, std::function<void()> block);
-    void hoverDwellOpen();
-    void hoverTrackingTick();
 
     PanelSurface& m_surface;
     OutsideClickMonitor& m_monitor;

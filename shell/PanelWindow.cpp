@@ -34,7 +34,7 @@ PanelWindow::PanelWindow(QWidget* content, bool animated, QWidget* parent)
 }
 
 bool PanelWindow::isShown() const {
-    return isVisible() || m_closing;
+    return isVisible(); // also while it fades out
 }
 
 void PanelWindow::show(const PanelAnchor& anchor, bool activate) {
