@@ -14,12 +14,13 @@ int checkSingleInstance() {
     const QString buildCopy = QStringLiteral("/home/dev/Workspace/Brelo/build/Brelo.app");
     const QString binCopy = QStringLiteral("/home/dev/.Trash/Brelo.app");
     const QString nested = QStringLiteral("/Applications/Brelo 旧版.app/Brelo.app");
+    const QString folder = QStringLiteral("/Applications");
 
     // The installed-copy rule: the parent folder is exactly the applications folder.
-    check("应用文件夹里的算已安装", SingleInstance::isInstalled(installed));
-    check("build 副本不算已安装", !SingleInstance::isInstalled(buildCopy));
-    check("废纸篓里的不算已安装", !SingleInstance::isInstalled(binCopy));
-    check("应用文件夹的子目录不算已安装", !SingleInstance::isInstalled(nested));
+    check("应用文件夹里的算已安装", SingleInstance::isInstalled(installed, folder));
+    check("build 副本不算已安装", !SingleInstance::isInstalled(buildCopy, folder));
+    check("废纸篓里的不算已安装", !SingleInstance::isInstalled(binCopy, folder));
+    check("应用文件夹的子目录不算已安装", !SingleInstance::isInstalled(nested, folder));
 
     struct Election {
         const char* label;
@@ -46,7 +47,7 @@ int checkSingleInstance() {
          Candidate{900, installed}},
     };
     for (const Election& e : elections)
-        check(e.label, SingleInstance::winner(e.candidates) == e.want);
+        check(e.label, SingleInstance::winner(e.candidates, folder) == e.want);
 
     return finishSuite(QStringLiteral("多实例守卫"), failures);
 }

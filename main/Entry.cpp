@@ -19,6 +19,15 @@ bool hasOption(const QStringList& arguments, const QString& option) {
     return arguments.contains(option, Qt::CaseSensitive);
 }
 
+bool singleInstanceSkipped(const QStringList& arguments, const std::optional<QByteArray>& allowMulti) {
+    if (allowMulti == QByteArray("1"))
+        return true;
+    for (const QString& option : testModeArguments)
+        if (hasOption(arguments, option))
+            return true;
+    return false;
+}
+
 EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet) {
     auto has = [&](const char* o) { return hasOption(arguments, QLatin1String(o)); };
     if (has("--probe"))

@@ -1,7 +1,10 @@
 // The program's entry: which mode a run is, and the login-item modes it carries out itself.
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <optional>
 
 namespace brelo {
 
@@ -25,6 +28,10 @@ inline const QStringList testModeArguments = {QStringLiteral("--uitest"),
                                               QStringLiteral("--anchortest"),
                                               QStringLiteral("--leaktest"),
                                               QStringLiteral("--menubartest")};
+
+// The application skips the single-instance guard under a test option, or when
+// BRELO_ALLOW_MULTI (allowMulti; none when unset) is exactly "1".
+bool singleInstanceSkipped(const QStringList& arguments, const std::optional<QByteArray>& allowMulti);
 
 // An option is present when an argument equals it exactly.
 bool hasOption(const QStringList& arguments, const QString& option);

@@ -1,5 +1,6 @@
 // Entry point: one-shot diagnostic and login-item modes, the screenshot renderer, or the
 // tray application.
+#include "Application.h"
 #include "BuildInfo.h"
 #include "Entry.h"
 #include "Localization.h"
@@ -13,6 +14,8 @@
 using namespace brelo;
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = startApplicationIfChosen(argc, argv))
+        return *status;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brelo"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
@@ -45,9 +48,7 @@ int main(int argc, char* argv[]) {
         diagnostics::runRenderScenario(qEnvironmentVariable("BRELO_RENDER"));
         return 0;
     case EntryMode::application:
-        break;
+        break; // started above
     }
-    std::puts("The tray application is not part of this build yet; run one of the "
-              "command-line modes (see README.md).");
-    return 2;
+    return 0;
 }

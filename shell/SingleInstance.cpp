@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include <unistd.h>
+
 namespace brelo::SingleInstance {
 
 QString deletingLastPathComponent(const QString& path) {
@@ -14,16 +16,17 @@ QString deletingLastPathComponent(const QString& path) {
     return p.left(slash);
 }
 
-bool isInstalled(const QString& path) {
-    return deletingLastPathComponent(path) == QLatin1String(installedFolder);
+bool isInstalled(const QString& path, const QString& installedFolder) {
+    return !installedFolder.isEmpty() && deletingLastPathComponent(path) == installedFolder;
 }
 
-std::optional<Candidate> winner(const QList<Candidate>& candidates) {
+std::optional<Candidate> winner(const QList<Candidate>& candidates,
+                                const QString& installedFolder) {
     if (candidates.isEmpty())
         return std::nullopt;
     QList<Candidate> pool;
     for (const Candidate& c : candidates)
-        if (isInstalled(c.path))
+        if (isInstalled(c.path, installedFolder))
             pool.append(c);
     if (pool.isEmpty())
         pool = candidates;
@@ -32,6 +35,80 @@ std::optional<Candidate> winner(const QList<Candidate>& candidates) {
         if (c.pid < best->pid)
             best = &c;
     return *best;
+}
+
+
+std::optional<QByteArray> debugLine(const QString& message, const QByteArray& variable,
+                                    bool variableSet) {
+    if (!variableSet || variable != "1")
+        return std::nullopt;
+    return QByteArray("[single-instance] ") + message.toUtf8() + '\n';
+}
+
+void debugLog(const QString& message) {
+    const QByteArray variable = qgetenv("BRELO_DEBUG_SINGLE");
+    if (const auto line = debugLine(message, variable, qEnvironmentVariableIsSet("BRELO_DEBUG_SINGLE")))
+        (void)!::write(STDERR_FILENO, line->constData(), line->size());
+}
+
+namespace {
+
+QString pathOrUnknown(const Candidate& c) {
+    return c.path.isEmpty() ? QStringLiteral("?") : c.path;
+}
+
+void terminateOthers(const GuardParts& parts, const QList<Candidate>& others) {
+    for (const Candidate& other : others) {
+        parts.trace(QStringLiteral("清理重复实例 pid=") + QString::number(other.pid) +
+                    QLatin1Char(' ') + pathOrUnknown(other));
+        parts.terminate(other);
+    }
+}
+
+} // namespace
+
+bool yieldUnlessWinner(const GuardParts& parts) {
+    const QList<Candidate> others = parts.otherInstances();
+    if (others.isEmpty())
+        return true;
+    const auto best = winner(others + QList<Candidate>{parts.self}, parts.installedFolder);
+    if (best && *best != parts.self) {
+        parts.trace(QStringLiteral("锁在本地，但 ") + best->path + QStringLiteral(" 更该活，本进程退出"));
+        return false;
+    }
+    terminateOthers(parts, others);
+    return true;
+}
+
+bool ensureSingleInstance(const GuardParts& parts) {
+    if (parts.acquireLock()) {
+        if (yieldUnlessWinner(parts))
+            return true;
+        parts.releaseLock();
+        return false;
+    }
+    for (int attempt = 0; attempt < lockAttempts; ++attempt) {
+        const QList<Candidate> others = parts.otherInstances();
+        if (others.isEmpty()) {
+            // The holder may be a copy that is just quitting: try the lock again.
+            parts.sleep(emptyListWaitUs);
+            if (parts.acquireLock())
+                return true;
+            continue;
+        }
+        const auto best = winner(others + QList<Candidate>{parts.self}, parts.installedFolder);
+        if (best && *best != parts.self) {
+            parts.trace(QStringLiteral("已有实例在运行 pid=") + QString::number(best->pid) +
+                        QLatin1Char(' ') + best->path + QStringLiteral("，本进程退出"));
+            return false;
+        }
+        terminateOthers(parts, others);
+        parts.sleep(takeOverWaitUs);
+        if (parts.acquireLock())
+            return true;
+    }
+    parts.trace(QStringLiteral("实例锁被占用且无法接管，本进程退出"));
+    return false;
 }
 
 } // namespace brelo::SingleInstance

@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Kritische Warnung</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ Medienfehler</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserve %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ Std.</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>gestern</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>vor %lld Tagen</translation>
+    </message>
 </context>
 </TS>

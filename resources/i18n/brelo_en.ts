@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Critical warning</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ media errors</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Spare %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>yesterday</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld days ago</translation>
+    </message>
 </context>
 </TS>

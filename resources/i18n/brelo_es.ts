@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Advertencia crítica</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ errores de medios</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserva %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoy</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>ayer</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>hace %lld días</translation>
+    </message>
 </context>
 </TS>

@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Avertissement critique</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ erreurs de support</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Réserve %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>aujourd’hui</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>hier</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>il y a %lld jours</translation>
+    </message>
 </context>
 </TS>

@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>重大な警告</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>メディアエラー %@ 件</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>予備領域 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ 時間</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨日</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld 日前</translation>
+    </message>
 </context>
 </TS>

@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>심각한 경고</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>미디어 오류 %@개</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>정상</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>예비 공간 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@시간</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>오늘</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>어제</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld일 전</translation>
+    </message>
 </context>
 </TS>

@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Aviso crítico</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ erros de mídia</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserva %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoje</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>ontem</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>há %lld dias</translation>
+    </message>
 </context>
 </TS>

@@ -130,5 +130,38 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>严重警告</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ 个介质错误</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>备用空间 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ 小时</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld 天前</translation>
+    </message>
 </context>
 </TS>

@@ -29,6 +29,15 @@ bool hasLetters(QString text) {
     return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isLetter(); });
 }
 
+// Translations that are rightly the English text itself.
+const QSet<QPair<QString, QString>>& sameAsEnglish() {
+    static const QSet<QPair<QString, QString>> pairs{
+        {"de", "Normal"}, {"es", "Normal"}, {"fr", "Normal"}, {"pt-BR", "Normal"},
+        {"es", "%@ h"},   {"fr", "%@ h"},   {"pt-BR", "%@ h"},
+    };
+    return pairs;
+}
+
 QCoreApplication& app() {
     static int argc = 1;
     static char name[] = "test_localization";
@@ -69,7 +78,7 @@ TEST(Localization, TablesAreCompleteAndTranslated) {
             const std::string key = source.toStdString();
             EXPECT_TRUE(english->contains(source)) << lang << " has extra: " << key;
             EXPECT_FALSE(text.trimmed().isEmpty()) << lang << " empty: " << key;
-            if (hasLetters(source)) {
+            if (hasLetters(source) && !sameAsEnglish().contains({language, source})) {
                 EXPECT_NE(text, source) << lang << " untranslated: " << key;
             }
             EXPECT_EQ(placeholders(text), placeholders(source))

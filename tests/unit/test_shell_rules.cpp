@@ -171,7 +171,13 @@ TEST(SingleInstanceTest, Winner) {
          Candidate{2, "/home/u/Applications/Brelo.app"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SingleInstance::winner(c.candidates), c.want);
+        EXPECT_EQ(SingleInstance::winner(c.candidates, "/Applications"), c.want);
+
+    // The installed folder is whatever the build installs into; no folder prefers nobody.
+    const QList<Candidate> copies = {{900, "/usr/local/bin/brelo"}, {500, "/home/u/build/brelo"}};
+    EXPECT_EQ(SingleInstance::winner(copies, "/usr/local/bin"), copies[0]);
+    EXPECT_EQ(SingleInstance::winner(copies, "/Applications"), copies[1]);
+    EXPECT_EQ(SingleInstance::winner({{5, ""}, {9, "/x/brelo"}}, ""), (Candidate{5, ""}));
 
     const std::pair<const char*, const char*> parents[] = {
         {"/Applications/Brelo.app", "/Applications"},

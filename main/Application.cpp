@@ -1,0 +1,156 @@
+#include "Application.h"
+
+#include "AppDelegate.h"
+#include "AppSession.h"
+#include "AppStore.h"
+#include "BuildInfo.h"
+#include "Entry.h"
+#include "Fixtures.h"
+#include "Instances.h"
+#include "LiveChecks.h"
+#include "Localization.h"
+#include "Migration.h"
+#include "PreferenceStore.h"
+#include "SelfCheck.h"
+#include "Settings.h"
+#include "SingleInstance.h"
+#include "SystemLog.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace brelo {
+
+namespace {
+
+constexpr const char* legacyDomain = "com.dovi.brelo";
+// The interactive checks start this long after launch, in this order.
+constexpr int checkDelayMs = 800;
+struct LiveCheck {
+    bool LaunchOptions::*option;
+    void (*run)(AppDelegate&);
+};
+const LiveCheck liveChecks[] = {
+    {&LaunchOptions::menubarTest, diagnostics::runMenubarCheck},
+};
+
+void migrateLegacyPreferences(PreferenceStore& appDefaults) {
+    const int copied = migratePreferences(QString::fromLatin1(legacyDomain), appDefaults,
+                                          QString::fromLatin1(build::appId));
+    if (copied > 0)
+        systemLog(QStringLiteral("[brelo] 从 %1 迁入 %2 项设置")
+                      .arg(QString::fromLatin1(legacyDomain))
+                      .arg(copied));
+}
+
+// The guard over the real lock file, register and signals. The lock, once taken, stays held
+// until the process ends.
+bool guardSingleInstance(const QString& folder, const QString& programPath) {
+    static int heldLock = -1;
+    const QString lockFile = folder.isEmpty() ? QString() : folder + QStringLiteral("/instance.lock");
+    const QByteArray record =
+        QByteArray::number(::getpid()) + ' ' + programPath.toUtf8() + '\n';
+
+    SingleInstance::GuardParts parts;
+    parts.self = {::getpid(), programPath};
+    parts.installedFolder = QString::fromUtf8(build::installedFolder);
+    parts.acquireLock = [&] {
+        if (lockFile.isEmpty())
+            return false;
+        const auto fd = instances::acquireLock(lockFile, record);
+        if (fd)
+            heldLock = *fd;
+        return fd.has_value();
+    };
+    parts.releaseLock = [] {
+        instances::releaseLock(heldLock);
+        heldLock = -1;
+    };
+    const QString program = QFileInfo(programPath).fileName();
+    parts.otherInstances = [&] {
+        QList<SingleInstance::Candidate> others;
+        for (const instances::RunningCopy& copy : instances::otherCopies(folder, program))
+            others.append({copy.pid, copy.path});
+        return others;
+    };
+    parts.terminate = [&](const SingleInstance::Candidate& other) {
+        instances::askToQuit(folder, other.pid, program);
+    };
+    parts.sleep = [](int microseconds) { ::usleep(microseconds); };
+    return SingleInstance::ensureSingleInstance(parts);
+}
+
+int runApplication(int& argc, char** argv, const QStringList& arguments) {
+    PreferenceStore appDefaults(QString::fromLatin1(PreferenceStore::applicationDomain));
+    migrateLegacyPreferences(appDefaults);
+
+    if (const auto reason = missingDisplay()) {
+        std::fprintf(stderr, "brelo: %s\n", reason->toLocal8Bit().constData());
+        return 1;
+    }
+
+    // Held for the life of the process, so that later copies see this one.
+    std::optional<instances::Registration> registration;
+    if (!singleInstanceSkipped(arguments, qEnvironmentVariableIsSet("BRELO_ALLOW_MULTI")
+                                              ? std::optional(qgetenv("BRELO_ALLOW_MULTI"))
+                                              : std::nullopt)) {
+        const QString folder = instances::lockFolder();
+        const QString programPath = instances::ownProgramPath();
+        registration.emplace(folder);
+        if (!guardSingleInstance(folder, programPath)) {
+            std::printf("%s\n", (QStringLiteral("[brelo] 已有实例在运行，本进程退出（") +
+                                 programPath + QStringLiteral("）"))
+                                    .toUtf8()
+                                    .constData());
+            std::fflush(stdout);
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brelo"));
+    QApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
+    QApplication::setApplicationVersion(QString::fromUtf8(build::version));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(build::appId));
+    installTranslations();
+    // A tray application: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminateSignal();
+
+    const LaunchOptions options = LaunchOptions::fromArguments(arguments);
+    // The menu-bar check works on a throw-away domain and the sample drives, scanning nothing.
+    std::unique_ptr<PreferenceStore> scratch;
+    if (options.menubarTest)
+        scratch = diagnostics::makeScratchDefaults(QStringLiteral("menubar")).store;
+    Settings settings(scratch ? *scratch : appDefaults);
+    AppStore store(settings, !options.menubarTest);
+    if (options.menubarTest)
+        store.replaceDrives(diagnostics::sampleDrives());
+    AppDelegate delegate(store, appDefaults, std::make_unique<SystemTrayItem>(), options);
+
+    QTimer::singleShot(0, &delegate, &AppDelegate::launch);
+    for (const LiveCheck& check : liveChecks)
+        if (options.*check.option)
+            QTimer::singleShot(checkDelayMs, &delegate, [&delegate, run = check.run] { run(delegate); });
+    const int status = app.exec();
+    // A copy started while this one winds down must not see it as running.
+    registration.reset();
+    return status;
+}
+
+} // namespace
+
+std::optional<int> startApplicationIfChosen(int& argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (chooseMode(arguments, qEnvironmentVariableIsSet("BRELO_RENDER")) != EntryMode::application)
+        return std::nullopt;
+    return runApplication(argc, argv, arguments);
+}
+
+} // namespace brelo

@@ -1,0 +1,23 @@
+// What the tray application needs from the session before and while it runs: a display to
+// show its icon on, and a clean quit when the session asks it to end.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace brelo {
+
+// Why no window can be shown here (no display named, or the X display does not answer);
+// none when the application can start. Decided before the application object exists.
+std::optional<QString> missingDisplay();
+
+// True when a StatusNotifierItem host (a watcher with a registered host) is on the session
+// bus; such a tray shows the icon instead of an XEmbed tray.
+bool statusNotifierHostPresent();
+
+// From now on SIGTERM ends the running event loop normally (exit status 0). Call once, on
+// the main thread, after the application object exists.
+void quitOnTerminateSignal();
+
+} // namespace brelo

@@ -1,0 +1,207 @@
+#include "AppDelegate.h"
+
+#include "AppStore.h"
+#include "FreedesktopNotifications.h"
+#include "LegacySecret.h"
+#include "Localization.h"
+#include "PreferenceStore.h"
+#include "Settings.h"
+#include "Updater.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace brelo {
+
+namespace {
+
+constexpr const char* mailCredentialCleanedKey = "mailCredentialCleaned";
+
+// The menu: title key, shortcut, action. A null title is a separator.
+struct MenuRow {
+    const char* title;
+    const char* shortcut;
+    void (AppDelegate::*action)();
+};
+constexpr MenuRow menuRows[] = {
+    {"About Brelo", nullptr, &AppDelegate::showAbout},
+    {nullptr, nullptr, nullptr},
+    {"Settings…", "Ctrl+,", &AppDelegate::openSettings},
+    {"Refresh", "Ctrl+R", &AppDelegate::refreshNow},
+    {"Check for Updates…", nullptr, &AppDelegate::checkUpdates},
+    {nullptr, nullptr, nullptr},
+    {"Quit Brelo", "Ctrl+Q", &AppDelegate::quit},
+};
+
+} // namespace
+
+LaunchOptions LaunchOptions::fromArguments(const QStringList& arguments) {
+    auto has = [&](const char* option) { return arguments.contains(QLatin1String(option)); };
+    return {has("--uitest"), has("--hovertest"), has("--anchortest"), has("--menubartest")};
+}
+
+AppDelegate::AppDelegate(AppStore& store, PreferenceStore& appDefaults,
+                         std::unique_ptr<TrayItem> tray, LaunchOptions options, QObject* parent)
+    : QObject(parent), m_store(store), m_appDefaults(appDefaults), m_tray(std::move(tray)),
+      m_options(options) {
+    UpdaterServices services;
+    services.notifications = FreedesktopNotifications::shared();
+    // The updater shares the settings' domain (a scratch one under the menu-bar check).
+    m_updater = std::make_unique<Updater>(store.settings().store(), std::nullopt, services);
+    connect(m_tray.get(), &TrayItem::contextMenuRequested, this, &AppDelegate::showContextMenu);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::launch() {
+    cleanLegacyMailCredential(m_appDefaults);
+    m_tray->setHostMenu(makeMenu());
+    observeModel();
+    refreshStatusItem();
+    // The interactive checks must not reach the release feed nor post its notice.
+    if (!m_options.anyCheck())
+        m_updater->checkIfDue();
+    scheduleOnMainRunLoop(this, trayGraceMs / 1000.0, [this] {
+        if (!m_tray->isDocked())
+            reportMissingTray();
+    });
+}
+
+void AppDelegate::cleanLegacyMailCredential(PreferenceStore& defaults) {
+    if (defaults.boolean(QString::fromLatin1(mailCredentialCleanedKey)).value_or(false))
+        return;
+    clearLegacyMailSecret();
+    defaults.setValue(QString::fromLatin1(mailCredentialCleanedKey), true);
+}
+
+void AppDelegate::observeModel() {
+    // Delivered on a later turn, like every model change the shell follows.
+    auto follow = [this](auto* sender, auto signal) {
+        connect(sender, signal, this, &AppDelegate::scheduleLayoutOnce, Qt::QueuedConnection);
+    };
+    follow(&m_store.settings(), &Settings::settingsChanged);
+    follow(&m_store, &AppStore::drivesChanged);
+    follow(&m_store, &AppStore::openedIDChanged);
+    follow(&m_store, &AppStore::updatedChanged);
+    follow(&m_store, &AppStore::scanningChanged);
+    follow(&m_store, &AppStore::refreshingChanged);
+}
+
+void AppDelegate::scheduleLayoutOnce() {
+    if (m_pendingLayout)
+        return;
+    m_pendingLayout = true;
+    scheduleOnMainRunLoop(this, 0, [this] { applyModelChange(); });
+}
+
+void AppDelegate::applyModelChange() {
+    m_pendingLayout = false;
+    refreshStatusItem();
+    emit modelApplied();
+}
+
+void AppDelegate::refreshStatusItem() {
+    const Settings& settings = m_store.settings();
+    TrayInputs in;
+    in.drive = m_store.menubarDrive();
+    if (in.drive)
+        in.driveName = settings.displayName(*in.drive);
+    in.unit = settings.unit();
+    in.thresholdC = settings.thresholdC();
+    in.style = settings.menubarStyle();
+    readMenubarVariables(in);
+    m_tray->apply(trayAppearance(in));
+}
+
+QMenu* AppDelegate::makeMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    for (const MenuRow& row : menuRows) {
+        if (!row.title) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(localized(row.title));
+        if (row.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        connect(action, &QAction::triggered, this, row.action);
+        if (row.action == &AppDelegate::showAbout)
+            action->setEnabled(bool(windows.showAbout));
+        else if (row.action == &AppDelegate::openSettings)
+            action->setEnabled(bool(windows.openSettings));
+    }
+    return menu;
+}
+
+QStringList AppDelegate::menuItemTitles() {
+    std::unique_ptr<QMenu> menu(makeMenu());
+    QStringList titles;
+    for (const QAction* action : menu->actions())
+        titles.append(action->isSeparator() ? QString() : action->text());
+    return titles;
+}
+
+void AppDelegate::showContextMenu() {
+    QMenu* menu = makeMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QRect icon = m_tray->geometry();
+    menu->popup(icon.isEmpty() ? QCursor::pos() : QPoint(icon.left(), icon.bottom() + 4));
+}
+
+void AppDelegate::showAbout() {
+    if (windows.showAbout)
+        windows.showAbout();
+}
+
+void AppDelegate::openSettings() {
+    if (windows.openSettings)
+        scheduleOnMainRunLoop(this, 0, [this] { windows.openSettings(false); });
+}
+
+void AppDelegate::refreshNow() { m_store.refresh(true); }
+
+void AppDelegate::checkUpdates() {
+    scheduleOnMainRunLoop(this, 0, [this] {
+        if (windows.openSettings)
+            windows.openSettings(true);
+        scheduleOnMainRunLoop(this, 0, [this] { m_updater->check(false); });
+    });
+}
+
+void AppDelegate::quit() { QApplication::quit(); }
+
+void AppDelegate::reportMissingTray() {
+    if (m_trayReported)
+        return;
+    m_trayReported = true;
+    const QString title = localized("No system tray");
+    const QString body =
+        localized("Brelo is running, but this desktop has no system tray to show its icon. "
+                  "Install one, such as the AppIndicator extension on GNOME "
+                  "(gnome-shell-extension-appindicator) or a panel with a tray; the icon "
+                  "appears as soon as a tray is there.");
+    const QByteArray line = ("brelo: " + title + ". " + body + '\n').toUtf8();
+    (void)!::write(STDERR_FILENO, line.constData(), line.size());
+    NotificationRequest request;
+    request.title = title;
+    request.body = body;
+    request.sound = false;
+    FreedesktopNotifications::shared()->post(request);
+}
+
+void popoverLog(const QString& message) {
+    if (!qEnvironmentVariableIsSet("BRELO_DEBUG_POPOVER"))
+        return;
+    const QByteArray line = QByteArray("[pop] ") + message.toUtf8() + '\n';
+    (void)!::write(STDERR_FILENO, line.constData(), line.size());
+}
+
+void scheduleOnMainRunLoop(QObject* context, double delay, std::function<void()> block) {
+    const int ms = delay <= 0 ? 0 : int(delay * 1000 + 0.5);
+    QTimer::singleShot(ms, context, std::move(block));
+}
+
+} // namespace brelo

@@ -1,0 +1,112 @@
+// The application's delegate: owns the tray item, follows the model into it, builds the
+// context menu and answers its actions. The panel controller and the Settings and About
+// windows attach to it (modelApplied, the window hooks, the tray item's pointer signals).
+#pragma once
+
+#include "TrayItem.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QWidget;
+
+namespace brelo {
+
+class AppStore;
+class PreferenceStore;
+class Updater;
+
+// Which interactive check a run carries (the options that also skip the guard).
+struct LaunchOptions {
+    bool uiTest = false;
+    bool hoverTest = false;
+    bool anchorTest = false;
+    bool menubarTest = false;
+
+    static LaunchOptions fromArguments(const QStringList& arguments);
+    bool anyCheck() const { return uiTest || hoverTest || anchorTest || menubarTest; }
+};
+
+// Where the Settings and About windows plug in; a menu item without its hook is disabled.
+struct WindowHooks {
+    std::function<void()> showAbout;
+    // Opens Settings; general: on the General tab, else on whatever it showed last.
+    std::function<void(bool general)> openSettings;
+};
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // store and appDefaults (the application's own preference domain) outlive the delegate.
+    AppDelegate(AppStore& store, PreferenceStore& appDefaults, std::unique_ptr<TrayItem> tray,
+                LaunchOptions options, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // What the application does once its event loop runs: the legacy secret clean-up, the
+    // tray item's first picture, the model subscriptions and the launch-time update check.
+    void launch();
+
+    AppStore& store() const { return m_store; }
+    Updater& updater() const { return *m_updater; }
+    TrayItem& trayItem() const { return *m_tray; }
+    const LaunchOptions& options() const { return m_options; }
+
+    // Redraws the tray item from the current drives and settings.
+    void refreshStatusItem();
+    // Called on every model signal; the redraw follows once, on a later turn.
+    void scheduleLayoutOnce();
+    bool layoutPending() const { return m_pendingLayout; }
+
+    // The context menu, built anew each time (the caller owns it).
+    QMenu* makeMenu(QWidget* parent = nullptr);
+    // The titles of a fresh context menu, separators as empty texts.
+    QStringList menuItemTitles();
+
+    // Menu actions.
+    void showAbout();
+    void openSettings();
+    void refreshNow();
+    void checkUpdates();
+    void quit();
+
+    WindowHooks windows;
+
+    // Tells once, on standard error and in a notification, that no tray shows the icon.
+    void reportMissingTray();
+    // How long after launch a missing tray is reported (a panel may start after Brelo).
+    static constexpr int trayGraceMs = 5000;
+
+    // Removes the old mail password once per preference domain.
+    static void cleanLegacyMailCredential(PreferenceStore& defaults);
+
+signals:
+    // A coalesced model change was applied to the tray item; the panel follows here.
+    void modelApplied();
+
+private:
+    void observeModel();
+    void applyModelChange();
+    void showContextMenu();
+
+    AppStore& m_store;
+    PreferenceStore& m_appDefaults;
+    std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<TrayItem> m_tray;
+    LaunchOptions m_options;
+    bool m_pendingLayout = false;
+    bool m_trayReported = false;
+};
+
+// The shell's debug trace: "[pop] " + message on standard error while BRELO_DEBUG_POPOVER
+// is set (any value).
+void popoverLog(const QString& message);
+
+// Runs block on the main event loop after delay seconds (≤ 0: on a later turn), unless
+// context is gone by then.
+void scheduleOnMainRunLoop(QObject* context, double delay, std::function<void()> block);
+
+} // namespace brelo

@@ -1,0 +1,60 @@
+#include "TrayAppearance.h"
+
+#include "Texts.h"
+#include "WarningLevels.h"
+
+namespace brelo {
+
+MenubarStyle effectiveMenubarStyle(const TrayInputs& in) {
+    if (in.styleVariable)
+        if (const auto style = fromRaw<MenubarStyle>(*in.styleVariable))
+            return *style;
+    if (in.tempVariable == QStringLiteral("0"))
+        return MenubarStyle::iconOnly;
+    return in.style;
+}
+
+TrayAppearance trayAppearance(const TrayInputs& in) {
+    TrayAppearance out;
+    const bool fahrenheit = in.unit == TempUnit::fahrenheit;
+    const std::optional<int64_t> peak = in.drive ? in.drive->peak() : std::nullopt;
+    const int amber = amberLevel(in.thresholdC);
+
+    out.tooltip = peak ? in.driveName + QStringLiteral(" · ") +
+                             temperatureText(*peak, false, fahrenheit)
+                       : QStringLiteral("Brelo");
+
+    bool shows = false;
+    switch (effectiveMenubarStyle(in)) {
+    case MenubarStyle::iconAndTemp:
+        shows = true;
+        break;
+    case MenubarStyle::onlyWhenAbnormal:
+        shows = peak && *peak >= amber;
+        break;
+    case MenubarStyle::iconOnly:
+        break;
+    }
+    if (shows) {
+        out.title = peak ? QStringLiteral(" ") + temperatureValueText(*peak, false, fahrenheit) +
+                               QStringLiteral("°")
+                         : QStringLiteral(" —");
+        out.titlePeak = peak;
+        out.amberC = amber;
+        out.redC = redLevel(in.thresholdC);
+        out.position = ImagePosition::leading;
+    }
+    return out;
+}
+
+void readMenubarVariables(TrayInputs& in) {
+    auto read = [](const char* name) -> std::optional<QString> {
+        if (!qEnvironmentVariableIsSet(name))
+            return std::nullopt;
+        return qEnvironmentVariable(name);
+    };
+    in.styleVariable = read("BRELO_MENUBAR_STYLE");
+    in.tempVariable = read("BRELO_MENUBAR_TEMP");
+}
+
+} // namespace brelo

@@ -1,0 +1,50 @@
+// What the tray item shows for the current drives and settings: whether the temperature title
+// shows, its text and colour inputs, the layout and the tooltip. A plain value, so every rule
+// is checked without a tray; the tray item paints it.
+#pragma once
+
+#include "Drive.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace brelo {
+
+// Glyph alone, or glyph with the title after it.
+enum class ImagePosition { leading, imageOnly };
+
+struct TrayInputs {
+    std::optional<Drive> drive; // the drive the tray follows
+    QString driveName;          // its shown name
+    TempUnit unit = TempUnit::celsius;
+    int thresholdC = 75;
+    MenubarStyle style = MenubarStyle::iconAndTemp;
+    // BRELO_MENUBAR_STYLE and BRELO_MENUBAR_TEMP; none when unset.
+    std::optional<QString> styleVariable;
+    std::optional<QString> tempVariable;
+};
+
+struct TrayAppearance {
+    QString title;                    // empty when the title does not show
+    std::optional<int64_t> titlePeak; // colour input; none: the secondary text colour
+    int amberC = 0;                   // the colour levels of titlePeak
+    int redC = 0;
+    ImagePosition position = ImagePosition::imageOnly;
+    QString tooltip;
+
+    bool showsTitle() const { return !title.isEmpty(); }
+    bool operator==(const TrayAppearance&) const = default;
+};
+
+// The style in force: a recognised BRELO_MENUBAR_STYLE, else BRELO_MENUBAR_TEMP "0" for
+// icon only, else the setting.
+MenubarStyle effectiveMenubarStyle(const TrayInputs& in);
+
+TrayAppearance trayAppearance(const TrayInputs& in);
+
+// The environment's two overrides, read now.
+void readMenubarVariables(TrayInputs& in);
+
+} // namespace brelo

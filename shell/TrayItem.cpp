@@ -1,0 +1,196 @@
+#include "TrayItem.h"
+
+#include "AppSession.h"
+#include "Theme.h"
+#include "TrayGlyph.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace brelo {
+
+namespace {
+
+// Qt's own window for an icon in an XEmbed tray.
+constexpr const char* embedWidgetName = "QSystemTrayIconSys";
+// The side of the square picture handed to a StatusNotifierItem host.
+constexpr int squareSide = 64;
+
+StatusLabel titleLabel(const TrayAppearance& appearance) {
+    const QPalette palette = QGuiApplication::palette();
+    return statusLabel(appearance.title, temperatureColor(appearance.titlePeak, appearance.amberC,
+                                                          appearance.redC, palette));
+}
+
+QColor glyphColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
+
+// A square host shrinks a wide picture until the title is unreadable, so a showing title
+// is drawn alone, as large as the square allows; otherwise the glyph fills it.
+QImage squareImage(const TrayAppearance& appearance) {
+    QImage image(squareSide, squareSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (appearance.showsTitle()) {
+        const StatusLabel label = titleLabel(appearance);
+        QFont font = label.font;
+        font.setWeight(QFont::Bold);
+        font.setPixelSize(squareSide);
+        const QString digits = appearance.title.trimmed();
+        const qreal width = QFontMetricsF(font).horizontalAdvance(digits);
+        if (width > squareSide)
+            font.setPixelSize(int(squareSide * squareSide / width));
+        painter.setFont(font);
+        painter.setPen(label.color);
+        painter.drawText(image.rect(), Qt::AlignCenter, digits);
+    } else {
+        const QImage glyph =
+            makeStatusGlyph(glyphVariant(), squareSide / MenubarGlyph::glyphSize.width(),
+                            glyphColor());
+        painter.drawImage(QPointF(0, (squareSide - glyph.height()) / 2.0), glyph);
+    }
+    return image;
+}
+
+} // namespace
+
+SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
+    createIcon();
+    qApp->installEventFilter(this);
+    m_poll = new QTimer(this);
+    m_poll->setInterval(hostPollMs);
+    connect(m_poll, &QTimer::timeout, this, &SystemTrayItem::pollHost);
+    m_poll->start();
+    m_docked = isDocked();
+}
+
+SystemTrayItem::~SystemTrayItem() { delete m_icon; }
+
+void SystemTrayItem::createIcon() {
+    delete m_icon;
+    // Qt chooses the host protocol when the icon is made: a StatusNotifierItem when a
+    // watcher is on the session bus, else XEmbed.
+    m_statusNotifier = statusNotifierHostPresent();
+    m_icon = new QSystemTrayIcon(this);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        // Under XEmbed the event filter has seen the press and release already.
+        if (!m_statusNotifier)
+            return;
+        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) {
+            emit pressed();
+            emit released();
+        }
+    });
+    if (m_statusNotifier && m_hostMenu)
+        m_icon->setContextMenu(m_hostMenu);
+    // Shown with its first picture (Qt refuses an icon without one).
+    if (m_shown.hasImage)
+        apply(m_shown.appearance);
+}
+
+void SystemTrayItem::pollHost() {
+    // A StatusNotifierItem host that arrives later is only used by a new icon.
+    if (!m_statusNotifier && !isDocked() && statusNotifierHostPresent())
+        createIcon();
+    const bool docked = isDocked();
+    if (docked != m_docked) {
+        m_docked = docked;
+        fitEmbedWidget();
+        emit dockedChanged(docked);
+    }
+}
+
+void SystemTrayItem::apply(const TrayAppearance& appearance) {
+    const StatusLabel label = titleLabel(appearance);
+    m_shown.appearance = appearance;
+    m_shown.titleWidth = appearance.showsTitle() ? int(label.width()) : 0;
+    if (m_statusNotifier) {
+        m_shown.image = squareImage(appearance);
+        m_embedSize = {};
+    } else {
+        m_shown.image = renderStatusImage(glyphVariant(), label, qApp->devicePixelRatio(),
+                                          glyphColor());
+        const QSizeF size = statusImageSize(label);
+        m_embedSize = QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    }
+    m_shown.hasImage = !m_shown.image.isNull();
+    m_icon->setIcon(QIcon(QPixmap::fromImage(m_shown.image)));
+    m_icon->setToolTip(appearance.tooltip);
+    if (!m_icon->isVisible())
+        m_icon->show();
+    fitEmbedWidget();
+}
+
+QWidget* SystemTrayItem::embedWidget() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(embedWidgetName))
+            return w;
+    return nullptr;
+}
+
+void SystemTrayItem::fitEmbedWidget() {
+    QWidget* w = embedWidget();
+    if (!w || m_embedSize.isEmpty())
+        return;
+    // The tray gives the window the width it asks for; the height stays the tray's.
+    const int width = std::max(m_embedSize.width(), w->minimumWidth());
+    if (w->width() != width)
+        w->resize(width, w->height());
+}
+
+bool SystemTrayItem::isDocked() const {
+    return m_icon && m_icon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QRect SystemTrayItem::geometry() const { return m_icon ? m_icon->geometry() : QRect(); }
+
+void SystemTrayItem::setHostMenu(QMenu* menu) {
+    m_hostMenu = menu;
+    // An XEmbed tray gets no menu from Qt: Qt would open it on the press, before the
+    // delegate has seen the click.
+    if (m_statusNotifier && m_icon)
+        m_icon->setContextMenu(menu);
+}
+
+bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType() || watched->objectName() != QLatin1String(embedWidgetName))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            emit pressed();
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::LeftButton)
+            emit released();
+        else if (button == Qt::RightButton)
+            emit contextMenuRequested();
+        break;
+    }
+    case QEvent::Enter:
+        emit entered();
+        break;
+    case QEvent::Leave:
+        emit left();
+        break;
+    case QEvent::Show:
+        // Qt makes a new window each time a tray takes the icon in.
+        QTimer::singleShot(0, this, &SystemTrayItem::fitEmbedWidget);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace brelo

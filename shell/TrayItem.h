@@ -1,0 +1,98 @@
+// The tray item: the drive glyph with the temperature title, its tooltip, and the pointer
+// events it receives. TrayItem is what the delegate talks to; SystemTrayItem puts it into the
+// desktop's tray, and tests give their own.
+#pragma once
+
+#include "TrayAppearance.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QWidget;
+
+namespace brelo {
+
+class TrayItem : public QObject {
+    Q_OBJECT
+public:
+    // What the item shows now.
+    struct Shown {
+        TrayAppearance appearance;
+        int titleWidth = 0;   // the title's width in pixels, 0 without a title
+        bool hasImage = false;
+        QImage image;         // the picture given to the host
+    };
+
+    using QObject::QObject;
+
+    // Shows an appearance: glyph, title and tooltip.
+    virtual void apply(const TrayAppearance& appearance) = 0;
+    // True while a tray host shows the item.
+    virtual bool isDocked() const = 0;
+    // The item's rectangle on the screen; empty when the host tells none.
+    virtual QRect geometry() const = 0;
+    // The menu that a host drawing its own menus shows on a right click.
+    virtual void setHostMenu(QMenu* menu) = 0;
+
+    const Shown& shown() const { return m_shown; }
+
+signals:
+    // Left button down (a double click counts as a press) and up.
+    void pressed();
+    void released();
+    // A right click: the item's menu should show.
+    void contextMenuRequested();
+    // The pointer entered or left the item.
+    void entered();
+    void left();
+    // A tray host took the item in, or let it go.
+    void dockedChanged(bool docked);
+
+protected:
+    Shown m_shown;
+};
+
+// The item in the desktop's tray (QSystemTrayIcon). Under an XEmbed tray the icon's window is
+// widened to the glyph and title; under a StatusNotifierItem host, whose icons are square, a
+// showing title is drawn alone in large digits. Without any host the item waits and docks as
+// soon as one appears.
+class SystemTrayItem : public TrayItem {
+    Q_OBJECT
+public:
+    explicit SystemTrayItem(QObject* parent = nullptr);
+    ~SystemTrayItem() override;
+
+    void apply(const TrayAppearance& appearance) override;
+    bool isDocked() const override;
+    QRect geometry() const override;
+    void setHostMenu(QMenu* menu) override;
+
+    // True when the icon goes through a StatusNotifierItem host.
+    bool usesStatusNotifier() const { return m_statusNotifier; }
+
+    // How often the item looks for a tray host that came or went.
+    static constexpr int hostPollMs = 1000;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createIcon();
+    void pollHost();
+    QWidget* embedWidget() const;
+    void fitEmbedWidget();
+
+    QSystemTrayIcon* m_icon = nullptr;
+    QPointer<QMenu> m_hostMenu;
+    QTimer* m_poll = nullptr;
+    bool m_statusNotifier = false;
+    bool m_docked = false;
+    QSize m_embedSize;
+};
+
+} // namespace brelo

@@ -1,0 +1,211 @@
+// The shared pieces of the views: colour rules, texts, time pattern, symbols, fonts and the
+// tray glyph painter.
+#include "Fonts.h"
+#include "Symbols.h"
+#include "Theme.h"
+#include "TrayGlyph.h"
+#include "ViewTexts.h"
+#include "ViewTestApp.h"
+
+#include <QPainter>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace brelo;
+
+namespace {
+QPalette windowPalette(QColor window) {
+    QPalette p = Theme::lightPalette();
+    p.setColor(QPalette::Window, window);
+    return p;
+}
+} // namespace
+
+TEST(ViewKit, TemperatureLevelsAndColours) {
+    test::viewApp();
+    struct Case {
+        std::optional<int64_t> celsius;
+        TemperatureLevel want;
+    };
+    const Case cases[] = {{std::nullopt, TemperatureLevel::none}, {64, TemperatureLevel::normal},
+                          {65, TemperatureLevel::amber},          {74, TemperatureLevel::amber},
+                          {75, TemperatureLevel::red},            {110, TemperatureLevel::red}};
+    for (const Case& c : cases)
+        EXPECT_EQ(temperatureLevel(c.celsius, 65, 75), c.want) << c.celsius.value_or(-1);
+    // A value at both levels is red.
+    EXPECT_EQ(temperatureLevel(70, 70, 70), TemperatureLevel::red);
+
+    const QPalette light = Theme::lightPalette();
+    const QPalette dark = Theme::darkPalette();
+    EXPECT_FALSE(Theme::isDark(light));
+    EXPECT_TRUE(Theme::isDark(dark));
+    EXPECT_FALSE(Theme::isDark(windowPalette(QColor(128, 128, 128))));
+    EXPECT_TRUE(Theme::isDark(windowPalette(QColor(126, 126, 126))));
+    EXPECT_EQ(temperatureColor(65, 65, 75, light).rgb(), qRgb(180, 105, 14));
+    EXPECT_EQ(temperatureColor(65, 65, 75, dark).rgb(), qRgb(245, 179, 71));
+    EXPECT_EQ(temperatureColor(80, 65, 75, light).rgb(), qRgb(192, 54, 44));
+    EXPECT_EQ(temperatureColor(64, 65, 75, dark), Theme::primary(dark));
+    EXPECT_EQ(temperatureColor(std::nullopt, 65, 75, light), Theme::secondary(light));
+}
+
+TEST(ViewKit, HealthAndHourTexts) {
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    auto reading = [](int64_t warning, uint64_t errors, int64_t spare) {
+        DriveReading r;
+        r.criticalWarning = warning;
+        r.mediaErrors = errors;
+        r.availableSpare = spare;
+        return r;
+    };
+    struct Case {
+        DriveReading r;
+        bool spare;
+        const char* want;
+    };
+    const Case cases[] = {
+        {reading(0, 0, 100), false, "Normal"},
+        {reading(0, 0, 100), true, "Normal · Spare 100%"},
+        {reading(4, 0, 9), true, "Critical warning · Spare 9%"},
+        {reading(0, 1234, 100), false, "1,234 media errors"},
+        {reading(1, 2, 100), false, "Critical warning · 2 media errors"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(healthSummaryText(c.r, c.spare, en), QString::fromUtf8(c.want));
+    EXPECT_EQ(healthSummaryText(reading(0, 1234, 0), false, QLocale(QLocale::German)),
+              QStringLiteral("1.234 media errors"));
+    EXPECT_EQ(powerOnHoursText(0, en), QStringLiteral("—"));
+    EXPECT_EQ(powerOnHoursText(12345, en), QStringLiteral("12,345 h"));
+}
+
+TEST(ViewKit, LastCheckedCountsWholeDaysInLocalTime) {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QDateTime now(QDate(2026, 3, 30), QTime(1, 30));
+    struct Case {
+        QDateTime when;
+        const char* want;
+    };
+    const Case cases[] = {
+        {now.addSecs(-3 * 3600), "today"}, // before midnight
+        {now.addSecs(-30 * 3600), "yesterday"},
+        {now.addSecs(-(5 * 24 + 2) * 3600), "5 days ago"},
+        {now.addDays(2), "today"},
+        // Across the spring change of 29 March: one calendar day, 23 hours.
+        {QDateTime(QDate(2026, 3, 28), QTime(1, 30)), "2 days ago"},
+        {QDateTime(QDate(2026, 3, 29), QTime(1, 30)), "yesterday"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lastCheckedText(c.when, now), QString::fromUtf8(c.want))
+            << c.when.toString(Qt::ISODate).toStdString();
+}
+
+TEST(ViewKit, HourMinuteTime) {
+    const QTime t(20, 59, 31);
+    EXPECT_EQ(Theme::timeText(t, QLocale::c()), QStringLiteral("20:59"));
+    EXPECT_EQ(Theme::timeText(t, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("8:59 PM"));
+    EXPECT_EQ(Theme::timeText(t, QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("20:59"));
+    EXPECT_EQ(Theme::timeText(t, QLocale(QLocale::Korean, QLocale::SouthKorea)),
+              QStringLiteral("오후 8:59"));
+    const QString taiwan = Theme::timeText(t, QLocale(QLocale::Chinese, QLocale::Taiwan));
+    EXPECT_FALSE(taiwan.contains(QLatin1Char('B'))) << taiwan.toStdString();
+    EXPECT_TRUE(taiwan.contains(QStringLiteral("8:59"))) << taiwan.toStdString();
+}
+
+TEST(ViewKit, VersionTexts) {
+    EXPECT_EQ(appVersionText(QStringLiteral("1.2.0"), QStringLiteral("37")),
+              QStringLiteral("1.2.0 (37)"));
+    EXPECT_EQ(appVersionText(QStringLiteral("1.2.0"), QString()), QStringLiteral("1.2.0"));
+    EXPECT_EQ(appVersionText(QStringLiteral("1.2.0"), std::nullopt), QStringLiteral("1.2.0"));
+    EXPECT_EQ(appVersionText(std::nullopt, QStringLiteral("37")), QStringLiteral("— (37)"));
+}
+
+TEST(ViewKit, SymbolsLoadAndTakeTheirTint) {
+    test::viewApp();
+    for (const char* name : {"exclamationmark.triangle.fill", "chevron.right", "externaldrive",
+                             "arrow.clockwise", "gearshape", "checkmark.circle.fill"}) {
+        ASSERT_TRUE(hasSymbol(QLatin1String(name))) << name;
+        const QImage image = symbolImage(QLatin1String(name), 16, QColor(200, 10, 10), 2);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 255) {
+                    ++inked;
+                    EXPECT_EQ(c.rgb(), QColor(200, 10, 10).rgb()) << name;
+                }
+            }
+        EXPECT_GT(inked, 10) << name;
+    }
+    EXPECT_FALSE(hasSymbol(QStringLiteral("no.such.symbol")));
+    EXPECT_FALSE(hasSymbol(QStringLiteral("../i18n/brelo_en")));
+}
+
+TEST(ViewKit, ChineseTextHasGlyphs) {
+    test::viewApp();
+    EXPECT_TRUE(fontCovers(Theme::font(13), QStringLiteral("工作盘 · 显示 窗口 帮助")));
+}
+
+TEST(ViewKit, DriveGlyphShapes) {
+    test::viewApp();
+    using MenubarGlyph::Variant;
+    auto solid = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 200; };
+    auto clear = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) < 40; };
+    for (Variant v : {Variant::lid, Variant::lidvent}) {
+        const QImage image = renderStatusImage(v, statusLabel(QStringLiteral(" 38°"), Qt::black), 2);
+        ASSERT_EQ(image.height(), 33);
+        EXPECT_TRUE(solid(image, 9, 19)) << "body";
+        EXPECT_TRUE(solid(image, 19, 6)) << "lid above the body";
+        EXPECT_TRUE(clear(image, 19, 12)) << "gap between lid and body";
+        EXPECT_TRUE(clear(image, 30, 25)) << "light";
+        EXPECT_EQ(clear(image, 13, 25), v == Variant::lidvent) << "vent";
+        EXPECT_TRUE(clear(image, 0, 0));
+        EXPECT_TRUE(clear(image, image.width() - 1, 0));
+    }
+    // The system variant shows the symbol, drawn elsewhere than the outline.
+    const QImage system = makeStatusGlyph(Variant::system, 2);
+    EXPECT_GT(system.width(), 30);
+    int inked = 0;
+    for (int y = 0; y < system.height(); ++y)
+        for (int x = 0; x < system.width(); ++x)
+            inked += qAlpha(system.pixel(x, y)) > 128;
+    EXPECT_GT(inked, 50);
+}
+
+TEST(ViewKit, StatusImageSizesKeepDigitsSteady) {
+    test::viewApp();
+    using MenubarGlyph::Variant;
+    auto image = [](const char* text, qreal scale) {
+        return renderStatusImage(Variant::lid, statusLabel(QString::fromUtf8(text), Qt::black),
+                                 scale);
+    };
+    const QImage hot = image(" 67°", 2), warm = image(" 52°", 2), cool = image(" 38°", 2);
+    EXPECT_EQ(hot.width(), warm.width());
+    EXPECT_EQ(hot.width(), cool.width());
+    EXPECT_LT(image(" —", 2).width(), cool.width());
+    const QImage zoom = image(" 38°", 4);
+    EXPECT_EQ(zoom.width(), 2 * cool.width());
+    EXPECT_EQ(zoom.height(), 65);
+    EXPECT_TRUE(zoom.hasAlphaChannel());
+    // Ink where the title is.
+    int ink = 0;
+    for (int y = 0; y < hot.height(); ++y)
+        for (int x = 42; x < hot.width(); ++x)
+            ink += qAlpha(hot.pixel(x, y)) > 128;
+    EXPECT_GT(ink, 30);
+    EXPECT_TRUE(renderStatusImage(Variant::lid, statusLabel(QStringLiteral("1"), Qt::black), 0)
+                    .isNull());
+    EXPECT_TRUE(renderStatusImage(Variant::lid, statusLabel(QStringLiteral("1"), Qt::black), 1e6)
+                    .isNull());
+}
+
+TEST(ViewKit, GlyphVariantNames) {
+    using MenubarGlyph::Variant;
+    EXPECT_EQ(MenubarGlyph::variantFromText(QStringLiteral("lidvent")), Variant::lidvent);
+    EXPECT_EQ(MenubarGlyph::variantFromText(QStringLiteral("system")), Variant::system);
+    EXPECT_EQ(MenubarGlyph::variantFromText(QStringLiteral("LIDVENT")), Variant::lid);
+    EXPECT_EQ(MenubarGlyph::variantFromText(QString()), Variant::lid);
+}

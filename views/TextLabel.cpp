@@ -1,0 +1,140 @@
+#include "TextLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace brelo {
+
+TextLabel::TextLabel(const QString& text, const QFont& font, Theme::Ink ink, QWidget* parent)
+    : QLabel(parent), m_ink(ink) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(font);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TextLabel::setInk(Theme::Ink ink) {
+    m_ink = ink;
+    m_color = nullptr;
+    update();
+}
+
+void TextLabel::setColor(const DynamicColor& color) {
+    m_color = [color](const QPalette& p) { return color.resolve(p); };
+    update();
+}
+
+void TextLabel::setColorFunction(std::function<QColor(const QPalette&)> color) {
+    m_color = std::move(color);
+    update();
+}
+
+void TextLabel::setElide(Qt::TextElideMode mode) {
+    m_elide = mode;
+    updateGeometry();
+    update();
+}
+
+void TextLabel::setWrapping(bool on) {
+    m_wrap = on;
+    setWordWrap(on);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(on);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+void TextLabel::setTabularDigits(bool on) {
+    m_tabular = on;
+    updateGeometry();
+    update();
+}
+
+QColor TextLabel::resolvedColor() const {
+    return m_color ? m_color(palette()) : Theme::ink(palette(), m_ink);
+}
+
+QString TextLabel::shownText() const {
+    if (m_wrap || m_tabular || m_elide == Qt::ElideNone)
+        return text();
+    return QFontMetricsF(font()).elidedText(text(), m_elide, contentsRect().width());
+}
+
+QSize TextLabel::sizeHint() const {
+    const QFontMetricsF fm(font());
+    const qreal width =
+        m_tabular ? Theme::tabularWidth(font(), text()) : fm.horizontalAdvance(text());
+    const QMargins m = contentsMargins();
+    if (m_wrap) {
+        const int w = int(std::ceil(std::min<qreal>(width, 300)));
+        return {w + m.left() + m.right(), heightForWidth(w + m.left() + m.right())};
+    }
+    return {int(std::ceil(width)) + m.left() + m.right(),
+            int(std::ceil(fm.height())) + m.top() + m.bottom()};
+}
+
+QSize TextLabel::minimumSizeHint() const {
+    if (m_wrap || (m_elide != Qt::ElideNone && !m_tabular)) {
+        const QMargins m = contentsMargins();
+        return {m.left() + m.right(), sizeHint().height()};
+    }
+    return sizeHint();
+}
+
+bool TextLabel::hasHeightForWidth() const { return m_wrap; }
+
+int TextLabel::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    if (!m_wrap)
+        return sizeHint().height();
+    const int inner = std::max(1, width - m.left() - m.right());
+    const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, inner, 100000),
+                                                      Qt::TextWordWrap | alignment(), text());
+    return r.height() + m.top() + m.bottom();
+}
+
+void TextLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(resolvedColor());
+    painter.setFont(font());
+    const QRect r = contentsRect();
+    if (m_wrap) {
+        painter.drawText(r, Qt::TextWordWrap | alignment(), text());
+        return;
+    }
+    const QFontMetricsF fm(font());
+    const qreal y = r.top() + (r.height() - fm.height()) / 2;
+    if (m_tabular) {
+        const qreal w = Theme::tabularWidth(font(), text());
+        qreal x = r.left();
+        if (alignment() & Qt::AlignRight)
+            x = r.right() + 1 - w;
+        else if (alignment() & Qt::AlignHCenter)
+            x = r.left() + (r.width() - w) / 2;
+        Theme::drawTabular(painter, QPointF(x, y), font(), text());
+        return;
+    }
+    const QString shown = shownText();
+    qreal x = r.left();
+    const qreal w = fm.horizontalAdvance(shown);
+    if (alignment() & Qt::AlignRight)
+        x = r.right() + 1 - w;
+    else if (alignment() & Qt::AlignHCenter)
+        x = r.left() + (r.width() - w) / 2;
+    painter.drawText(QPointF(x, y + fm.ascent()), shown);
+}
+
+QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace brelo

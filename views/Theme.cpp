@@ -1,0 +1,212 @@
+#include "Theme.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace brelo {
+
+QColor DynamicColor::resolve(const QPalette& palette) const {
+    return Theme::isDark(palette) ? dark : light;
+}
+
+TemperatureLevel temperatureLevel(std::optional<int64_t> celsius, int amberLevel, int redLevel) {
+    if (!celsius)
+        return TemperatureLevel::none;
+    if (*celsius >= redLevel)
+        return TemperatureLevel::red;
+    if (*celsius >= amberLevel)
+        return TemperatureLevel::amber;
+    return TemperatureLevel::normal;
+}
+
+QColor temperatureColor(std::optional<int64_t> celsius, int amberLevel, int redLevel,
+                        const QPalette& palette) {
+    switch (temperatureLevel(celsius, amberLevel, redLevel)) {
+    case TemperatureLevel::none:
+        return Theme::secondary(palette);
+    case TemperatureLevel::red:
+        return Theme::red().resolve(palette);
+    case TemperatureLevel::amber:
+        return Theme::amber().resolve(palette);
+    case TemperatureLevel::normal:
+        break;
+    }
+    return Theme::primary(palette);
+}
+
+namespace Theme {
+
+QFont font(qreal px, QFont::Weight weight) {
+    QFont f = QGuiApplication::font();
+    qreal dpi = 96.0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dpi = screen->logicalDotsPerInchY();
+    f.setPointSizeF(px * 72.0 / dpi);
+    f.setWeight(weight);
+    return f;
+}
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+QColor primaryAt(const QPalette& palette, qreal opacity) {
+    QColor c = palette.color(QPalette::WindowText);
+    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return c;
+}
+
+QColor ink(const QPalette& palette, Ink which) {
+    switch (which) {
+    case Ink::secondary:
+        return primaryAt(palette, 0.5);
+    case Ink::tertiary:
+        return primaryAt(palette, 0.25);
+    case Ink::primary:
+        break;
+    }
+    return primaryAt(palette, 0.85);
+}
+
+QColor primary(const QPalette& palette) { return ink(palette, Ink::primary); }
+QColor secondary(const QPalette& palette) { return ink(palette, Ink::secondary); }
+QColor tertiary(const QPalette& palette) { return ink(palette, Ink::tertiary); }
+
+const DynamicColor& amber() {
+    static const DynamicColor c{QColor::fromRgbF(0.706f, 0.412f, 0.055f),
+                                QColor::fromRgbF(0.96f, 0.70f, 0.28f)};
+    return c;
+}
+
+const DynamicColor& red() {
+    static const DynamicColor c{QColor::fromRgbF(0.753f, 0.212f, 0.173f),
+                                QColor::fromRgbF(1.0f, 0.42f, 0.38f)};
+    return c;
+}
+
+const DynamicColor& green() {
+    static const DynamicColor c{QColor(0x34, 0xC7, 0x59), QColor(0x30, 0xD1, 0x58)};
+    return c;
+}
+
+QColor hairline(const QPalette& palette) { return primaryAt(palette, 0.11); }
+QColor footerTint(const QPalette& palette) { return primaryAt(palette, 0.025); }
+
+QString groupedNumber(uint64_t value, const QLocale& locale) {
+    const QString text = locale.toString(qulonglong(value));
+    return text.isEmpty() ? QString::number(qulonglong(value)) : text;
+}
+
+QString hourMinutePattern(const QLocale& locale) {
+    QString pattern = locale.timeFormat(QLocale::ShortFormat);
+    // Seconds go with the separator in front of them.
+    static const QRegularExpression seconds(QStringLiteral("[^Hhm]?s+"));
+    pattern.remove(seconds);
+    // Day periods ("B", "b") of newer locale data are not understood here: show AM/PM.
+    static const QRegularExpression dayPeriod(QStringLiteral("B+|b+"));
+    pattern.replace(dayPeriod, QStringLiteral("AP"));
+    return pattern.trimmed();
+}
+
+QString timeText(const QTime& time, const QLocale& locale) {
+    return locale.toString(time, hourMinutePattern(locale));
+}
+
+QPalette lightPalette() {
+    if (QStyle* style = QApplication::style())
+        return style->standardPalette();
+    return QPalette(QColor(0xEF, 0xEF, 0xEF));
+}
+
+QPalette darkPalette() {
+    const QColor window(0x2A, 0x2A, 0x2C);
+    const QColor text(0xF2, 0xF2, 0xF2);
+    QPalette p(window);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    p.setColor(QPalette::AlternateBase, QColor(0x32, 0x32, 0x34));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3C));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x41, 0x9C, 0xFF));
+    p.setColor(QPalette::ToolTipBase, QColor(0x3A, 0x3A, 0x3C));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(0x8E, 0x8E, 0x93));
+    p.setColor(QPalette::Light, QColor(0x4A, 0x4A, 0x4C));
+    p.setColor(QPalette::Midlight, QColor(0x3F, 0x3F, 0x41));
+    p.setColor(QPalette::Mid, QColor(0x2F, 0x2F, 0x31));
+    p.setColor(QPalette::Dark, QColor(0x1A, 0x1A, 0x1A));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x7A, 0x7A, 0x7E));
+    return p;
+}
+
+bool lightForced() {
+    return qEnvironmentVariable("BRELO_LIGHT") == QLatin1String("1");
+}
+
+namespace {
+qreal digitCell(const QFontMetricsF& fm) {
+    qreal cell = 0;
+    for (char d = '0'; d <= '9'; ++d)
+        cell = std::max(cell, fm.horizontalAdvance(QChar(d)));
+    return cell;
+}
+
+// Calls visit(run, isDigit, x) for each run of digits / other characters.
+template <typename Visit>
+qreal walkRuns(const QFontMetricsF& fm, const QString& text, Visit visit) {
+    const qreal cell = digitCell(fm);
+    qreal x = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool digit = text[i].isDigit();
+        qsizetype j = i;
+        while (j < text.size() && text[j].isDigit() == digit)
+            ++j;
+        const QString run = text.mid(i, j - i);
+        if (digit) {
+            for (QChar ch : run) {
+                visit(QString(ch), true, x + (cell - fm.horizontalAdvance(ch)) / 2);
+                x += cell;
+            }
+        } else {
+            visit(run, false, x);
+            x += fm.horizontalAdvance(run);
+        }
+        i = j;
+    }
+    return x;
+}
+} // namespace
+
+qreal tabularWidth(const QFont& font, const QString& text) {
+    const QFontMetricsF fm(font);
+    return walkRuns(fm, text, [](const QString&, bool, qreal) {});
+}
+
+void drawTabular(QPainter& painter, const QPointF& topLeft, const QFont& font,
+                 const QString& text) {
+    painter.save();
+    painter.setFont(font);
+    const QFontMetricsF fm(font);
+    const qreal baseline = topLeft.y() + fm.ascent();
+    walkRuns(fm, text, [&](const QString& run, bool, qreal x) {
+        painter.drawText(QPointF(topLeft.x() + x, baseline), run);
+    });
+    painter.restore();
+}
+
+} // namespace Theme
+} // namespace brelo

@@ -1,0 +1,104 @@
+// Shared look of every view: fonts by fractional pixel size, spacing, the text colours taken
+// from the palette, the warning colours with a light and a dark form, the hairline and footer
+// tints, number and time formatting, and the light and dark palettes the renderer uses.
+// Colours are resolved from the painting widget's palette at paint time (never baked in), so
+// a palette change only needs a repaint.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLocale>
+#include <QPalette>
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+#include <optional>
+
+class QPainter;
+class QPointF;
+
+namespace brelo {
+
+// A colour with a light and a dark form, picked by the palette it is drawn with.
+struct DynamicColor {
+    QColor light;
+    QColor dark;
+    QColor resolve(const QPalette& palette) const;
+};
+
+// Where a temperature stands against the warning levels.
+enum class TemperatureLevel { none, normal, amber, red };
+
+// Red at or above the red level, else amber at or above the amber level, else normal; none
+// without a temperature. The red test comes first.
+TemperatureLevel temperatureLevel(std::optional<int64_t> celsius, int amberLevel, int redLevel);
+
+// The colour of a temperature: red / amber (dynamic), the primary text colour when normal,
+// the secondary text colour without a temperature.
+QColor temperatureColor(std::optional<int64_t> celsius, int amberLevel, int redLevel,
+                        const QPalette& palette);
+
+namespace Theme {
+
+// Text colours: the palette's window text at a fixed opacity.
+enum class Ink { primary, secondary, tertiary };
+
+// Font weights the views use (CSS numbers, as QFont::Weight).
+inline constexpr QFont::Weight light = QFont::Light;
+inline constexpr QFont::Weight regular = QFont::Normal;
+inline constexpr QFont::Weight medium = QFont::Medium;
+inline constexpr QFont::Weight semibold = QFont::DemiBold;
+inline constexpr QFont::Weight bold = QFont::Bold;
+
+// The application's font family at a size in device-independent pixels (fractions kept).
+QFont font(qreal px, QFont::Weight weight = regular);
+
+// Spacing where a stack uses the default spacing.
+inline constexpr int spacing = 8;
+
+// The appearance: dark when the palette's window colour has a lightness below 128.
+bool isDark(const QPalette& palette);
+// Picks one of two values by the palette's appearance.
+template <typename T> T pick(const QPalette& palette, T dark, T lightValue) {
+    return isDark(palette) ? dark : lightValue;
+}
+
+// Window text at opacity 0.85 / 0.5 / 0.25.
+QColor ink(const QPalette& palette, Ink which);
+QColor primary(const QPalette& palette);
+QColor secondary(const QPalette& palette);
+QColor tertiary(const QPalette& palette);
+// Window text at any opacity (hover and selection tints).
+QColor primaryAt(const QPalette& palette, qreal opacity);
+
+const DynamicColor& amber();
+const DynamicColor& red();
+const DynamicColor& green();
+// Separator lines: primary at 0.11. Panel footer background: primary at 0.025.
+QColor hairline(const QPalette& palette);
+QColor footerTint(const QPalette& palette);
+
+// A whole number with the locale's grouping ("1,234" in English); plain digits in C.
+QString groupedNumber(uint64_t value, const QLocale& locale = QLocale());
+
+// The locale's short time format reduced to hour and minute in its 12- or 24-hour habit
+// ("HH:mm", "h:mm AP").
+QString hourMinutePattern(const QLocale& locale = QLocale());
+QString timeText(const QTime& time, const QLocale& locale = QLocale());
+
+// Palettes for rendering: the style's light palette and a dark one.
+QPalette lightPalette();
+QPalette darkPalette();
+// True when BRELO_LIGHT is exactly "1": windows that honour it use lightPalette().
+bool lightForced();
+
+// Digits laid out in equal cells (the widest digit's advance), so a number keeps its width
+// while it changes. Other characters keep their own advance.
+qreal tabularWidth(const QFont& font, const QString& text);
+// Draws text so that its box starts at topLeft (ascent below it), digits in equal cells.
+void drawTabular(QPainter& painter, const QPointF& topLeft, const QFont& font,
+                 const QString& text);
+
+} // namespace Theme
+} // namespace brelo

@@ -1,0 +1,69 @@
+// The tray item's picture: the drive glyph (three variants) and the temperature title beside
+// it. The tray, the About view, the mock menu bar of the screenshot scenes and the icon sheet
+// all paint through these functions. Sizes are in device-independent pixels; the glyph box is
+// 19.8 × 16.2.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+namespace brelo {
+
+namespace MenubarGlyph {
+enum class Variant { lid = 0, lidvent = 1, system = 2 };
+inline constexpr Variant allVariants[] = {Variant::lid, Variant::lidvent, Variant::system};
+// "lid", "lidvent", "system".
+QString variantName(Variant variant);
+// Exactly "lid", "lidvent" or "system"; anything else gives lid.
+Variant variantFromText(const QString& text);
+// The box the glyph is drawn in.
+inline constexpr QSizeF glyphSize{19.8, 16.2};
+// The symbol the system variant shows.
+inline constexpr const char* systemSymbol = "externaldrive";
+} // namespace MenubarGlyph
+
+// The process-wide variant, from BRELO_GLYPH on first use; it does not change afterwards.
+MenubarGlyph::Variant glyphVariant();
+
+// The title font: 11.5 px medium (digits are laid in equal cells when drawn).
+const QFont& menubarFont();
+
+// The tray title: text, font and colour.
+struct StatusLabel {
+    QString text;
+    QColor color;
+    QFont font;
+    // Width with digits in equal cells, and line height.
+    qreal width() const;
+    qreal height() const;
+    // Draws the title with its box's top-left corner at topLeft.
+    void paint(QPainter& painter, const QPointF& topLeft) const;
+};
+StatusLabel statusLabel(const QString& text, const QColor& color);
+
+// Draws the glyph outline of a variant fitted into rect: a 22 × 18 design box with y growing
+// upward, filled once with the even-odd rule (body and lid solid, light and vent holes).
+// The system variant draws nothing here.
+void drawDriveGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRectF& rect,
+                    const QColor& color = Qt::black);
+
+// The glyph alone as an image of 19.8 × 16.2 at a pixel ratio (the system variant shows the
+// "externaldrive" symbol; an empty image when that symbol is missing).
+QImage makeStatusGlyph(MenubarGlyph::Variant variant, qreal scale,
+                       const QColor& color = Qt::black);
+
+// The whole item: glyph, then the title at x 19.8, vertically centred; width
+// ceil(title width) + 19.8, height 16.2, pixels each × scale rounded up. RGBA, transparent
+// background. A null image when no image of that size can be made.
+QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
+                         const QColor& glyphColor = Qt::black);
+// The item's size in device-independent pixels for a title.
+QSizeF statusImageSize(const StatusLabel& title);
+
+} // namespace brelo

@@ -1,0 +1,104 @@
+#include "Widgets.h"
+
+#include "Theme.h"
+
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brelo {
+
+Hairline::Hairline(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), m_orientation(orientation) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+    setObjectName(QStringLiteral("hairline"));
+}
+
+QSize Hairline::sizeHint() const { return {1, 1}; }
+
+void Hairline::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor color = Theme::hairline(palette());
+    if (m_orientation == Qt::Horizontal)
+        painter.fillRect(QRectF(0, 0.25, width(), 0.5), color);
+    else
+        painter.fillRect(QRectF(0.25, 0, 0.5, height()), color);
+}
+
+PlainButton::PlainButton(QWidget* parent) : QAbstractButton(parent) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PlainButton::setHoverOpacity(qreal opacity) {
+    m_hoverOpacity = opacity;
+    update();
+}
+
+void PlainButton::setCornerRadius(qreal radius) {
+    m_radius = radius;
+    update();
+}
+
+QSize PlainButton::sizeHint() const {
+    return layout() ? layout()->sizeHint() : QSize(16, 16);
+}
+
+QSize PlainButton::minimumSizeHint() const {
+    return layout() ? layout()->minimumSize() : QSize(0, 0);
+}
+
+bool PlainButton::hasHeightForWidth() const {
+    return layout() ? layout()->hasHeightForWidth() : false;
+}
+
+int PlainButton::heightForWidth(int width) const {
+    return layout() ? layout()->totalHeightForWidth(width) : -1;
+}
+
+void PlainButton::paintEvent(QPaintEvent*) {
+    if (!m_hovering || m_hoverOpacity <= 0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor tint = Theme::primaryAt(palette(), m_hoverOpacity);
+    if (m_radius > 0) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(path, tint);
+    } else {
+        painter.fillRect(rect(), tint);
+    }
+}
+
+void PlainButton::enterEvent(QEnterEvent* event) {
+    setHovering(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void PlainButton::leaveEvent(QEvent* event) {
+    setHovering(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void PlainButton::hideEvent(QHideEvent* event) {
+    setHovering(false);
+    QAbstractButton::hideEvent(event);
+}
+
+void PlainButton::setHovering(bool on) {
+    if (m_hovering == on)
+        return;
+    m_hovering = on;
+    update();
+    emit hoveringChanged(on);
+}
+
+} // namespace brelo

@@ -1,0 +1,58 @@
+// Small widgets every view uses: a hairline separator and a plain button whose whole area is
+// clickable and that paints its own hover tint (its children only show content).
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+namespace brelo {
+
+// A 1 px tall (or wide) strip painting a 0.5 px line in the hairline colour.
+class Hairline : public QWidget {
+    Q_OBJECT
+public:
+    explicit Hairline(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::Orientation m_orientation;
+};
+
+// A button drawn by its content: a tint of the primary colour at hoverOpacity while the
+// pointer is over it (0 = none), optionally with rounded corners. Child widgets should be
+// transparent to the mouse so a click anywhere reaches the button.
+class PlainButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(bool hovering READ hovering NOTIFY hoveringChanged)
+public:
+    explicit PlainButton(QWidget* parent = nullptr);
+
+    bool hovering() const { return m_hovering; }
+    void setHoverOpacity(qreal opacity);
+    void setCornerRadius(qreal radius);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+signals:
+    void hoveringChanged(bool hovering);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void setHovering(bool on);
+
+private:
+    bool m_hovering = false;
+    qreal m_hoverOpacity = 0;
+    qreal m_radius = 0;
+};
+
+} // namespace brelo
