@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -121,6 +122,9 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     QApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build::appId));
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QString::fromLatin1(build::appId),
+        QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(build::appId) + QStringLiteral(".svg"))));
     installTranslations();
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>vor %lld Tagen</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Über Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Nach Updates suchen…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>Brelo beenden</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>Keine Systemleiste</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>Brelo läuft, aber dieser Desktop hat keine Systemleiste für sein Symbol. Installiere eine, etwa die AppIndicator-Erweiterung unter GNOME (gnome-shell-extension-appindicator) oder eine Leiste mit Systembereich; das Symbol erscheint, sobald eine Systemleiste da ist.</translation>
+    </message>
 </context>
 </TS>

@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>%lld days ago</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>About Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>Quit Brelo</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>No system tray</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</translation>
+    </message>
 </context>
 </TS>

@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>hace %lld días</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Acerca de Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>Salir de Brelo</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>No hay bandeja del sistema</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>Brelo se está ejecutando, pero este escritorio no tiene una bandeja del sistema donde mostrar su icono. Instala una, como la extensión AppIndicator en GNOME (gnome-shell-extension-appindicator) o un panel con bandeja; el icono aparecerá en cuanto haya una bandeja.</translation>
+    </message>
 </context>
 </TS>

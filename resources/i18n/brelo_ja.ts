@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>%lld 日前</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo について</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>アップデートを確認…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>Brelo を終了</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>システムトレイがありません</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>Brelo は動作していますが、このデスクトップにはアイコンを表示するシステムトレイがありません。GNOME の AppIndicator 拡張機能（gnome-shell-extension-appindicator）やトレイ付きのパネルなどをインストールしてください。トレイが用意されるとすぐにアイコンが表示されます。</translation>
+    </message>
 </context>
 </TS>

@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>%lld일 전</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo에 관하여</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>설정…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>새로 고침</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>업데이트 확인…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>Brelo 종료</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>시스템 트레이 없음</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>Brelo가 실행 중이지만 이 데스크톱에는 아이콘을 표시할 시스템 트레이가 없습니다. GNOME의 AppIndicator 확장(gnome-shell-extension-appindicator)이나 트레이가 있는 패널 등을 설치하세요. 트레이가 생기면 바로 아이콘이 나타납니다.</translation>
+    </message>
 </context>
 </TS>

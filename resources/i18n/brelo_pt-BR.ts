@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>há %lld dias</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Sobre o Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Verificar atualizações…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>Encerrar o Brelo</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>Nenhuma bandeja do sistema</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>O Brelo está em execução, mas esta área de trabalho não tem uma bandeja do sistema para mostrar o ícone. Instale uma, como a extensão AppIndicator no GNOME (gnome-shell-extension-appindicator) ou um painel com bandeja; o ícone aparece assim que houver uma bandeja.</translation>
+    </message>
 </context>
 </TS>

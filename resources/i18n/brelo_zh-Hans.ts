@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>%lld 天前</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>关于 Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>设置…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>检查更新…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>退出 Brelo</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>没有系统托盘</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>Brelo 正在运行，但这个桌面没有可显示图标的系统托盘。请安装一个，例如 GNOME 上的 AppIndicator 扩展（gnome-shell-extension-appindicator），或带托盘的面板；托盘一出现，图标就会显示。</translation>
+    </message>
 </context>
 </TS>

@@ -163,5 +163,34 @@
         <source>%lld days ago</source>
         <translation>%lld 天前</translation>
     </message>
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>關於 Brelo</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>重新整理</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>檢查更新…</translation>
+    </message>
+    <message>
+        <source>Quit Brelo</source>
+        <translation>結束 Brelo</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>沒有系統匣</translation>
+    </message>
+    <message>
+        <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
+        <translation>Brelo 正在執行，但這個桌面沒有可顯示圖示的系統匣。請安裝一個，例如 GNOME 上的 AppIndicator 擴充功能（gnome-shell-extension-appindicator），或附系統匣的面板；系統匣一出現，圖示就會顯示。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,129 @@
+// The tray application's start, run as a real process in a private home: the menu-bar check,
+// the carried-forward preferences, and a start without any display.
+#include "Entry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+Outcome runBrelo(const QString& home, const QStringList& args,
+             const QList<std::pair<QString, QString>>& set = {}, const QStringList& unset = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    for (const auto& [key, value] : set)
+        env.insert(key, value);
+    for (const QString& key : unset)
+        env.remove(key);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("BRELO_EXE"), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Startup, GuardSkippedOnlyForTestOptionsOrAllowMultiOne) {
+    const QStringList plain = {"brelo"};
+    EXPECT_TRUE(singleInstanceSkipped(plain, QByteArray("1")));
+    for (const char* value : {"0", "true", "01", ""})
+        EXPECT_FALSE(singleInstanceSkipped(plain, QByteArray(value))) << value;
+    EXPECT_FALSE(singleInstanceSkipped(plain, std::nullopt));
+    for (const QString& option : testModeArguments)
+        EXPECT_TRUE(singleInstanceSkipped({"brelo", option}, std::nullopt)) << option.toStdString();
+    EXPECT_FALSE(singleInstanceSkipped({"brelo", "--menubartest=1"}, std::nullopt));
+}
+
+TEST(Startup, MenubarCheckPassesOnTheSampleDrives) {
+    QTemporaryDir home;
+    const Outcome run = runBrelo(home.path(), {"--menubartest"});
+    EXPECT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 18) << run.out.toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^  ✓ ")).size(), 17);
+    EXPECT_TRUE(lines[0].startsWith("  ✓ 默认带温度标题（宽 "));
+    EXPECT_EQ(lines.last(), "全部通过");
+    // The throw-away domain is gone afterwards; no instance was registered.
+    EXPECT_TRUE(QDir(home.path() + "/.config/brelo").entryList({"brelo.selftest.*"}).isEmpty());
+    EXPECT_FALSE(QFile::exists(home.path() + "/.local/share/Brelo/instance.lock"));
+}
+
+TEST(Startup, LegacyPreferencesAreCarriedOverOnce) {
+    QTemporaryDir home;
+    QDir().mkpath(home.path() + "/.config/brelo");
+    QFile legacy(home.path() + "/.config/brelo/com.dovi.brelo.json");
+    ASSERT_TRUE(legacy.open(QIODevice::WriteOnly));
+    legacy.write(R"({"notifyThreshold": 80, "hoverOpen": false})");
+    legacy.close();
+
+    const QString line = "[brelo] 从 com.dovi.brelo 迁入 2 项设置";
+    const Outcome first = runBrelo(home.path(), {"--menubartest"});
+    EXPECT_EQ(first.err.count(line), 1) << first.err.toStdString();
+    const Outcome second = runBrelo(home.path(), {"--menubartest"});
+    EXPECT_FALSE(second.err.contains("迁入")) << second.err.toStdString();
+}
+
+TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
+    QTemporaryDir home;
+    const QStringList noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const Outcome app = runBrelo(home.path(), {}, {}, noDisplay);
+    EXPECT_EQ(app.code, 1);
+    EXPECT_TRUE(app.err.contains("brelo: no display")) << app.err.toStdString();
+
+    const Outcome deadDisplay = runBrelo(home.path(), {}, {{"DISPLAY", ":93"}}, {"QT_QPA_PLATFORM"});
+    EXPECT_EQ(deadDisplay.code, 1);
+    EXPECT_TRUE(deadDisplay.err.contains("cannot connect to the display :93"))
+        << deadDisplay.err.toStdString();
+
+    // The one-shot modes need no display at all.
+    const Outcome selftest = runBrelo(home.path(), {"--selftest"}, {}, noDisplay);
+    EXPECT_TRUE(selftest.code == 0 || selftest.code == 1) << selftest.err.toStdString();
+    EXPECT_TRUE(selftest.out.contains("多实例守卫："));
+}
+
+} // namespace
+
+namespace {
+
+// The install puts the applications menu's entry, starting the installed program, and the
+// application icon in the hicolor theme.
+TEST(Install, MenuEntryAndIcon) {
+    QTemporaryDir root;
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESTDIR", root.path());
+    install.setProcessEnvironment(env);
+    install.start("cmake", {"--install", BRELO_BINARY_DIR});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const QString installed = QString::fromUtf8(install.readAllStandardOutput());
+    const QRegularExpression entryLine("Installing: (\\S+/share/applications/com\\.korvale\\.brelo\\.desktop)");
+    const auto entry = entryLine.match(installed);
+    ASSERT_TRUE(entry.hasMatch()) << installed.toStdString();
+    QFile desktop(entry.captured(1));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(desktop.readAll());
+    const auto exec = QRegularExpression("^Exec=(\\S+)$", QRegularExpression::MultilineOption).match(text);
+    ASSERT_TRUE(exec.hasMatch());
+    EXPECT_TRUE(QFile::exists(root.path() + exec.captured(1))) << "the installed program";
+    EXPECT_TRUE(text.contains("\nIcon=com.korvale.brelo\n"));
+    EXPECT_TRUE(installed.contains("/share/icons/hicolor/scalable/apps/com.korvale.brelo.svg"));
+}
+
+} // namespace
