@@ -52,15 +52,7 @@ AppPanel::AppPanel(AppDelegate& delegate, QObject* parent)
     TrayItem& tray = delegate.trayItem();
     PanelController::Host host;
     fillDesktopInput(host);
-    host.buttonRect = [&tray] {
-        // Under XEmbed ask the X server where the icon's window is: Qt's position of a window
-        // that the tray reparented goes wrong once the icon is widened.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("QSystemTrayIconSys"))
-                if (const auto rect = x11ScreenRect(w->winId()))
-                    return *rect;
-        return tray.geometry();
-    };
+    host.buttonRect = [&tray] { return tray.geometry(); };
     host.setHighlight = [](bool) {};
     host.hoverSetting = [&store] { return store.settings().hoverOpen(); };
     host.settingsWindowVisible = [this] { return settingsWindowVisible(); };
