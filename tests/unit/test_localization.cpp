@@ -30,12 +30,15 @@ bool hasLetters(QString text) {
 }
 
 // Translations that are rightly the English text itself.
-const QSet<QPair<QString, QString>>& sameAsEnglish() {
+bool sameAsEnglish(const QString& language, const QString& source) {
+    // The program's name is the same in every language.
+    if (source == QLatin1String("Brelo"))
+        return true;
     static const QSet<QPair<QString, QString>> pairs{
         {"de", "Normal"}, {"es", "Normal"}, {"fr", "Normal"}, {"pt-BR", "Normal"},
         {"es", "%@ h"},   {"fr", "%@ h"},   {"pt-BR", "%@ h"},
     };
-    return pairs;
+    return pairs.contains({language, source});
 }
 
 QCoreApplication& app() {
@@ -78,7 +81,7 @@ TEST(Localization, TablesAreCompleteAndTranslated) {
             const std::string key = source.toStdString();
             EXPECT_TRUE(english->contains(source)) << lang << " has extra: " << key;
             EXPECT_FALSE(text.trimmed().isEmpty()) << lang << " empty: " << key;
-            if (hasLetters(source) && !sameAsEnglish().contains({language, source})) {
+            if (hasLetters(source) && !sameAsEnglish(language, source)) {
                 EXPECT_NE(text, source) << lang << " untranslated: " << key;
             }
             EXPECT_EQ(placeholders(text), placeholders(source))
