@@ -72,15 +72,19 @@ protected:
         return run;
     }
 
-    // The program's icon in the tray.
+    // The program's icon in the tray, once it has stopped moving (the slot widens when the
+    // title first shows).
     static QRect iconRect() {
-        QRect rect;
+        QRect rect, last;
         waitUntil([&] {
             const auto found = session->trayChildren("brelo");
-            if (!found.isEmpty())
-                rect = found.first().rect;
-            return !rect.isEmpty();
-        }, 8000);
+            last = rect;
+            rect = found.isEmpty() ? QRect() : found.first().rect;
+            if (!rect.isEmpty() && rect == last)
+                return true;
+            QThread::msleep(300);
+            return false;
+        }, 10000);
         return rect;
     }
 
