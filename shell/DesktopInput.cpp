@@ -1,0 +1,231 @@
+#include "DesktopInput.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+
+namespace brelo {
+
+namespace {
+
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Reads one property of a window as raw bytes.
+QByteArray windowProperty(xcb_connection_t* c, xcb_window_t window, const char* name,
+                          xcb_atom_t type) {
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, qstrlen(name), name), nullptr);
+    if (!atom)
+        return {};
+    const xcb_atom_t property = atom->atom;
+    std::free(atom);
+    if (property == XCB_ATOM_NONE)
+        return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr);
+    if (!reply)
+        return {};
+    QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
+                     xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+}
+
+// Presses anywhere on the display, as XInput2 raw events selected on the root window.
+class RawPressMonitor : public OutsideClickMonitor, public QAbstractNativeEventFilter {
+public:
+    explicit RawPressMonitor(uint8_t opcode) : m_opcode(opcode) {}
+    ~RawPressMonitor() override { remove(); }
+
+    bool install(std::function<void()> onPress) override {
+        xcb_connection_t* c = x11Connection();
+        if (!c)
+            return false;
+        if (!select(c, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS))
+            return false;
+        m_onPress = std::move(onPress);
+        if (!m_filtering) {
+            qGuiApp->installNativeEventFilter(this);
+            m_filtering = true;
+        }
+        m_installed = true;
+        return true;
+    }
+
+    void remove() override {
+        if (!m_installed)
+            return;
+        m_installed = false;
+        m_onPress = {};
+        if (xcb_connection_t* c = x11Connection())
+            select(c, 0);
+    }
+
+    bool installed() const override { return m_installed; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (!m_installed || type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+            return false;
+        const auto* ge = static_cast<const xcb_ge_generic_event_t*>(message);
+        if (ge->extension != m_opcode || ge->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
+            return false;
+        const auto* raw = static_cast<const xcb_input_raw_button_press_event_t*>(message);
+        // Left and right presses; the wheel also arrives as button presses.
+        if ((raw->detail == 1 || raw->detail == 3) && m_onPress) {
+            // The handler may remove this monitor; keep the function alive for the call.
+            const std::function<void()> handler = m_onPress;
+            handler();
+        }
+        return false;
+    }
+
+private:
+    static bool select(xcb_connection_t* c, uint32_t mask) {
+        struct {
+            xcb_input_event_mask_t head;
+            uint32_t bits;
+        } request{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
+        xcb_void_cookie_t cookie =
+            xcb_input_xi_select_events_checked(c, rootWindow(c), 1, &request.head);
+        xcb_generic_error_t* error = xcb_request_check(c, cookie);
+        const bool ok = error == nullptr;
+        std::free(error);
+        return ok;
+    }
+
+    uint8_t m_opcode;
+    bool m_installed = false;
+    bool m_filtering = false;
+    std::function<void()> m_onPress;
+};
+
+// Where presses elsewhere cannot be seen: the panel losing activation stands for one.
+class DeactivationMonitor : public QObject, public OutsideClickMonitor {
+public:
+    explicit DeactivationMonitor(QWidget* panel) : m_panel(panel) {
+        if (panel)
+            panel->installEventFilter(this);
+    }
+
+    bool install(std::function<void()> onPress) override {
+        m_onPress = std::move(onPress);
+        m_installed = true;
+        return true;
+    }
+    void remove() override {
+        m_installed = false;
+        m_onPress = {};
+    }
+    bool installed() const override { return m_installed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_installed && watched == m_panel && event->type() == QEvent::WindowDeactivate &&
+            m_onPress) {
+            const std::function<void()> handler = m_onPress;
+            handler();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_panel;
+    bool m_installed = false;
+    std::function<void()> m_onPress;
+};
+
+// The XInput extension's opcode when it speaks version 2.0 or later, else 0.
+uint8_t xinputOpcode(xcb_connection_t* c) {
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
+    if (!ext || !ext->present)
+        return 0;
+    xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
+        c, xcb_input_xi_query_version(c, 2, 0), nullptr);
+    const bool ok = version && version->major_version >= 2;
+    std::free(version);
+    return ok ? ext->major_opcode : 0;
+}
+
+} // namespace
+
+bool onX11() {
+    return x11Connection() != nullptr;
+}
+
+bool anyMouseButtonDown() {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return QGuiApplication::mouseButtons() != Qt::NoButton;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
+    if (!reply)
+        return false;
+    constexpr uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                 XCB_KEY_BUT_MASK_BUTTON_3;
+    const bool down = (reply->mask & buttons) != 0;
+    std::free(reply);
+    return down;
+}
+
+QString frontmostApplicationName() {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return QStringLiteral("-");
+    xcb_window_t window = XCB_WINDOW_NONE;
+    const QByteArray active = windowProperty(c, rootWindow(c), "_NET_ACTIVE_WINDOW",
+                                             XCB_ATOM_WINDOW);
+    if (active.size() >= 4) {
+        window = *reinterpret_cast<const xcb_window_t*>(active.constData());
+    } else if (xcb_get_input_focus_reply_t* focus =
+                   xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+        window = focus->focus;
+        std::free(focus);
+    }
+    // PointerRoot (1) and None name no window.
+    if (window == XCB_WINDOW_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        window == rootWindow(c))
+        return QStringLiteral("-");
+    // WM_CLASS holds the instance name and the class name, each ended by a zero byte.
+    const QList<QByteArray> parts =
+        windowProperty(c, window, "WM_CLASS", XCB_ATOM_STRING).split('\0');
+    if (parts.size() >= 2 && !parts[1].isEmpty())
+        return QString::fromLocal8Bit(parts[1]);
+    return QStringLiteral("-");
+}
+
+std::unique_ptr<OutsideClickMonitor> makeOutsideClickMonitor(QWidget* panel) {
+    if (xcb_connection_t* c = x11Connection()) {
+        if (const uint8_t opcode = xinputOpcode(c))
+            return std::make_unique<RawPressMonitor>(opcode);
+    }
+    return std::make_unique<DeactivationMonitor>(panel);
+}
+
+void fillDesktopInput(PanelController::Host& host) {
+    host.systemPointer = [] { return QPointF(QCursor::pos()); };
+    // Off X11 the pointer is only known over our own windows.
+    host.pointerIsGlobal = onX11();
+    host.mouseButtonsPressed = [] { return anyMouseButtonDown(); };
+    host.appActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+}
+
+} // namespace brelo

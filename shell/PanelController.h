@@ -1,0 +1,142 @@
+// Opens and closes the panel from tray clicks, hover and outside clicks. The panel state
+// machine says what the program wants; the surface does it, possibly late, dropped or
+// animated, and its notices settle the machine. Timers re-check their conditions when they
+// run, and each acts only for the show or close that scheduled it.
+#pragma once
+
+#include "ClickPair.h"
+#include "HoverExitGuard.h"
+#include "OutsideClickMonitor.h"
+#include "PanelSurface.h"
+#include "PopoverMachine.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+namespace brelo {
+
+class AppStore;
+
+class PanelController : public QObject {
+    Q_OBJECT
+
+public:
+    // What the controller needs from the rest of the application.
+    struct Host {
+        // Whether the tray button exists, and its screen rectangle (empty without geometry).
+        std::function<bool()> buttonExists = [] { return true; };
+        std::function<QRect()> buttonRect = [] { return QRect(); };
+        std::function<void(bool)> setHighlight = [](bool) {};
+        // The user's hover-to-open setting.
+        std::function<bool()> hoverSetting = [] { return false; };
+        std::function<bool()> settingsWindowVisible = [] { return false; };
+        std::function<bool()> appActive = [] { return false; };
+        // Whether any mouse button is down, anywhere on the desktop where that can be known.
+        std::function<bool()> mouseButtonsPressed = [] { return false; };
+        // The platform's pointer position, and whether it means anything outside our windows.
+        std::function<QPointF()> systemPointer = [] { return QPointF(); };
+        bool pointerIsGlobal = true;
+        // Monotonic seconds.
+        std::function<double()> clock;
+        std::function<void(const QString&)> log = [](const QString&) {};
+        // Pops the context menu up under the button; calls done() once it has closed.
+        std::function<void(std::function<void()> done)> showMenu;
+    };
+
+    // Timings in seconds.
+    static constexpr double retryShowDelay = 0.06;
+    static constexpr double retryDroppedShowDelay = 0.08;
+    static constexpr double repositionDelay = 0.25;
+    static constexpr double willCloseTimeout = 1.2;
+    static constexpr double hoverOpenDelay = 0.3;
+    static constexpr double hoverTick = 0.08;
+    // Zone margins around the button and the panel.
+    static constexpr int buttonZoneMargin = 2;
+    static constexpr int panelZoneMargin = 8;
+
+    PanelController(PanelSurface& surface, OutsideClickMonitor& monitor, AppStore* store, Host host,
+                    QObject* parent = nullptr);
+    ~PanelController() override;
+
+    // Open/close.
+    void perform(PopoverMachine::Action action, bool activate);
+    void showPopover(bool retry, bool activate);
+    void resizePopover(bool force);
+    void repositionPopover();
+    void openSingleDriveIfNeeded();
+    void popoverWillClose();
+    void popoverDidClose();
+
+    // Clicks and hover.
+    void handleClickEdge(bool release);
+    // The hover dwell's end and one hover-exit check; their timers call them.
+    void hoverDwellOpen();
+    void hoverTrackingTick();
+    void handleRightClick();
+    void hoverEntered();
+    void hoverExited();
+    void armHover() { hoverExited(); }
+    void stopHoverTracking();
+    void cancelHoverTracking();
+    void handleOutsideClick();
+    // A left press in one of our windows; inPanel when that window is the panel.
+    void handlePanelClick(bool inPanel);
+    bool pointerInStatusButton() const;
+    bool pointerInPanel() const;
+
+    // The pointer source of the zone tests; the hover check replaces it.
+    std::function<QPointF()> pointerLocation;
+    void resetPointerLocation();
+    // When set, replaces the user's hover-to-open setting.
+    std::optional<bool> hoverOverride;
+    bool hoverEnabled() const;
+
+    // State, for the delegate and the checks.
+    const PopoverMachine& machine() const { return m_machine; }
+    bool isShown() const { return m_surface.isShown(); }
+    bool openedByHover() const { return m_openedByHover; }
+    bool hoverArmed() const { return m_hoverArmed; }
+    bool suppressHover() const { return m_suppressHover; }
+    bool outsideMonitorInstalled() const { return m_monitor.installed(); }
+    bool hoverOpenPending() const;
+    bool hoverTracking() const;
+    QRect buttonScreenRect() const;
+    PanelSurface& surface() const { return m_surface; }
+    // The shell's context menu tracking sets this so hover stays quiet meanwhile.
+    void setSuppressHover(bool on) { m_suppressHover = on; }
+
+private:
+    double now() const;
+    void log(const QString& text) const { m_host.log(text); }
+    PanelAnchor anchor() const;
+    void later(double seconds, std::function<void()> block);
+
+    PanelSurface& m_surface;
+    OutsideClickMonitor& m_monitor;
+    AppStore* m_store;
+    Host m_host;
+
+    PopoverMachine m_machine;
+    ClickPair m_clickPair;
+    HoverExitGuard m_hoverGuard{3};
+    bool m_openedByHover = false;
+    bool m_suppressHover = false;
+    bool m_hoverArmed = true;
+    QTimer* m_hoverOpenTimer = nullptr;
+    QTimer* m_hoverTrackTimer = nullptr;
+    // Where the pointer was when the last press arrived: the anchor without tray geometry.
+    std::optional<QPoint> m_pressPointer;
+    // Each show attempt and each will-close notice gets its own number, so a retry or a
+    // watchdog scheduled for one of them does nothing once another has begun.
+    quint64 m_showAttempt = 0;
+    quint64 m_closeGeneration = 0;
+};
+
+} // namespace brelo

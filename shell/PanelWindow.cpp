@@ -1,0 +1,154 @@
+#include "PanelWindow.h"
+
+#include "PanelPlacement.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brelo {
+
+PanelWindow::PanelWindow(QWidget* content, bool animated, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::NoDropShadowWindowHint),
+      m_content(content), m_animated(animated), m_fade(new QPropertyAnimation(this)) {
+    setObjectName(QStringLiteral("BreloPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_content);
+    setFixedSize(panelWidth, panelMinHeight);
+
+    m_fade->setTargetObject(this);
+    m_fade->setPropertyName("windowOpacity");
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        if (m_closing)
+            finishClose();
+    });
+}
+
+bool PanelWindow::isShown() const {
+    return isVisible(); // also while it fades out
+}
+
+void PanelWindow::show(const PanelAnchor& anchor, bool activate) {
+    if (m_closing)
+        return; // still fading out; the caller closes leftovers before it shows
+    m_anchor = anchor;
+    // A panel opened by hover must not take the focus; a later click into it activates it.
+    setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    place();
+    m_fade->stop();
+    if (m_animated) {
+        setWindowOpacity(0.0);
+        m_fade->setDuration(openFadeMs);
+        m_fade->setStartValue(0.0);
+        m_fade->setEndValue(1.0);
+    } else {
+        setWindowOpacity(1.0);
+    }
+    QWidget::show();
+    if (m_animated)
+        m_fade->start();
+    if (activate)
+        this->activate();
+}
+
+void PanelWindow::performClose() {
+    if (m_closing || !isVisible())
+        return;
+    m_closing = true;
+    if (onWillClose)
+        onWillClose();
+    m_fade->stop();
+    if (m_animated) {
+        m_fade->setDuration(closeFadeMs);
+        m_fade->setStartValue(windowOpacity());
+        m_fade->setEndValue(0.0);
+        m_fade->start();
+    } else {
+        hide();
+        QTimer::singleShot(0, this, [this] {
+            if (m_closing)
+                finishClose();
+        });
+    }
+}
+
+void PanelWindow::finishClose() {
+    hide();
+    setWindowOpacity(1.0);
+    m_closing = false;
+    if (onDidClose)
+        onDidClose();
+}
+
+void PanelWindow::activate() {
+    raise();
+    activateWindow();
+}
+
+QSizeF PanelWindow::contentSize() const {
+    return QSizeF(size());
+}
+
+void PanelWindow::setContentSize(const QSizeF& size) {
+    setFixedSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
+    if (isVisible())
+        place();
+}
+
+double PanelWindow::fittingHeight(double width) {
+    m_content->ensurePolished();
+    if (layout())
+        layout()->activate();
+    const int w = static_cast<int>(std::lround(width));
+    return m_content->hasHeightForWidth() ? m_content->heightForWidth(w)
+                                          : m_content->sizeHint().height();
+}
+
+void PanelWindow::setAnchor(const PanelAnchor& anchor) {
+    m_anchor = anchor;
+    if (isVisible())
+        place();
+}
+
+QRect PanelWindow::frame() const {
+    return isShown() ? frameGeometry() : QRect();
+}
+
+void PanelWindow::place() {
+    QPoint probe;
+    if (!m_anchor.icon.isEmpty())
+        probe = m_anchor.icon.center();
+    else if (m_anchor.pointer)
+        probe = *m_anchor.pointer;
+    QScreen* screen = QGuiApplication::screenAt(probe);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    move(panelOrigin(m_anchor, screen->availableGeometry(), size()));
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        performClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+    // A close from outside (the window manager) goes through the same notices.
+    event->ignore();
+    performClose();
+}
+
+} // namespace brelo

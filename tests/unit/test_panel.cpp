@@ -1,0 +1,528 @@
+// The panel's open/close controller over a scriptable surface (drops, withheld notices,
+// leftovers), the real panel window's notices, click and hover routing, and placement.
+#include "AppStore.h"
+#include "Fixtures.h"
+#include "PanelController.h"
+#include "PanelPlacement.h"
+#include "PanelWindow.h"
+#include "PreferenceStore.h"
+#include "Settings.h"
+#include "TrayInput.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_panel";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: a GUI application torn down among the static destructors crashes.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+void pump(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// A panel surface whose behaviour the test decides.
+struct FakeSurface : PanelSurface {
+    bool shown = false;
+    int dropShows = 0;           // the next n shows do nothing
+    bool withholdDidClose = false;
+    int closeMs = 0;             // 0: hidden at once, did-close on the next turn
+    int shows = 0, closes = 0, activations = 0;
+    bool lastActivate = false;
+    QSizeF content{300, 120};
+    double fitting = 120;
+    int contentChanges = 0;
+    QRect rect{700, 23, 300, 120};
+    QObject context;
+
+    bool isShown() const override { return shown; }
+    void show(const PanelAnchor&, bool activate) override {
+        ++shows;
+        if (dropShows > 0) {
+            --dropShows;
+            return;
+        }
+        shown = true;
+        lastActivate = activate;
+    }
+    void performClose() override {
+        ++closes;
+        if (!shown)
+            return;
+        onWillClose();
+        QTimer::singleShot(closeMs, &context, [this] {
+            shown = false;
+            if (!withholdDidClose)
+                onDidClose();
+        });
+    }
+    void activate() override { ++activations; }
+    QSizeF contentSize() const override { return content; }
+    void setContentSize(const QSizeF& size) override {
+        content = size;
+        ++contentChanges;
+    }
+    double fittingHeight(double) override { return fitting; }
+    void setAnchor(const PanelAnchor&) override {}
+    QRect frame() const override { return shown ? rect : QRect(); }
+};
+
+struct FakeMonitor : OutsideClickMonitor {
+    bool on = false;
+    std::function<void()> press;
+    bool install(std::function<void()> onPress) override {
+        press = std::move(onPress);
+        return on = true;
+    }
+    void remove() override { on = false; }
+    bool installed() const override { return on; }
+};
+
+// The controller over a fake surface and monitor, with a settable clock and pointer.
+struct Rig {
+    FakeSurface surface;
+    FakeMonitor monitor;
+    QStringList log;
+    double t = 100;
+    bool highlight = false, hoverSetting = true, settingsVisible = false, buttonsDown = false;
+    bool active = false;
+    int menus = 0;
+    std::function<void()> closeMenu;
+    QRect button{1001, 1, 22, 22};
+    QPointF pointer{1012, 12};
+    std::unique_ptr<PanelController> panel;
+
+    explicit Rig(AppStore* store = nullptr) {
+        app();
+        PanelController::Host host;
+        host.buttonRect = [this] { return button; };
+        host.setHighlight = [this](bool on) { highlight = on; };
+        host.hoverSetting = [this] { return hoverSetting; };
+        host.settingsWindowVisible = [this] { return settingsVisible; };
+        host.appActive = [this] { return active; };
+        host.mouseButtonsPressed = [this] { return buttonsDown; };
+        host.systemPointer = [this] { return pointer; };
+        host.clock = [this] { return t; };
+        host.log = [this](const QString& line) { log << line; };
+        host.showMenu = [this](std::function<void()> done) {
+            ++menus;
+            closeMenu = std::move(done);
+        };
+        panel = std::make_unique<PanelController>(surface, monitor, store, host);
+    }
+
+    void click() {
+        panel->handleClickEdge(false);
+        panel->handleClickEdge(true);
+        t += 0.5;
+    }
+    bool logged(const QString& text) const {
+        return std::any_of(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(text); });
+    }
+    int count(const QString& text) const {
+        return std::count_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(text); });
+    }
+};
+
+} // namespace
+
+TEST(PanelController, ClickOpensActivatedWithMonitorAndHighlightUntilWillClose) {
+    Rig r;
+    r.click();
+    EXPECT_TRUE(r.surface.shown);
+    EXPECT_TRUE(r.surface.lastActivate);
+    EXPECT_TRUE(r.monitor.installed());
+    EXPECT_TRUE(r.highlight);
+    EXPECT_FALSE(r.panel->openedByHover());
+
+    r.click();
+    // The will-close notice has come; the did-close notice is still due.
+    EXPECT_FALSE(r.monitor.installed());
+    EXPECT_FALSE(r.highlight);
+    EXPECT_TRUE(r.panel->machine().closing);
+    ASSERT_TRUE(pumpUntil([&] { return !r.panel->machine().closing; }));
+    EXPECT_FALSE(r.surface.shown);
+    EXPECT_EQ(r.surface.closes, 1);
+}
+
+TEST(PanelController, OpensDuringTheCloseAnimationReopenOnceActivated) {
+    Rig r;
+    r.surface.closeMs = 150;
+    r.click();
+    r.click(); // close starts
+    r.click(); // a press during the close means open
+    r.click(); // and another: still one reopen
+    EXPECT_EQ(r.surface.closes, 1) << "no second close while closing";
+    EXPECT_TRUE(r.panel->machine().pendingReopen);
+    ASSERT_TRUE(pumpUntil([&] { return r.surface.shows == 2; }));
+    pump(50);
+    EXPECT_EQ(r.surface.shows, 2);
+    EXPECT_TRUE(r.surface.shown);
+    EXPECT_TRUE(r.surface.lastActivate);
+    EXPECT_TRUE(r.panel->machine().visible);
+}
+
+TEST(PanelController, WatchdogSettlesAWithheldDidCloseAndReopens) {
+    Rig r;
+    r.surface.withholdDidClose = true;
+    r.click();
+    r.click();
+    r.click(); // open asked while closing
+    pump(1000);
+    EXPECT_EQ(r.surface.shows, 1);
+    ASSERT_TRUE(pumpUntil([&] { return r.surface.shows == 2; }, 1000));
+    EXPECT_TRUE(r.logged(QStringLiteral("didClose 超时未到")));
+    EXPECT_TRUE(r.surface.lastActivate);
+    EXPECT_TRUE(r.panel->machine().visible);
+}
+
+TEST(PanelController, WatchdogActsOnlyForTheCloseThatArmedIt) {
+    Rig r;
+    r.click();
+    QElapsedTimer since;
+    r.click(); // first close; its did-close comes on the next turn
+    since.start();
+    ASSERT_TRUE(pumpUntil([&] { return !r.panel->machine().closing; }));
+    r.click();
+    pump(900 - since.elapsed());
+    r.surface.withholdDidClose = true;
+    r.click(); // second close, about 0.9 s after the first, whose did-close never comes
+    pump(1500 - since.elapsed());
+    EXPECT_TRUE(r.panel->machine().closing) << "settled early by the first close's watchdog";
+    EXPECT_FALSE(r.logged(QStringLiteral("didClose 超时未到")));
+    ASSERT_TRUE(pumpUntil([&] { return !r.panel->machine().closing; }, 1500));
+    EXPECT_EQ(r.count(QStringLiteral("didClose 超时未到")), 1);
+}
+
+TEST(PanelController, CloseOfAPanelAlreadyGoneSendsNothing) {
+    Rig r;
+    r.click();
+    r.surface.shown = false; // gone without notices
+    r.click();
+    EXPECT_EQ(r.surface.closes, 0);
+    EXPECT_FALSE(r.panel->machine().closing);
+    EXPECT_FALSE(r.panel->machine().pendingReopen);
+    EXPECT_FALSE(r.panel->machine().visible);
+}
+
+TEST(PanelController, DroppedShowRetries) {
+    struct Case {
+        const char* name;
+        int drops;
+        std::function<void(Rig&)> meanwhile; // 40 ms after the first show
+        int shows;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"one drop: retried once", 1, {}, 2, true},
+        {"two drops: a retry is not retried", 2, {}, 2, false},
+        {"a close started meanwhile: no retry", 1,
+         [](Rig& r) { r.surface.onWillClose(); }, 1, false},
+        {"a newer attempt meanwhile: only its own retry", 3, [](Rig& r) { r.click(); }, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.surface.dropShows = c.drops;
+        r.click();
+        pump(40);
+        if (c.meanwhile)
+            c.meanwhile(r);
+        pump(1400);
+        EXPECT_EQ(r.surface.shows, c.shows);
+        EXPECT_EQ(r.surface.shown, c.shown);
+    }
+}
+
+TEST(PanelController, LeftoverWindowIsClosedThenShownAgain) {
+    Rig r;
+    r.surface.shown = true; // shown while the program thinks it closed
+    r.click();
+    EXPECT_EQ(r.surface.closes, 1);
+    EXPECT_EQ(r.surface.shows, 0);
+    ASSERT_TRUE(pumpUntil([&] { return r.surface.shows == 1; }, 500));
+    EXPECT_TRUE(r.surface.shown);
+    EXPECT_TRUE(r.panel->machine().visible);
+}
+
+TEST(PanelController, ResizeRule) {
+    struct Case {
+        double content, fitting;
+        std::optional<double> resizedTo;
+    };
+    const Case cases[] = {
+        {120, 40, 92}, {120, 250.2, 251}, {251, 250.6, std::nullopt},
+        {250.6, 251, std::nullopt}, {251.4, 251, std::nullopt}, {92, 92.5, 93},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.content << " / " << c.fitting);
+        Rig r;
+        r.surface.content = QSizeF(300, c.content);
+        r.surface.fitting = c.fitting;
+        r.panel->resizePopover(true);
+        EXPECT_EQ(r.surface.contentChanges, c.resizedTo ? 1 : 0);
+        if (c.resizedTo) {
+            EXPECT_EQ(r.surface.content, QSizeF(300, *c.resizedTo));
+        }
+    }
+}
+
+TEST(PanelController, LoneDriveDetailOnEveryShowAndListAfterClose) {
+    PreferenceStore prefs(QStringLiteral("test.panel.lone"));
+    Settings settings(prefs);
+    AppStore store(settings, false);
+    const QList<Drive> samples = diagnostics::sampleDrives();
+    Rig r(&store);
+
+    store.replaceDrives({samples[0]});
+    r.click();
+    EXPECT_EQ(store.openedID(), samples[0].id);
+    EXPECT_TRUE(store.panelVisible);
+    r.click();
+    EXPECT_FALSE(store.panelVisible);
+    ASSERT_TRUE(pumpUntil([&] { return !r.panel->machine().closing; }));
+    EXPECT_EQ(store.openedID(), QString());
+    r.click();
+    EXPECT_EQ(store.openedID(), samples[0].id);
+    r.click();
+    pumpUntil([&] { return !r.panel->machine().closing; });
+
+    store.replaceDrives(samples);
+    r.click();
+    EXPECT_EQ(store.openedID(), QString());
+    r.click();
+    pumpUntil([&] { return !r.panel->machine().closing; });
+    store.replaceDrives(samples, samples[1].id);
+    r.click();
+    EXPECT_EQ(store.openedID(), samples[1].id);
+}
+
+TEST(PanelController, StaleAndLoneReleases) {
+    Rig r;
+    r.panel->handleClickEdge(true); // no press
+    EXPECT_FALSE(r.surface.shown);
+    r.panel->handleClickEdge(false);
+    r.t += 5.0;
+    r.panel->handleClickEdge(true);
+    EXPECT_TRUE(r.surface.shown) << "a release 5.0 s after its press is carried out";
+    r.t += 1;
+    r.panel->handleClickEdge(false);
+    r.t += 5.01;
+    r.panel->handleClickEdge(true);
+    r.panel->handleClickEdge(true);
+    EXPECT_FALSE(r.panel->machine().closing) << "stale releases are dropped";
+    EXPECT_EQ(r.count(QStringLiteral("release 无对应按下")), 3);
+}
+
+TEST(PanelController, HoverDwellOpensWithoutActivation) {
+    Rig r;
+    r.panel->hoverEntered();
+    pump(200);
+    r.panel->hoverExited();
+    pump(250);
+    EXPECT_EQ(r.surface.shows, 0) << "left before the dwell ended";
+
+    r.panel->hoverEntered();
+    ASSERT_TRUE(pumpUntil([&] { return r.surface.shown; }, 600));
+    EXPECT_FALSE(r.surface.lastActivate);
+    EXPECT_TRUE(r.panel->openedByHover());
+    EXPECT_TRUE(r.panel->hoverTracking());
+}
+
+TEST(PanelController, HoverAfterAClickNeedsALeaveFirst) {
+    Rig r;
+    r.click();
+    r.click();
+    pumpUntil([&] { return !r.panel->machine().closing; });
+    r.panel->hoverEntered();
+    EXPECT_FALSE(r.panel->hoverOpenPending());
+    EXPECT_TRUE(r.logged(QStringLiteral("hover 进入被忽略")));
+    r.panel->hoverExited();
+    r.panel->hoverEntered();
+    EXPECT_TRUE(r.panel->hoverOpenPending());
+}
+
+TEST(PanelController, HoverExitMisses) {
+    struct Case {
+        const char* name;
+        QList<bool> inside; // one per check
+        bool buttonsDown;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"two out, one in, two out", {false, false, true, false, false}, false, false},
+        {"three out", {false, false, false}, false, true},
+        {"held button", {false, false, false, false}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.panel->hoverEntered();
+        ASSERT_TRUE(pumpUntil([&] { return r.surface.shown; }, 600));
+        r.buttonsDown = c.buttonsDown;
+        for (bool in : c.inside) {
+            r.pointer = in ? QPointF(850, 60) : QPointF(20, 200);
+            r.panel->hoverTrackingTick();
+        }
+        EXPECT_EQ(r.panel->machine().closing, c.closes);
+        EXPECT_EQ(r.surface.closes, c.closes ? 1 : 0);
+    }
+}
+
+TEST(PanelController, HoverIsEnabledByOverrideOrSettingAndQuietUnderSettingsAndMenu) {
+    struct Case {
+        std::optional<bool> override_;
+        bool setting, settingsVisible, menuOpen;
+        bool opens;
+    };
+    const Case cases[] = {
+        {true, false, false, false, true},   {false, true, false, false, false},
+        {std::nullopt, true, false, false, true}, {std::nullopt, false, false, false, false},
+        {std::nullopt, true, true, false, false}, {std::nullopt, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.panel->hoverOverride = c.override_;
+        r.hoverSetting = c.setting;
+        r.settingsVisible = c.settingsVisible;
+        if (c.menuOpen)
+            r.panel->handleRightClick();
+        r.panel->hoverEntered();
+        pump(450);
+        EXPECT_EQ(r.surface.shown, c.opens) << c.setting << c.settingsVisible << c.menuOpen;
+    }
+}
+
+TEST(PanelController, RightClickClosesShowsMenuAndQuietsHoverUntilItCloses) {
+    Rig r;
+    r.click();
+    r.panel->handleRightClick();
+    EXPECT_TRUE(r.panel->machine().closing);
+    EXPECT_EQ(r.menus, 1);
+    EXPECT_TRUE(r.panel->suppressHover());
+    r.closeMenu();
+    EXPECT_FALSE(r.panel->suppressHover());
+}
+
+TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePins) {
+    Rig r;
+    r.click();
+    r.pointer = QPointF(1012, 12); // on the icon
+    r.monitor.press();
+    r.pointer = QPointF(706, 30); // within 8 px of the panel
+    r.monitor.press();
+    EXPECT_FALSE(r.panel->machine().closing);
+    r.pointer = QPointF(20, 200);
+    r.monitor.press();
+    EXPECT_TRUE(r.panel->machine().closing);
+
+    Rig h;
+    h.panel->hoverEntered();
+    ASSERT_TRUE(pumpUntil([&] { return h.surface.shown; }, 600));
+    h.panel->handlePanelClick(true);
+    EXPECT_FALSE(h.panel->openedByHover());
+    EXPECT_FALSE(h.panel->hoverTracking());
+    EXPECT_EQ(h.surface.activations, 1);
+}
+
+TEST(TrayInputTest, TrayWidgetEventsDriveTheController) {
+    Rig r;
+    QWidget tray;
+    tray.setObjectName(QLatin1String(TrayInput::trayWidgetName));
+    TrayInput input(*r.panel, nullptr);
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent event(type, QPointF(5, 5), QPointF(1006, 6), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QCoreApplication::sendEvent(&tray, &event);
+        r.t += 0.05;
+    };
+    // Press, release, then the fast second press as a double click, release: open, then closed.
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_TRUE(r.panel->machine().visible);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(r.panel->machine().visible);
+    EXPECT_TRUE(r.panel->machine().closing);
+    pumpUntil([&] { return !r.panel->machine().closing; });
+
+    QEvent leave(QEvent::Leave), enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&tray, &leave);
+    QCoreApplication::sendEvent(&tray, &enter);
+    EXPECT_TRUE(r.panel->hoverOpenPending());
+    QCoreApplication::sendEvent(&tray, &leave);
+    EXPECT_FALSE(r.panel->hoverOpenPending());
+
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    EXPECT_EQ(r.menus, 0) << "the menu comes on the release";
+    send(QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_EQ(r.menus, 1);
+}
+
+// The real window: notices in order, did-close never inside the close call.
+class PanelWindowNotices : public testing::TestWithParam<bool> {};
+
+TEST_P(PanelWindowNotices, WillThenDidAfterTheCloseStarts) {
+    app();
+    PanelWindow window(new QLabel(QStringLiteral("drives")), GetParam());
+    QStringList notices;
+    window.onWillClose = [&] { notices << "will"; };
+    window.onDidClose = [&] { notices << "did"; };
+    window.show(PanelAnchor{QRect(400, 0, 22, 22), {}}, true);
+    EXPECT_TRUE(window.isShown());
+    window.performClose();
+    EXPECT_EQ(notices, QStringList{"will"});
+    EXPECT_EQ(window.isShown(), GetParam()) << "shown while it fades out";
+    window.performClose();
+    ASSERT_TRUE(pumpUntil([&] { return notices.size() == 2; }, 1000));
+    EXPECT_EQ(notices, (QStringList{"will", "did"}));
+    EXPECT_FALSE(window.isShown());
+    EXPECT_TRUE(window.frame().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Animation, PanelWindowNotices, testing::Bool());
+
+TEST(PanelPlacementTest, Origins) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize size(300, 200);
+    struct Case {
+        const char* name;
+        PanelAnchor anchor;
+        QPoint origin;
+    };
+    const Case cases[] = {
+        {"under the icon", {QRect(500, 1, 22, 22), {}}, QPoint(361, 23)},
+        {"bottom tray: above the icon", {QRect(500, 745, 22, 22), {}}, QPoint(361, 545)},
+        {"far right: kept on screen", {QRect(1001, 1, 22, 22), {}}, QPoint(724, 23)},
+        {"far left", {QRect(2, 1, 22, 22), {}}, QPoint(0, 23)},
+        {"no geometry: at the pointer", {QRect(), QPoint(600, 10)}, QPoint(450, 10)},
+        {"nothing: top-right corner", {}, QPoint(716, 8)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(panelOrigin(c.anchor, screen, size), c.origin) << c.name;
+    EXPECT_EQ(panelHeightFor(40), 92);
+    EXPECT_EQ(panelHeightFor(250.2), 251);
+}
