@@ -34,6 +34,12 @@ const QSet<QPair<QString, QString>>& sameAsEnglish() {
     static const QSet<QPair<QString, QString>> pairs{
         {"de", "Normal"}, {"es", "Normal"}, {"fr", "Normal"}, {"pt-BR", "Normal"},
         {"es", "%@ h"},   {"fr", "%@ h"},   {"pt-BR", "%@ h"},
+        // Settings window and About view
+        {"de", "%lld s"}, {"es", "%lld s"}, {"fr", "%lld s"}, {"pt-BR", "%lld s"},
+        {"es", "General"}, {"fr", "Notifications"}, {"fr", "FAQ"}, {"fr", "Contact"},
+        {"de", "Updates"},
+        {"de", "Brelo"}, {"es", "Brelo"}, {"fr", "Brelo"}, {"ja", "Brelo"}, {"ko", "Brelo"},
+        {"pt-BR", "Brelo"}, {"zh-Hans", "Brelo"}, {"zh-Hant", "Brelo"},
     };
     return pairs;
 }

@@ -1,0 +1,223 @@
+#include "SettingsView.h"
+
+#include "PlainTextButton.h"
+#include "SettingsPanes.h"
+#include "Symbols.h"
+#include "TextLabel.h"
+#include "Theme.h"
+
+#include "Localization.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brelo {
+
+namespace {
+
+constexpr qreal tabSymbolSize = 16;
+constexpr qreal tabTitleSize = 10.5;
+constexpr qreal tabMinimumScale = 0.75;
+constexpr int tabPaddingV = 5;
+constexpr int tabSpacing = 3;
+constexpr qreal tabRadius = 7;
+
+QRectF tabShape(const QWidget& w) {
+    return QRectF(w.rect());
+}
+
+} // namespace
+
+// ---- TabButton -------------------------------------------------------------------------------
+
+TabButton::TabButton(SettingsTab tab, bool isSelected, QWidget* parent)
+    : PlainButton(parent), m_tab(tab), m_selected(isSelected) {
+    setObjectName(rawValue(tab) + QLatin1String("TabButton"));
+    setAccessibleName(settingsTab::title(tab));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TabButton::setSelected(bool on) {
+    m_selected = on;
+    update();
+}
+
+qreal TabButton::fillOpacity() const {
+    if (m_selected)
+        return 0.1;
+    return hovering() ? 0.05 : 0.0;
+}
+
+QFont TabButton::titleFont() const {
+    QFont f = Theme::font(tabTitleSize);
+    const qreal natural = QFontMetricsF(f).horizontalAdvance(settingsTab::title(m_tab));
+    if (natural > buttonWidth) {
+        const qreal scale = std::max(tabMinimumScale, buttonWidth / natural);
+        f.setPointSizeF(f.pointSizeF() * scale);
+    }
+    return f;
+}
+
+QString TabButton::shownTitle() const {
+    return QFontMetricsF(titleFont()).elidedText(settingsTab::title(m_tab), Qt::ElideRight, buttonWidth);
+}
+
+QSize TabButton::sizeHint() const {
+    const qreal title = QFontMetricsF(Theme::font(tabTitleSize)).height();
+    return {buttonWidth, int(std::ceil(tabPaddingV + tabSymbolSize + tabSpacing + title + tabPaddingV))};
+}
+
+void TabButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    if (const qreal opacity = fillOpacity(); opacity > 0) {
+        QPainterPath shape;
+        shape.addRoundedRect(tabShape(*this), tabRadius, tabRadius);
+        p.fillPath(shape, Theme::primaryAt(pal, opacity));
+    }
+    const QColor ink = m_selected ? Theme::primary(pal) : Theme::secondary(pal);
+    const qreal left = (buttonWidth - tabSymbolSize) / 2;
+    drawSymbol(p, settingsTab::symbol(m_tab), QRectF(left, tabPaddingV, tabSymbolSize, tabSymbolSize),
+               ink);
+
+    const QFont f = titleFont();
+    const QFontMetricsF fm(f);
+    const QString title = shownTitle();
+    const qreal x = (buttonWidth - fm.horizontalAdvance(title)) / 2;
+    const qreal top = tabPaddingV + tabSymbolSize + tabSpacing;
+    p.setFont(f);
+    p.setPen(ink);
+    p.drawText(QPointF(x, top + fm.ascent()), title);
+}
+
+bool TabButton::hitButton(const QPoint& pos) const {
+    QPainterPath shape;
+    shape.addRoundedRect(tabShape(*this), tabRadius, tabRadius);
+    return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+// ---- SettingsView ----------------------------------------------------------------------------
+
+SettingsView::SettingsView(Settings& settings, AppStore& store, Updater& updater,
+                           SettingsTab tab, std::function<void()> onShowAbout, QWidget* parent)
+    : QWidget(parent),
+      m_settings(settings),
+      m_store(store),
+      m_updater(updater),
+      m_tab(tab),
+      m_onShowAbout(std::move(onShowAbout)) {
+    setObjectName(QStringLiteral("settingsView"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    setMinimumSize(460, 320);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("tabBar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 7, 0, 7);
+    barLayout->setSpacing(4);
+    barLayout->addStretch(1);
+    for (SettingsTab t : settingsTab::tabBarTabs())
+        barLayout->addWidget(makeTabButton(t));
+    barLayout->addStretch(1);
+    m_layout->addWidget(bar);
+    m_layout->addWidget(new Hairline(Qt::Horizontal, this));
+    showPane();
+}
+
+TabButton* SettingsView::makeTabButton(SettingsTab tab) {
+    auto* button = new TabButton(tab, tab == m_tab, this);
+    connect(button, &QAbstractButton::clicked, this, [this, tab] { selectTab(tab); });
+    m_buttons.append(button);
+    return button;
+}
+
+void SettingsView::selectTab(SettingsTab tab) {
+    if (tab == m_tab && m_pane)
+        return;
+    m_tab = tab;
+    for (TabButton* b : std::as_const(m_buttons))
+        b->setSelected(b->tab() == tab);
+    showPane();
+}
+
+void SettingsView::showPane() {
+    if (m_pane) {
+        // The click that chose the new tab may come from inside the old pane.
+        m_layout->removeWidget(m_pane);
+        m_pane->hide();
+        m_pane->deleteLater();
+    }
+    SettingsPaneContext context{m_settings, m_store, m_updater, m_onShowAbout,
+                                [this] { showFAQ(); }};
+    m_pane = makeSettingsPane(m_tab, context, this);
+    m_layout->addWidget(m_pane, 1);
+    m_pane->show();
+}
+
+QSize SettingsView::sizeHint() const {
+    return {520, std::max(320, QWidget::sizeHint().height())};
+}
+
+// ---- SettingRow ------------------------------------------------------------------------------
+
+SettingRow::SettingRow(const char* labelKey, bool dim, QWidget* content, QWidget* parent)
+    : QWidget(parent), m_content(content) {
+    m_label = new TextLabel(localized(labelKey), Theme::font(13),
+                            dim ? Theme::Ink::secondary : Theme::Ink::primary, this);
+    m_label->setElide(Qt::ElideNone);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 9, 0, 9);
+    layout->setSpacing(12);
+    layout->addWidget(m_label);
+    addSpacer(layout, 12);
+    layout->addWidget(content);
+    setMinimumHeight(36);
+}
+
+QString SettingRow::label() const {
+    return m_label->text();
+}
+
+void SettingRow::setDim(bool dim) {
+    m_label->setInk(dim ? Theme::Ink::secondary : Theme::Ink::primary);
+}
+
+void SettingRow::paintEvent(QPaintEvent*) {
+    paintBottomHairline(*this);
+}
+
+// ---- hairlines and links ---------------------------------------------------------------------
+
+void addSpacer(QHBoxLayout* layout, int minLength) {
+    // A box layout puts its spacing once between the items on either side of a spacer; a stack
+    // puts it on both sides of the spacer.
+    const int spacing = std::max(0, layout->spacing());
+    layout->addSpacerItem(
+        new QSpacerItem(minLength + spacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+}
+
+void paintBottomHairline(QWidget& widget) {
+    QPainter p(&widget);
+    p.fillRect(QRectF(0, widget.height() - 0.5, widget.width(), 0.5),
+               Theme::hairline(widget.palette()));
+}
+
+PlainTextButton* linkLabel(const char* titleKey, QWidget* parent) {
+    auto* button = new PlainTextButton(localized(titleKey), Theme::font(11.5), parent);
+    button->setTrailingSymbol({QStringLiteral("arrow.up.right"), 8}, 3);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace brelo

@@ -1,0 +1,116 @@
+// The content of the Settings window: a bar of tab buttons, a hairline and the pane of the
+// selected tab; and the pieces the panes share: the labelled SettingRow and the link label.
+#pragma once
+
+#include "SettingsTab.h"
+#include "Widgets.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace brelo {
+
+class AppStore;
+class PlainTextButton;
+class Settings;
+class Updater;
+
+// One button of the tab bar: the tab's symbol over its title, 84 px wide; a rounded fill
+// while selected (stronger) or hovered.
+class TabButton : public PlainButton {
+    Q_OBJECT
+public:
+    TabButton(SettingsTab tab, bool isSelected, QWidget* parent = nullptr);
+
+    SettingsTab tab() const { return m_tab; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool on);
+    // Opacity of the background fill: 0.1 selected, 0.05 hovered, else 0.
+    qreal fillOpacity() const;
+    // The title's font after fitting it into the button (down to 75 % of 10.5 px), and the
+    // title as drawn with it (elided when it still does not fit).
+    QFont titleFont() const;
+    QString shownTitle() const;
+
+    static constexpr int buttonWidth = 84;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    SettingsTab m_tab;
+    bool m_selected;
+};
+
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    SettingsView(Settings& settings, AppStore& store, Updater& updater, SettingsTab tab,
+                 std::function<void()> onShowAbout, QWidget* parent = nullptr);
+
+    SettingsTab tab() const { return m_tab; }
+    // Shows a tab's pane, made anew when the tab changes.
+    void selectTab(SettingsTab tab);
+    // The Disks pane's way to the FAQ.
+    void showFAQ() { selectTab(SettingsTab::faq); }
+
+    // The pane shown now and the bar's buttons, left to right.
+    QWidget* pane() const { return m_pane; }
+    const QList<TabButton*>& tabButtons() const { return m_buttons; }
+
+    QSize sizeHint() const override;
+
+private:
+    TabButton* makeTabButton(SettingsTab tab);
+    void showPane();
+
+    Settings& m_settings;
+    AppStore& m_store;
+    Updater& m_updater;
+    SettingsTab m_tab;
+    std::function<void()> m_onShowAbout;
+    QList<TabButton*> m_buttons;
+    QVBoxLayout* m_layout = nullptr;
+    QPointer<QWidget> m_pane;
+};
+
+// A labelled row: the title (13 px; secondary when dim) at the left, the control at the
+// right, 9 px above and below, at least 36 px high, a hairline along the bottom.
+class SettingRow : public QWidget {
+    Q_OBJECT
+public:
+    SettingRow(const char* labelKey, bool dim, QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+    QString label() const;
+    void setDim(bool dim);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class TextLabel* m_label;
+    QWidget* m_content;
+};
+
+// A flexible gap of at least minLength, with the layout's spacing on both sides of it (as a
+// stack lays its spacing around a spacer).
+void addSpacer(QHBoxLayout* layout, int minLength);
+
+// Paints the 0.5 px hairline along the bottom edge of a widget.
+void paintBottomHairline(QWidget& widget);
+
+// A link button: the title (11.5 px) and a small "arrow.up.right", in the accent colour,
+// clickable on its whole rectangle.
+PlainTextButton* linkLabel(const char* titleKey, QWidget* parent = nullptr);
+
+} // namespace brelo

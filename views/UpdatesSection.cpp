@@ -1,0 +1,285 @@
+#include "UpdatesSection.h"
+
+#include "PlainTextButton.h"
+#include "SettingsView.h"
+#include "Symbols.h"
+#include "TextLabel.h"
+#include "Theme.h"
+#include "ViewTexts.h"
+
+#include "Localization.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brelo {
+
+namespace {
+
+using Kind = UpdateState::Kind;
+
+// The warning triangle's orange.
+const DynamicColor orange{QColor(0xFF, 0x95, 0x00), QColor(0xFF, 0x9F, 0x0A)};
+
+constexpr int progressSteps = 1000;
+
+// A small turning arc.
+class Spinner : public QWidget {
+public:
+    Spinner(int size, QWidget* parent) : QWidget(parent) {
+        setFixedSize(size, size);
+        m_timer.setInterval(80);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 30) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { m_timer.start(); }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Theme::secondary(palette()), 2);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        p.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -m_angle * 16, 270 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+QHBoxLayout* row(QWidget* block, int spacing) {
+    auto* layout = new QHBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout* column(QWidget* block, int spacing) {
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->setAlignment(Qt::AlignLeft);
+    return layout;
+}
+
+TextLabel* text(const QString& s, qreal px, Theme::Ink ink, QWidget* parent,
+                QFont::Weight weight = Theme::regular) {
+    auto* label = new TextLabel(s, Theme::font(px, weight), ink, parent);
+    label->setElide(Qt::ElideNone);
+    return label;
+}
+
+PlainTextButton* button(const char* key, const char* name, qreal px, QWidget* parent,
+                        QFont::Weight weight = Theme::regular) {
+    auto* b = new PlainTextButton(localized(key), Theme::font(px, weight), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+int wholePercent(double progress) {
+    // The progress is published at whole-percent steps as bytes / length; a tiny allowance
+    // keeps a step's own value from falling just under it after the multiplication.
+    if (!(progress > 0))
+        return 0;
+    return int(std::floor(std::min(progress, 1.0) * 100.0 + 1e-9));
+}
+
+UpdatesSection::UpdatesSection(Updater& updater, QWidget* parent)
+    : QWidget(parent), m_updater(updater) {
+    setObjectName(QStringLiteral("updatesSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+    // The updater stores its state before it tells.
+    connect(&updater, &Updater::stateChanged, this, &UpdatesSection::rebuild);
+    connect(&updater, &Updater::lastCheckChanged, this, &UpdatesSection::rebuild);
+}
+
+void UpdatesSection::rebuild() {
+    const UpdateState state = m_updater.state();
+    if (state.kind == Kind::downloading && m_shownKind == Kind::downloading && m_block) {
+        showProgress(state.progress); // the bar moves in place
+        return;
+    }
+    if (m_block) {
+        // A button of the old block may be the one whose click led here.
+        layout()->removeWidget(m_block);
+        m_block->hide();
+        m_block->deleteLater();
+    }
+    m_shownKind = state.kind;
+    switch (state.kind) {
+    case Kind::idle:
+    case Kind::upToDate:
+        m_block = makeHeader();
+        break;
+    case Kind::checking:
+        m_block = makeBusyRow("Checking for updates…");
+        break;
+    case Kind::installing:
+        m_block = makeBusyRow("Opening installer…");
+        break;
+    case Kind::checkFailed:
+        m_block = makeFailedRow(state, false);
+        break;
+    case Kind::downloadFailed:
+        m_block = makeFailedRow(state, true);
+        break;
+    case Kind::available:
+        m_block = makeAvailableRow(state.release);
+        break;
+    case Kind::downloading:
+        m_block = makeDownloadingRow(state.progress);
+        break;
+    case Kind::downloaded:
+        m_block = makeDownloadedRow();
+        break;
+    }
+    layout()->addWidget(m_block);
+}
+
+QWidget* UpdatesSection::makeHeader() {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("updatesHeader"));
+    auto* layout = row(block, 8);
+    layout->addWidget(text(localized("Updates"), 13, Theme::Ink::primary, block));
+    addSpacer(layout, 8);
+    if (const auto& last = m_updater.lastCheck()) {
+        auto* when = text(localizedFormat("Last checked %@", {lastCheckedText(*last)}), 10.5,
+                          Theme::Ink::tertiary, block);
+        when->setObjectName(QStringLiteral("lastChecked"));
+        layout->addWidget(when);
+    }
+    auto* check = button("Check Now", "checkNowButton", 11.5, block);
+    connect(check, &QAbstractButton::clicked, &m_updater, [this] { m_updater.check(false); });
+    layout->addWidget(check);
+    return block;
+}
+
+QWidget* UpdatesSection::makeBusyRow(const char* textKey) {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("updatesBusy"));
+    auto* layout = row(block, 8);
+    layout->addWidget(new Spinner(16, block));
+    layout->addWidget(text(localized(textKey), 12, Theme::Ink::secondary, block));
+    layout->addStretch(1);
+    return block;
+}
+
+QWidget* UpdatesSection::makeFailedRow(const UpdateState& state, bool downloadFailed) {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("updatesFailed"));
+    auto* layout = column(block, 6);
+    auto* warning = new QWidget(block);
+    auto* line = row(warning, 6);
+    auto* triangle = new SymbolView(QStringLiteral("exclamationmark.triangle"), 11,
+                                    Theme::Ink::primary, warning);
+    triangle->setColor(orange);
+    line->addWidget(triangle);
+    // The message is localised already.
+    auto* message = text(state.message, 11.5, Theme::Ink::secondary, warning);
+    message->setWrapping(true);
+    line->addWidget(message, 1);
+    layout->addWidget(warning);
+    auto* again = button("Try Again", "tryAgainButton", 11.5, block);
+    if (downloadFailed)
+        connect(again, &QAbstractButton::clicked, &m_updater, [this] { m_updater.retry(); });
+    else
+        connect(again, &QAbstractButton::clicked, &m_updater, [this] { m_updater.check(false); });
+    layout->addWidget(again);
+    return block;
+}
+
+QWidget* UpdatesSection::makeAvailableRow(const AppcastRelease& release) {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("updatesAvailable"));
+    auto* layout = column(block, 6);
+
+    auto* headline = new QWidget(block);
+    auto* line = row(headline, 6);
+    line->addWidget(text(localizedFormat("Version %@ available", {release.version}), 12.5,
+                         Theme::Ink::primary, headline, Theme::medium));
+    addSpacer(line, 6);
+    auto* skip = button("Skip", "skipButton", 11, headline);
+    skip->setColorFunction(&Theme::secondary);
+    const QString version = release.version;
+    connect(skip, &QAbstractButton::clicked, &m_updater,
+            [this, version] { m_updater.skip(version); });
+    line->addWidget(skip);
+    layout->addWidget(headline);
+
+    if (release.notes && !release.notes->isEmpty()) {
+        // Notes come from the feed: shown as plain text, never as markup.
+        auto* notes = text(*release.notes, 11, Theme::Ink::secondary, block);
+        notes->setObjectName(QStringLiteral("releaseNotes"));
+        notes->setWrapping(true);
+        layout->addWidget(notes);
+    }
+
+    auto* download = button("Download & Install", "downloadButton", 11.5, block, Theme::medium);
+    download->setLeadingSymbol({QStringLiteral("arrow.down.circle"), 11}, 5);
+    connect(download, &QAbstractButton::clicked, &m_updater,
+            [this, release] { m_updater.download(release); });
+    layout->addWidget(download);
+    return block;
+}
+
+QWidget* UpdatesSection::makeDownloadingRow(double progress) {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("updatesDownloading"));
+    auto* layout = column(block, 6);
+    auto* caption = new QWidget(block);
+    auto* line = row(caption, Theme::spacing);
+    line->addWidget(text(localized("Downloading update…"), 12, Theme::Ink::primary, caption));
+    line->addStretch(1);
+    m_percent = text(QString(), 11, Theme::Ink::secondary, caption);
+    m_percent->setObjectName(QStringLiteral("downloadPercent"));
+    m_percent->setTabularDigits(true);
+    line->addWidget(m_percent);
+    layout->addWidget(caption);
+    m_bar = new QProgressBar(block);
+    m_bar->setObjectName(QStringLiteral("downloadProgress"));
+    m_bar->setRange(0, progressSteps);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(6);
+    layout->addWidget(m_bar);
+    showProgress(progress);
+    return block;
+}
+
+void UpdatesSection::showProgress(double progress) {
+    if (m_percent)
+        m_percent->setText(localizedFormat("%lld%", {wholePercent(progress)}));
+    if (m_bar)
+        m_bar->setValue(int(std::lround(std::clamp(progress, 0.0, 1.0) * progressSteps)));
+}
+
+QWidget* UpdatesSection::makeDownloadedRow() {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("updatesDownloaded"));
+    auto* layout = row(block, 8);
+    auto* check = new SymbolView(QStringLiteral("checkmark.circle.fill"), 12, Theme::Ink::primary,
+                                 block);
+    check->setColorFunction(&PlainTextButton::accent);
+    layout->addWidget(check);
+    layout->addWidget(text(localized("Update downloaded"), 12, Theme::Ink::primary, block));
+    addSpacer(layout, 8);
+    auto* install = button("Install", "installButton", 11.5, block, Theme::medium);
+    connect(install, &QAbstractButton::clicked, &m_updater, [this] { m_updater.install(); });
+    layout->addWidget(install);
+    return block;
+}
+
+} // namespace brelo
