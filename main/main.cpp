@@ -7,25 +7,51 @@
 #include "LoginItem.h"
 #include "Modes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 using namespace brelo;
+
+namespace {
+
+QStringList argumentList(int argc, char* argv[]) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+// The picture modes paint widgets: they need QApplication, on the offscreen platform unless
+// one is chosen, so they also run without a display. The one-shot modes keep to
+// QCoreApplication and run with no display at all.
+std::unique_ptr<QCoreApplication> makeApplication(EntryMode mode, int& argc, char* argv[]) {
+    if (mode == EntryMode::iconSheet || mode == EntryMode::render) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = startApplicationIfChosen(argc, argv))
         return *status;
-    QCoreApplication app(argc, argv);
+    const EntryMode mode =
+        chooseMode(argumentList(argc, argv), qEnvironmentVariableIsSet("BRELO_RENDER"));
+    const std::unique_ptr<QCoreApplication> app = makeApplication(mode, argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brelo"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(build::version));
     installTranslations();
 
     const QStringList arguments = QCoreApplication::arguments();
-    const bool renderSet = qEnvironmentVariableIsSet("BRELO_RENDER");
 
-    switch (chooseMode(arguments, renderSet)) {
+    switch (mode) {
     case EntryMode::probe:
         diagnostics::runProbe();
         return 0;
@@ -36,7 +62,7 @@ int main(int argc, char* argv[]) {
         return runLoginChange(LoginItem::forCurrentProgram(), arguments);
     case EntryMode::updateTest:
         QTimer::singleShot(0, [] { diagnostics::runUpdateSelfTestAndExit(); });
-        return app.exec();
+        return app->exec();
     case EntryMode::leakTest:
         return diagnostics::runLeakTest();
     case EntryMode::selfTest:
@@ -45,8 +71,7 @@ int main(int argc, char* argv[]) {
         diagnostics::renderIconSheet(QStringLiteral("/tmp/brelo-glyphs"));
         return 0;
     case EntryMode::render:
-        diagnostics::runRenderScenario(qEnvironmentVariable("BRELO_RENDER"));
-        return 0;
+        return diagnostics::runRenderScenario(qEnvironmentVariable("BRELO_RENDER"));
     case EntryMode::application:
         break; // started above
     }

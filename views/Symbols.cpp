@@ -106,13 +106,13 @@ QColor SymbolView::resolvedColor() const {
 }
 
 QSize SymbolView::sizeHint() const {
-    const int side = int(std::ceil(m_size));
+    const int side = int(std::ceil(m_size * boxScale));
     return {side, side};
 }
 
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const qreal side = std::min<qreal>(m_size, std::min(width(), height()));
+    const qreal side = std::min<qreal>(m_size * boxScale, std::min(width(), height()));
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
     drawSymbol(painter, m_name, box, resolvedColor(), m_rotation);
 }

@@ -25,11 +25,14 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, cons
 // The symbol as an image of size × size device-independent pixels at a pixel ratio.
 QImage symbolImage(const QString& name, qreal size, const QColor& color, qreal pixelRatio = 1);
 
-// A symbol in a square box of a given size (a symbol "at N pt" takes an N px box), coloured by
-// an ink, a light/dark colour or a colour function resolved at paint time.
+// A symbol at a text size: the image's box is 1.25 × the size, since the images keep a margin
+// around their drawing. Coloured by an ink, a light/dark colour or a colour function resolved
+// at paint time.
 class SymbolView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr qreal boxScale = 1.25;
+
     SymbolView(const QString& name, qreal size, Theme::Ink ink = Theme::Ink::primary,
                QWidget* parent = nullptr);
 

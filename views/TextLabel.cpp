@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brelo {
@@ -54,14 +55,38 @@ void TextLabel::setTabularDigits(bool on) {
     update();
 }
 
+void TextLabel::setMinimumScale(qreal scale) {
+    m_minimumScale = std::clamp(scale, 0.1, 1.0);
+    update();
+}
+
+QFont TextLabel::fittedFont() const {
+    QFont f = font();
+    if (m_minimumScale >= 1 || m_wrap)
+        return f;
+    const qreal available = contentsRect().width();
+    const auto width = [&](const QFont& candidate) {
+        return m_tabular ? Theme::tabularWidth(candidate, text())
+                         : QFontMetricsF(candidate).horizontalAdvance(text());
+    };
+    const qreal full = width(f);
+    if (full <= available || full <= 0)
+        return f;
+    const qreal scale = std::max(m_minimumScale, available / full);
+    f.setPointSizeF(font().pointSizeF() * scale);
+    return f;
+}
+
 QColor TextLabel::resolvedColor() const {
     return m_color ? m_color(palette()) : Theme::ink(palette(), m_ink);
 }
 
 QString TextLabel::shownText() const {
-    if (m_wrap || m_tabular || m_elide == Qt::ElideNone)
+    if (m_wrap || m_elide == Qt::ElideNone)
         return text();
-    return QFontMetricsF(font()).elidedText(text(), m_elide, contentsRect().width());
+    if (m_tabular && Theme::tabularWidth(fittedFont(), text()) <= contentsRect().width() + 0.5)
+        return text();
+    return QFontMetricsF(fittedFont()).elidedText(text(), m_elide, contentsRect().width());
 }
 
 QSize TextLabel::sizeHint() const {
@@ -78,7 +103,7 @@ QSize TextLabel::sizeHint() const {
 }
 
 QSize TextLabel::minimumSizeHint() const {
-    if (m_wrap || (m_elide != Qt::ElideNone && !m_tabular)) {
+    if (m_wrap || m_minimumScale < 1 || (m_elide != Qt::ElideNone && !m_tabular)) {
         const QMargins m = contentsMargins();
         return {m.left() + m.right(), sizeHint().height()};
     }
@@ -101,22 +126,23 @@ void TextLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(resolvedColor());
-    painter.setFont(font());
+    const QFont drawn = fittedFont();
+    painter.setFont(drawn);
     const QRect r = contentsRect();
     if (m_wrap) {
         painter.drawText(r, Qt::TextWordWrap | alignment(), text());
         return;
     }
-    const QFontMetricsF fm(font());
+    const QFontMetricsF fm(drawn);
     const qreal y = r.top() + (r.height() - fm.height()) / 2;
-    if (m_tabular) {
-        const qreal w = Theme::tabularWidth(font(), text());
+    if (m_tabular && Theme::tabularWidth(drawn, text()) <= r.width() + 0.5) {
+        const qreal w = Theme::tabularWidth(drawn, text());
         qreal x = r.left();
         if (alignment() & Qt::AlignRight)
             x = r.right() + 1 - w;
         else if (alignment() & Qt::AlignHCenter)
             x = r.left() + (r.width() - w) / 2;
-        Theme::drawTabular(painter, QPointF(x, y), font(), text());
+        Theme::drawTabular(painter, QPointF(x, y), drawn, text());
         return;
     }
     const QString shown = shownText();

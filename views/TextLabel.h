@@ -28,6 +28,9 @@ public:
     void setWrapping(bool on);
     // Digits laid out in equal cells (one line, never elided).
     void setTabularDigits(bool on);
+    // A one-line text that does not fit first shrinks down to this share of its size, then
+    // is elided (1 = never shrinks).
+    void setMinimumScale(qreal scale);
 
     QColor resolvedColor() const;
     // The text as drawn at the current width (elided when cut).
@@ -47,6 +50,9 @@ private:
     Qt::TextElideMode m_elide = Qt::ElideRight;
     bool m_wrap = false;
     bool m_tabular = false;
+    qreal m_minimumScale = 1;
+
+    QFont fittedFont() const;
 };
 
 // A plain-text QLabel in a font (for the few places that want QLabel itself).

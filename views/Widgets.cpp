@@ -5,8 +5,58 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace brelo {
+
+namespace {
+bool g_animations = true;
+}
+
+Spinner::Spinner(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(22, 20);
+    m_timer->setInterval(40);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 30) % 360;
+        update();
+    });
+    setObjectName(QStringLiteral("spinner"));
+}
+
+QSize Spinner::sizeHint() const { return {22, 20}; }
+
+bool Spinner::isTurning() const { return m_timer->isActive(); }
+
+void Spinner::setAnimationsEnabled(bool on) { g_animations = on; }
+bool Spinner::animationsEnabled() { return g_animations; }
+
+void Spinner::showEvent(QShowEvent* event) {
+    if (g_animations)
+        m_timer->start();
+    QWidget::showEvent(event);
+}
+
+void Spinner::hideEvent(QHideEvent* event) {
+    m_timer->stop();
+    QWidget::hideEvent(event);
+}
+
+void Spinner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A small control's ring (16 px) scaled to 0.6 about the centre.
+    const qreal d = 16 * 0.6;
+    const QRectF ring(QPointF((width() - d) / 2, (height() - d) / 2), QSizeF(d, d));
+    QPen track(Theme::primaryAt(palette(), 0.12), 1.5);
+    painter.setPen(track);
+    painter.drawEllipse(ring);
+    QPen arc(Theme::secondary(palette()), 1.5);
+    arc.setCapStyle(Qt::RoundCap);
+    painter.setPen(arc);
+    painter.drawArc(ring, -m_angle * 16, 100 * 16);
+}
 
 Hairline::Hairline(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent), m_orientation(orientation) {

@@ -7,6 +7,29 @@
 
 namespace brelo {
 
+// A small circular activity indicator: an arc turning in a 22 × 20 box. Its timer runs only
+// while it is shown and animations are on; with animations off it shows a still arc.
+class Spinner : public QWidget {
+    Q_OBJECT
+public:
+    explicit Spinner(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    bool isTurning() const;
+
+    // Process-wide switch for every animation of the views (on by default).
+    static void setAnimationsEnabled(bool on);
+    static bool animationsEnabled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    class QTimer* m_timer;
+    int m_angle = 0;
+};
+
 // A 1 px tall (or wide) strip painting a 0.5 px line in the hairline colour.
 class Hairline : public QWidget {
     Q_OBJECT

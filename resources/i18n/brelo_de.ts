@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>Über Brelo</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Details anzeigen</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Belegter Speicher</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Verbrauchte Lebensdauer</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Insgesamt geschrieben</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Betriebszeit</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Ein Sensor</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensoren %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperatur nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Dieses Laufwerk stellt keine SMART-Daten bereit.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Laufwerk erkannt: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Laufwerk neu anschließen oder einen anderen Anschluss versuchen</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Alle Laufwerke sind ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Unter Einstellungen → Laufwerke wieder einschalten.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Suche nach Laufwerken…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>Die erste Suche dauert meist nicht lange.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>Keine externen Laufwerke gefunden</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Es erscheint automatisch, sobald es angeschlossen ist. Brelo muss nicht neu gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Wird aktualisiert…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Aktualisiert %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Jetzt aktualisieren</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>Installationsprogramm wird geöffnet …</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>Kontakt</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
     </message>
 </context>
 </TS>

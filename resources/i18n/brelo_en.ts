@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>About Brelo</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Show details</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Space used</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Health</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Life used</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total written</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Power-on time</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Single sensor</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensors %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperature unavailable</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>This drive doesn't expose SMART data.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disk recognized: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Replug the drive, or try another port</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>All drives are hidden</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Turn them back on in Settings → Disks.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Scanning for drives…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>The first scan is usually quick.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>No external drives found</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>It appears automatically once connected. There's no need to relaunch Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Refreshing…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Updated %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Refresh now</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>Opening installer…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>Contact</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
     </message>
 </context>
 </TS>

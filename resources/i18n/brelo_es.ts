@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>Acerca de Brelo</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Mostrar detalles</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Espacio usado</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salud</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Vida útil consumida</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total escrito</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Tiempo encendido</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Un solo sensor</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensores %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperatura no disponible</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Esta unidad no ofrece datos SMART.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disco reconocido: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Vuelve a conectar la unidad o prueba otro puerto</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Todas las unidades están ocultas</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Vuelve a activarlas en Ajustes → Discos.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Buscando unidades…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>La primera búsqueda suele ser rápida.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>No se encontraron unidades externas</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Aparecerá automáticamente al conectarla. No hace falta volver a abrir Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Actualizando…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Actualizado %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Actualizar ahora</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>Abriendo el instalador…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>Contacto</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>À propos de Brelo</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Afficher les détails</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Espace utilisé</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Durée de vie utilisée</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total écrit</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Durée de fonctionnement</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Capteur unique</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Capteurs %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Température indisponible</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Ce disque ne fournit pas de données SMART.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disque reconnu : %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Rebranchez le disque ou essayez un autre port</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Tous les disques sont masqués</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Réactivez-les dans Réglages → Disques.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Recherche de disques…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>La première recherche est généralement rapide.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>Aucun disque externe trouvé</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Il apparaît automatiquement une fois branché. Inutile de relancer Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Actualisation…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Mis à jour %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Actualiser maintenant</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>Ouverture du programme d'installation…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>Contact</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
     </message>
 </context>
 </TS>

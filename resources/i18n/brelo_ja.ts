@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>Brelo について</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>詳細を表示</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>使用済み容量</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>寿命消費</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>総書き込み量</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>通電時間</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>センサー 1 個</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>センサー %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>温度を取得できません</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>このドライブは SMART データを提供していません。</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>ディスクを認識: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>ドライブを接続し直すか、別のポートを試してください</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>すべてのドライブが非表示です</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>設定 → ディスク で再びオンにできます。</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>ドライブを検索中…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>最初の検索は通常すぐに終わります。</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>外付けドライブが見つかりません</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>接続すると自動的に表示されます。Brelo を再起動する必要はありません。</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>更新中…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>更新 %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>今すぐ更新</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>インストーラを開いています…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>連絡先</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
     </message>
 </context>
 </TS>

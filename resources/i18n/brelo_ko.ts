@@ -282,6 +282,98 @@
     <message>
         <source>About Brelo</source>
         <translation>Brelo에 관하여</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>세부 정보 보기</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>사용 공간</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>수명 사용량</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>총 기록량</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>전원 켜짐 시간</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>단일 센서</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>센서 %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>온도를 읽을 수 없음</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>이 드라이브는 SMART 데이터를 제공하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>디스크 인식됨: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>드라이브를 다시 연결하거나 다른 포트를 사용해 보세요</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>모든 드라이브가 숨겨져 있습니다</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>설정 → 디스크에서 다시 켤 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>드라이브 검색 중…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>첫 검색은 보통 금방 끝납니다.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>외장 드라이브를 찾을 수 없음</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>연결하면 자동으로 나타납니다. Brelo를 다시 실행할 필요가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>새로 고치는 중…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>업데이트 %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>지금 새로 고침</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -428,6 +520,7 @@
         <source>Opening installer…</source>
         <translation>설치 프로그램 여는 중…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -443,6 +536,12 @@
     <message>
         <source>Contact</source>
         <translation>연락처</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>오후 8:59</translation>
     </message>
 </context>
 </TS>

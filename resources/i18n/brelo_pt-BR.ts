@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>Sobre o Brelo</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Mostrar detalhes</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Espaço usado</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Saúde</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Vida útil consumida</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total gravado</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Tempo ligado</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Sensor único</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensores %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperatura indisponível</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Esta unidade não fornece dados SMART.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disco reconhecido: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Reconecte a unidade ou tente outra porta</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Todas as unidades estão ocultas</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Ative-as novamente em Ajustes → Discos.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Procurando unidades…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>A primeira busca costuma ser rápida.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>Nenhuma unidade externa encontrada</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Ela aparece automaticamente quando conectada. Não é preciso reabrir o Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Atualizando…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Atualizado %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Atualizar agora</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>Abrindo o instalador…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>Contato</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>关于 Brelo</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>显示详细信息</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>已用空间</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康状况</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>已用寿命</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>总写入量</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>通电时间</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>单个传感器</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>传感器 %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>无法获取温度</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>此硬盘不提供 SMART 数据。</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>已识别磁盘：%@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>请重新插拔硬盘，或换一个接口</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>所有硬盘都已隐藏</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>可在“设置 → 磁盘”中重新打开。</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>正在查找硬盘…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>首次查找通常很快。</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>未找到外置硬盘</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>连接后会自动出现，无需重新启动 Brelo。</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>正在刷新…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>更新于 %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>立即刷新</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>正在打开安装程序…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>联系</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
     </message>
 </context>
 </TS>

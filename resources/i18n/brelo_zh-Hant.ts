@@ -344,6 +344,98 @@
     <message>
         <source>About Brelo</source>
         <translation>關於 Brelo</translation>
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>顯示詳細資訊</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>已用空間</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康狀況</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>已用壽命</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>總寫入量</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>通電時間</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>單一感測器</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>感測器 %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>無法取得溫度</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>此硬碟不提供 SMART 資料。</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>已識別磁碟：%@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>請重新插拔硬碟，或換一個連接埠</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>所有硬碟都已隱藏</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>可在「設定 → 磁碟」中重新開啟。</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>正在尋找硬碟…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>首次尋找通常很快。</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>找不到外接硬碟</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>連接後會自動出現，無需重新啟動 Brelo。</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>正在重新整理…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>更新於 %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>立即重新整理</translation>
     </message>
     <message>
         <source>Settings…</source>
@@ -423,6 +515,7 @@
         <source>Opening installer…</source>
         <translation>正在開啟安裝程式…</translation>
     </message>
+    <!-- area: screenshot scenes -->
     <message>
         <source>Brelo</source>
         <translation>Brelo</translation>
@@ -438,6 +531,12 @@
     <message>
         <source>Contact</source>
         <translation>聯絡</translation>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>下午8:59</translation>
     </message>
 </context>
 </TS>

@@ -31,7 +31,7 @@ bool hasLetters(QString text) {
 
 // Translations that are rightly the English text itself.
 const QSet<QPair<QString, QString>>& sameAsEnglish() {
-    static const QSet<QPair<QString, QString>> pairs{
+    static QSet<QPair<QString, QString>> pairs{
         {"de", "Normal"}, {"es", "Normal"}, {"fr", "Normal"}, {"pt-BR", "Normal"},
         {"es", "%@ h"},   {"fr", "%@ h"},   {"pt-BR", "%@ h"},
         // Settings window and About view
@@ -41,6 +41,12 @@ const QSet<QPair<QString, QString>>& sameAsEnglish() {
         {"de", "Brelo"}, {"es", "Brelo"}, {"fr", "Brelo"}, {"ja", "Brelo"}, {"ko", "Brelo"},
         {"pt-BR", "Brelo"}, {"zh-Hans", "Brelo"}, {"zh-Hant", "Brelo"},
     };
+    static const bool brand = [] {
+        for (const char* language : {"de", "es", "fr", "ja", "ko", "pt-BR", "zh-Hans", "zh-Hant"})
+            pairs.insert({QString::fromLatin1(language), QStringLiteral("Brelo")});
+        return true;
+    }();
+    (void)brand;
     return pairs;
 }
 

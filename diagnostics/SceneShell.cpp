@@ -1,0 +1,161 @@
+#include "SceneShell.h"
+
+#include "Localization.h"
+#include "Render.h"
+#include "Theme.h"
+#include "TrayGlyph.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace brelo::diagnostics {
+
+namespace {
+QColor backdrop() { return QColor::fromRgbF(0.945f, 0.949f, 0.957f); }
+QColor menuBarBackground() { return QColor::fromRgbF(0.951f, 0.955f, 0.961f); }
+QColor menuInk() { return QColor::fromRgbF(0, 0, 0, 0.82f); }
+
+int contentHeight(QWidget* content) {
+    return content->hasHeightForWidth() ? content->heightForWidth(content->width())
+                                        : content->sizeHint().height();
+}
+} // namespace
+
+SceneShell::SceneShell(int hot, std::unique_ptr<QWidget> content, QWidget* parent)
+    : QWidget(parent), m_hot(hot), m_content(std::move(content)) {
+    setObjectName(QStringLiteral("scene"));
+    setFixedWidth(sceneWidth);
+    // The content is a window of its own that never reaches a screen; it is painted into the
+    // card.
+    layOutForRender(m_content.get());
+}
+
+SceneShell::~SceneShell() = default;
+
+QRect SceneShell::cardRect() const {
+    const int w = m_content->width() > 0 ? m_content->width() : m_content->sizeHint().width();
+    return QRect(sceneWidth - cardTrailing - w, menuBarHeight + cardTop, w,
+                 contentHeight(m_content.get()));
+}
+
+QSize SceneShell::sizeHint() const {
+    return {sceneWidth, menuBarHeight + cardTop + contentHeight(m_content.get()) + cardBottom};
+}
+
+QStringList SceneShell::menuTitles(const QStringList& preferredLanguages) {
+    const QString first = preferredLanguages.value(0, QStringLiteral("en"));
+    if (first.startsWith(QLatin1String("zh")))
+        return {QStringLiteral("显示"), QStringLiteral("窗口"), QStringLiteral("帮助")};
+    return {QStringLiteral("View"), QStringLiteral("Window"), QStringLiteral("Help")};
+}
+
+void SceneShell::paintMenuBar(QPainter& painter) {
+    const QRectF bar(0, 0, sceneWidth, menuBarHeight);
+    painter.fillRect(bar, menuBarBackground());
+    painter.fillRect(QRectF(0, menuBarHeight - 0.5, sceneWidth, 0.5), QColor(0, 0, 0, 26));
+    painter.setPen(menuInk());
+    const qreal mid = menuBarHeight / 2.0;
+    auto drawText = [&](qreal x, const QString& text, const QFont& font) {
+        const QFontMetricsF fm(font);
+        painter.setFont(font);
+        painter.drawText(QPointF(x, mid - fm.height() / 2 + fm.ascent()), text);
+        return fm.horizontalAdvance(text);
+    };
+    // A neutral mark where a desktop would put its logo.
+    qreal x = 14;
+    const qreal mark = 13.5;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(menuInk());
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(x + 1.5, mid - (mark - 3) / 2, mark - 3, mark - 3));
+    painter.restore();
+    x += mark + 11;
+    x += drawText(x, localized("Brelo"), Theme::font(13, Theme::semibold)) + 18;
+    for (const QString& title : menuTitles(QLocale::system().uiLanguages()))
+        x += drawText(x, title, Theme::font(13)) + 18;
+
+    // Right side: glyph + temperature, then the clock.
+    const QFont font = Theme::font(13);
+    const QString temperature = localizedFormat("%lld°", {qlonglong(m_hot)});
+    const QString clock = localized("20:59");
+    const QFontMetricsF fm(font);
+    const qreal glyphHeight = 15;
+    const qreal glyphWidth = glyphHeight * MenubarGlyph::glyphSize.width() /
+                             MenubarGlyph::glyphSize.height();
+    qreal right = sceneWidth - 14 - fm.horizontalAdvance(clock);
+    drawText(right, clock, font);
+    right -= 13 + fm.horizontalAdvance(temperature);
+    drawText(right, temperature, font);
+    right -= 5 + glyphWidth;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QImage glyph = makeStatusGlyph(glyphVariant(), std::max<qreal>(ratio, 1) * glyphHeight /
+                                                             MenubarGlyph::glyphSize.height(),
+                                         menuInk());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(right, mid - glyphHeight / 2, glyphWidth, glyphHeight), glyph);
+    painter.restore();
+}
+
+void SceneShell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(rect(), backdrop());
+    paintMenuBar(painter);
+
+    const QRectF card = cardRect();
+    QPainterPath shape;
+    shape.addRoundedRect(card, cardRadius, cardRadius);
+
+    // Shadow: black at 16 % spread over about 14 px, 6 px lower.
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    const int steps = 14;
+    for (int i = steps; i >= 1; --i) {
+        const qreal grow = i;
+        QPainterPath layer;
+        layer.addRoundedRect(card.translated(0, 6).adjusted(-grow / 2, -grow / 2, grow / 2, grow / 2),
+                             cardRadius + grow / 2, cardRadius + grow / 2);
+        painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.16f / steps * 1.6f * (1 - qreal(i) / (steps + 1))));
+        painter.drawPath(layer);
+    }
+    painter.restore();
+
+    // The card: the content painted at the device's resolution, clipped by an antialiased
+    // rounded mask.
+    const qreal ratio = std::max<qreal>(painter.device()->devicePixelRatioF(), 1);
+    QImage image(QSize(int(std::ceil(card.width() * ratio)), int(std::ceil(card.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    m_content->render(&image, QPoint(), QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    {
+        QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+        mask.setDevicePixelRatio(ratio);
+        mask.fill(Qt::transparent);
+        QPainter m(&mask);
+        m.setRenderHint(QPainter::Antialiasing);
+        QPainterPath local;
+        local.addRoundedRect(QRectF(0, 0, card.width(), card.height()), cardRadius, cardRadius);
+        m.fillPath(local, Qt::black);
+        m.end();
+        QPainter c(&image);
+        c.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        c.drawImage(QPointF(0, 0), mask);
+    }
+    painter.drawImage(card.topLeft(), image);
+    // Inner stroke: black at 9 %, 0.5 px, inside the border.
+    QPen stroke(QColor::fromRgbF(0, 0, 0, 0.09f), 0.5);
+    painter.setPen(stroke);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), cardRadius - 0.25,
+                            cardRadius - 0.25);
+}
+
+} // namespace brelo::diagnostics

@@ -1,0 +1,233 @@
+// The screenshot renderer's offscreen scenarios, rendered in process in a light and a dark
+// palette and checked for what a person would see.
+#include "DriveList.h"
+#include "Fonts.h"
+#include "PanelView.h"
+#include "Render.h"
+#include "RenderScenarios.h"
+#include "SceneShell.h"
+#include "TextLabel.h"
+#include "Theme.h"
+#include "ImageChecks.h"
+#include "ViewTestApp.h"
+
+#include <QCryptographicHash>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace brelo;
+using namespace brelo::diagnostics;
+
+namespace {
+
+// Every scenario rendered offscreen, with its width. Add a row for each new one.
+struct Row {
+    const char* name;
+    int width;
+};
+const Row offscreenScenarios[] = {
+    {"list", 300},         {"single", 300},       {"single-list", 300},
+    {"five", 300},         {"twins", 300},        {"list-internal", 300},
+    {"internal-only", 300}, {"internal-detail", 300}, {"alias", 300},
+    {"twins-detail", 300}, {"detail", 300},       {"list-scene", 372},
+    {"detail-scene", 372}, {"detail-sick", 300},  {"broken", 300},
+    {"broken-list", 300},  {"empty", 300},        {"hidden", 300},
+};
+
+constexpr int scale = 2;
+
+struct Picture {
+    std::unique_ptr<RenderEnv> env;
+    std::unique_ptr<QWidget> view;
+    QImage image;
+};
+
+Picture render(const char* name, const QPalette& palette) {
+    test::viewApp();
+    QApplication::setPalette(palette);
+    Picture p;
+    p.env = std::make_unique<RenderEnv>();
+    p.view = buildScenarioView(QString::fromUtf8(name), *p.env);
+    if (p.view) {
+        layOutForRender(p.view.get());
+        p.image = renderToImage(p.view.get(), scale).convertToFormat(QImage::Format_ARGB32);
+    }
+    return p;
+}
+
+// The widget whose labels are painted, and where its origin lands in the picture.
+std::pair<QWidget*, QPoint> paintedContent(QWidget* root) {
+    if (auto* scene = qobject_cast<SceneShell*>(root))
+        return {scene->content(), scene->cardRect().topLeft()};
+    return {root, QPoint()};
+}
+
+QRect imageRect(QWidget* widget, QWidget* root, QPoint offset) {
+    return QRect((widget->mapTo(root, QPoint(0, 0)) + offset) * scale, widget->size() * scale);
+}
+
+// True when no ancestor (a scroll view's viewport) cuts the widget off.
+bool wholeInView(QWidget* widget, QWidget* root) {
+    for (QWidget* w = widget; w && w != root; w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        if (!parent)
+            break;
+        const QRect inParent(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+        if (!parent->rect().contains(inParent))
+            return false;
+    }
+    return true;
+}
+
+void checkPicture(const char* name, const Picture& p, int width) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(p.view);
+    ASSERT_FALSE(p.image.isNull());
+    EXPECT_EQ(p.view->width(), width);
+    EXPECT_EQ(p.image.size(), p.view->size() * scale);
+    const QRgb corner = p.image.pixel(0, 0);
+    const double share = test::inkShare(p.image, corner);
+    EXPECT_GT(share, 0.005);
+    // A scene's dark card on its light desktop covers most of the picture.
+    EXPECT_LT(share, qobject_cast<SceneShell*>(p.view.get()) ? 0.8 : 0.6);
+    EXPECT_GE(test::distinctColours(p.image), 16);
+
+    // Ink where every shown text is, and a glyph for every character.
+    const auto [content, offset] = paintedContent(p.view.get());
+    int texts = 0;
+    for (QLabel* label : content->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(content) || label->text().isEmpty() ||
+            !wholeInView(label, content))
+            continue;
+        ++texts;
+        const QRect r = imageRect(label, content, offset);
+        const QRgb background = p.image.pixel(r.topLeft().x() + 1, r.topLeft().y() + 1);
+        EXPECT_GT(test::inkIn(p.image, r, background), 10) << label->text().toStdString();
+        EXPECT_TRUE(fontCovers(label->font(), label->text())) << label->text().toStdString();
+    }
+    EXPECT_GT(texts, 1);
+}
+
+QByteArray hashOf(const QImage& image) {
+    return QCryptographicHash::hash(
+        QByteArrayView(image.constBits(), image.sizeInBytes()), QCryptographicHash::Sha256);
+}
+
+QStringList shownTexts(QWidget* root) {
+    QStringList out;
+    const auto [content, offset] = paintedContent(root);
+    (void)offset;
+    for (QLabel* label : content->findChildren<QLabel*>())
+        if (label->isVisibleTo(content))
+            out << label->text();
+    return out;
+}
+
+} // namespace
+
+TEST(Render, EveryScenarioShowsItsContentInLightAndDark) {
+    test::viewApp();
+    std::map<QByteArray, std::string> seen;
+    for (const Row& row : offscreenScenarios) {
+        const Picture light = render(row.name, Theme::lightPalette());
+        checkPicture(row.name, light, row.width);
+        const Picture dark = render(row.name, Theme::darkPalette());
+        checkPicture(row.name, dark, row.width);
+        EXPECT_LT(test::meanLuminance(dark.image), test::meanLuminance(light.image)) << row.name;
+        if (row.width == PanelView::panelWidth) {
+            EXPECT_EQ(light.image.pixel(0, 0), Theme::lightPalette().color(QPalette::Window).rgb());
+            EXPECT_EQ(dark.image.pixel(0, 0), Theme::darkPalette().color(QPalette::Window).rgb());
+            EXPECT_LT(test::meanLuminance(dark.image), 0.45) << row.name;
+            EXPECT_GT(test::meanLuminance(light.image), 0.45) << row.name;
+        }
+        // No two scenarios draw the same picture (a name falling through to "list" would).
+        const auto [it, added] = seen.emplace(hashOf(light.image), row.name);
+        EXPECT_TRUE(added) << row.name << " looks like " << it->second;
+    }
+}
+
+TEST(Render, ContentOfNamedScenarios) {
+    test::viewApp();
+    auto texts = [](const char* name) {
+        const Picture p = render(name, Theme::lightPalette());
+        return shownTexts(p.view.get()).join(QLatin1Char('\n'));
+    };
+    const QString alias = texts("alias");
+    EXPECT_TRUE(alias.contains(QStringLiteral("工作盘")));
+    EXPECT_FALSE(alias.contains(QStringLiteral("WD Blue SN570 1TB")));
+    const QString twins = texts("twins");
+    EXPECT_TRUE(twins.contains(QStringLiteral("2202")));
+    EXPECT_TRUE(twins.contains(QStringLiteral("3A19")));
+    const QString sick = texts("detail-sick");
+    EXPECT_TRUE(sick.contains(QStringLiteral("Critical warning · 3 media errors · Spare 87%")));
+    EXPECT_TRUE(sick.contains(QStringLiteral("34%")));
+    const QString broken = texts("broken");
+    EXPECT_TRUE(broken.contains(QStringLiteral("Temperature unavailable")));
+    EXPECT_TRUE(broken.contains(ReadFailure::noTemperature().message()));
+    EXPECT_TRUE(texts("empty").contains(QStringLiteral("No external drives found")));
+    EXPECT_TRUE(texts("hidden").contains(QStringLiteral("All drives are hidden")));
+    // The built-in drive's detail shows wear like any other.
+    EXPECT_TRUE(texts("internal-detail").contains(QStringLiteral("Life used")));
+}
+
+TEST(Render, AmberTemperatureAndSceneColours) {
+    test::viewApp();
+    for (const bool dark : {false, true}) {
+        const Picture p = render("list", dark ? Theme::darkPalette() : Theme::lightPalette());
+        auto* panel = qobject_cast<PanelView*>(p.view.get());
+        ASSERT_NE(panel, nullptr);
+        const QList<DriveRow*> rows = panel->list()->rows();
+        ASSERT_EQ(rows.size(), 3);
+        const QColor amber = dark ? QColor(245, 179, 71) : QColor(180, 105, 14);
+        auto temperatureRect = [&](DriveRow* row) {
+            return imageRect(row->temperatureLabel(), panel, QPoint());
+        };
+        EXPECT_GT(test::pixelsNear(p.image, temperatureRect(rows[2]), amber), 10) << dark;
+        EXPECT_EQ(test::pixelsNear(p.image, temperatureRect(rows[0]), amber), 0) << dark;
+    }
+    const Picture scene = render("list-scene", Theme::darkPalette());
+    auto near = [](QRgb p, QColor want) { return test::colourDistance(p, want.rgb()) <= 6; };
+    EXPECT_TRUE(near(scene.image.pixel(10 * scale, 60 * scale), QColor(241, 242, 244)));
+    EXPECT_TRUE(near(scene.image.pixel(186 * scale, 1 * scale), QColor(243, 244, 245)));
+    const QRgb rule = scene.image.pixel(186 * scale, 24 * scale - 1);
+    EXPECT_LT(qGray(rule), qGray(scene.image.pixel(186 * scale, 1 * scale)));
+    EXPECT_EQ(SceneShell::menuTitles({QStringLiteral("zh-Hans-CN")}),
+              QStringList({"显示", "窗口", "帮助"}));
+    EXPECT_EQ(SceneShell::menuTitles({}), QStringList({"View", "Window", "Help"}));
+}
+
+TEST(Render, NamesAndScales) {
+    const RenderScenarioTable table = renderScenarios();
+    for (const char* other : {"", "List", "nope"})
+        EXPECT_EQ(findScenario(table, QString::fromUtf8(other)).name, QStringLiteral("list"));
+    EXPECT_EQ(findScenario(table, QStringLiteral("five")).name, QStringLiteral("five"));
+    struct Case {
+        std::optional<QByteArray> value;
+        int64_t want;
+    };
+    const Case cases[] = {{std::nullopt, 2}, {"3", 3},   {"+3", 3},   {"2.5", 2},
+                          {"", 2},           {" 3", 2},  {"3 ", 2},   {"-1", -1},
+                          {"0", 0},          {"99999999999999999999", 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(parseRenderScale(c.value), c.want) << c.value.value_or("(unset)").toStdString();
+
+    // A scale that cannot give a picture gives none instead of a huge or empty image.
+    test::viewApp();
+    QWidget widget;
+    widget.resize(300, 200);
+    EXPECT_TRUE(renderToImage(&widget, 0).isNull());
+    EXPECT_TRUE(renderToImage(&widget, -1).isNull());
+    EXPECT_TRUE(renderToImage(&widget, 100000).isNull());
+    EXPECT_FALSE(renderToImage(&widget, 3).isNull());
+}
+
+// The checks themselves tell a blank picture from a drawn one.
+TEST(Render, ChecksRejectABlankPicture) {
+    QImage blank(300, 200, QImage::Format_ARGB32);
+    blank.fill(QColor(239, 239, 239));
+    EXPECT_LT(test::inkShare(blank, blank.pixel(0, 0)), 0.005);
+    EXPECT_LT(test::distinctColours(blank), 16);
+    EXPECT_EQ(test::inkIn(blank, QRect(10, 10, 50, 20), blank.pixel(0, 0)), 0);
+}

@@ -1,0 +1,188 @@
+// The program's picture modes run as a user runs them: BRELO_RENDER=<name> and --iconsheet,
+// without a display. Lines alone prove nothing (ok is printed even when a write fails), so
+// every file is checked too.
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+};
+
+Outcome runBrelo(const QStringList& arguments, const QMap<QString, QString>& env,
+             const QStringList& unset = {}) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // As a user runs it: no platform chosen, no display.
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString& name : unset)
+        environment.remove(name);
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("BRELO_EXE"), arguments);
+    Outcome run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    return run;
+}
+
+// Every offscreen scenario, its file stem and its width in pixels at scale 1. Add a row for
+// each new one.
+struct Row {
+    const char* name;
+    const char* stem;
+    int width;
+};
+const Row scenarios[] = {
+    {"list", "list", 300},
+    {"single", "single", 300},
+    {"single-list", "single-list", 300},
+    {"five", "five", 300},
+    {"twins", "twins", 300},
+    {"list-internal", "list-internal", 300},
+    {"internal-only", "internal-only", 300},
+    {"internal-detail", "internal-detail", 300},
+    {"alias", "alias", 300},
+    {"twins-detail", "twins-detail", 300},
+    {"detail", "detail", 300},
+    {"list-scene", "list-scene", 372},
+    {"detail-scene", "detail-scene", 372},
+    {"detail-sick", "detail-sick", 300},
+    {"broken", "broken", 300},
+    {"broken-list", "broken-list", 300},
+    {"empty", "empty", 300},
+    {"hidden", "hidden", 300},
+    // Any other name renders the list.
+    {"", "list", 300},
+    {"List", "list", 300},
+    {"nope", "list", 300},
+};
+
+} // namespace
+
+TEST(RenderCli, EveryScenarioWritesItsPicture) {
+    for (const Row& row : scenarios) {
+        SCOPED_TRACE(row.name);
+        const QString path = QStringLiteral("/tmp/brelo-%1.png").arg(QString::fromUtf8(row.stem));
+        QFile::remove(path);
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+        const Outcome run = runBrelo({}, {{"BRELO_RENDER", QString::fromUtf8(row.name)}},
+                                 {QStringLiteral("BRELO_RENDER_SCALE")});
+        EXPECT_EQ(run.status, 0);
+        const QRegularExpression line(QStringLiteral("\\Aok %1 %2x(\\d+)\\n\\z")
+                                          .arg(QRegularExpression::escape(path))
+                                          .arg(row.width));
+        const auto match = line.match(run.out);
+        ASSERT_TRUE(match.hasMatch()) << run.out.toStdString();
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(QFileInfo(path).lastModified(), start);
+        EXPECT_EQ(image.width(), 2 * row.width);
+        EXPECT_EQ(image.height(), 2 * match.captured(1).toInt());
+    }
+}
+
+TEST(RenderCli, ScaleFromTheEnvironment) {
+    struct Case {
+        const char* scale;
+        int width; // 0: no picture
+    };
+    const Case cases[] = {{"3", 900}, {"+3", 900}, {" 3", 600}, {"2.5", 600}, {"", 600},
+                          {"1", 300}, {"0", 0},    {"-1", 0},   {"100000", 0}};
+    const QString path = QStringLiteral("/tmp/brelo-list.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        QFile::remove(path);
+        const Outcome run = runBrelo({}, {{"BRELO_RENDER", "list"},
+                                      {"BRELO_RENDER_SCALE", QString::fromUtf8(c.scale)}});
+        EXPECT_EQ(run.status, 0);
+        if (c.width == 0) {
+            EXPECT_EQ(run.out, QStringLiteral("render failed: list\n"));
+            EXPECT_FALSE(QFile::exists(path));
+        } else {
+            EXPECT_TRUE(run.out.startsWith(QStringLiteral("ok /tmp/brelo-list.png 300x")));
+            EXPECT_EQ(QImage(path).width(), c.width);
+        }
+    }
+}
+
+TEST(RenderCli, MeasureReportsTenSizes) {
+    const Outcome run = runBrelo({}, {{"BRELO_RENDER", "measure"}});
+    EXPECT_EQ(run.status, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList names{"list3", "list-internal", "internal-only", "internal-detail",
+                            "single-detail", "single-list", "five", "detail", "broken", "empty"};
+    ASSERT_EQ(lines.size(), names.size()) << run.out.toStdString();
+    QMap<QString, int> height;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QRegularExpression form(QStringLiteral("\\A%1: fitting=300x(\\d+)\\z").arg(names[i]));
+        const auto m = form.match(lines[i]);
+        ASSERT_TRUE(m.hasMatch()) << lines[i].toStdString();
+        height[names[i]] = m.captured(1).toInt();
+    }
+    const int row = (height["list3"] - height["single-list"]) / 2;
+    EXPECT_GE(row, 56);
+    EXPECT_EQ(height["five"] - height["single-list"], 224 - row);
+    EXPECT_NE(height["detail"], height["list3"]);
+    EXPECT_NE(height["broken"], height["list3"]);
+    EXPECT_NE(height["empty"], height["list3"]);
+}
+
+TEST(RenderCli, IconSheetWithoutADisplay) {
+    const QString folder = QStringLiteral("/tmp/brelo-glyphs");
+    QStringList names;
+    for (const char* variant : {"lid", "lidvent", "system"})
+        for (const char* key : {"hot", "warm", "cool", "none", "zoom"})
+            names << QStringLiteral("%1-%2.png").arg(QLatin1String(variant), QLatin1String(key));
+    for (const QString& name : names)
+        QFile::remove(folder + QLatin1Char('/') + name);
+    const Outcome run = runBrelo({QStringLiteral("--iconsheet")}, {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QStringLiteral("ok /tmp/brelo-glyphs\n"));
+    for (const QString& name : names) {
+        const QImage image(folder + QLatin1Char('/') + name);
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        EXPECT_TRUE(image.hasAlphaChannel());
+        EXPECT_EQ(image.height(), name.endsWith(QLatin1String("zoom.png")) ? 65 : 33)
+            << name.toStdString();
+    }
+    const int cool = QImage(folder + QStringLiteral("/lid-cool.png")).width();
+    EXPECT_EQ(QImage(folder + QStringLiteral("/lid-zoom.png")).width(), 2 * cool);
+    EXPECT_EQ(QImage(folder + QStringLiteral("/lid-hot.png")).width(), cool);
+    EXPECT_LT(QImage(folder + QStringLiteral("/lid-none.png")).width(), cool);
+}
+
+// A link planted at a picture's name is replaced, never followed.
+TEST(RenderCli, PlantedLinkIsReplaced) {
+    const QString victim = QStringLiteral("/tmp/brelo-render-cli-victim");
+    const QString path = QStringLiteral("/tmp/brelo-list.png");
+    QFile::remove(path);
+    QFile::remove(victim);
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(victim, path));
+    const Outcome run = runBrelo({}, {{"BRELO_RENDER", "list"}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_FALSE(QImage(path).isNull());
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep"));
+    f.close();
+    QFile::remove(victim);
+}

@@ -1,0 +1,199 @@
+#include "DriveList.h"
+
+#include "Localization.h"
+#include "Settings.h"
+#include "Symbols.h"
+#include "TextLabel.h"
+#include "Texts.h"
+#include "Theme.h"
+#include "WarningLevels.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace brelo {
+
+namespace {
+bool reportsTrouble(const Drive& drive) {
+    return drive.reading && (drive.reading->criticalWarning != 0 || drive.reading->mediaErrors != 0);
+}
+} // namespace
+
+DriveRow::DriveRow(QWidget* parent)
+    : PlainButton(parent),
+      m_name(new TextLabel({}, Theme::font(13, Theme::medium))),
+      m_mark(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 9)),
+      m_subtitle(new TextLabel({}, Theme::font(11.5), Theme::Ink::secondary)),
+      m_temperature(new QWidget),
+      m_value(new TextLabel({}, Theme::font(22, Theme::light))),
+      m_degree(new TextLabel({}, Theme::font(11), Theme::Ink::secondary)),
+      m_noReading(new SymbolView(QStringLiteral("exclamationmark.triangle"), 14)) {
+    setObjectName(QStringLiteral("driveRow"));
+    setHoverOpacity(0.035);
+    setAccessibleDescription(localized("Show details"));
+    m_name->setObjectName(QStringLiteral("rowName"));
+    m_mark->setObjectName(QStringLiteral("rowWarning"));
+    m_subtitle->setObjectName(QStringLiteral("rowSubtitle"));
+    m_value->setObjectName(QStringLiteral("rowTemperature"));
+    m_degree->setObjectName(QStringLiteral("rowDegree"));
+    m_noReading->setObjectName(QStringLiteral("rowNoReading"));
+    m_mark->setColor(Theme::amber());
+    m_noReading->setColor(Theme::amber());
+    m_value->setTabularDigits(true);
+    m_value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_degree->setElide(Qt::ElideNone);
+    m_degree->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_temperature->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* nameLine = new QHBoxLayout;
+    nameLine->setSpacing(5);
+    nameLine->setContentsMargins(0, 0, 0, 0);
+    nameLine->addWidget(m_name, 0, Qt::AlignVCenter);
+    nameLine->addWidget(m_mark, 0, Qt::AlignVCenter);
+    nameLine->addStretch(1);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->addLayout(nameLine);
+    texts->addWidget(m_subtitle);
+
+    auto* temperature = new QHBoxLayout(m_temperature);
+    temperature->setContentsMargins(0, 0, 0, 0);
+    temperature->setSpacing(1);
+    temperature->addWidget(m_value, 0, Qt::AlignTop);
+    temperature->addWidget(m_degree, 0, Qt::AlignTop);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(0);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    row->addWidget(m_temperature, 0, Qt::AlignVCenter);
+    row->addWidget(m_noReading, 0, Qt::AlignVCenter);
+    setMinimumHeight(minimumRowHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    connect(this, &QAbstractButton::clicked, this, [this] { emit tapped(m_drive.id); });
+}
+
+void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit, int amber,
+                          int red, bool showsDivider) {
+    m_drive = drive;
+    m_showsDivider = showsDivider;
+    const bool internal = drive.isInternal;
+    m_name->setFont(internal ? Theme::font(12.5) : Theme::font(13, Theme::medium));
+    m_name->setInk(internal ? Theme::Ink::secondary : Theme::Ink::primary);
+    m_name->setText(name);
+    m_mark->setVisible(reportsTrouble(drive));
+    m_subtitle->setText(drive.subtitle());
+
+    const std::optional<int64_t> peak = drive.peak();
+    m_temperature->setVisible(peak.has_value());
+    m_noReading->setVisible(!peak.has_value());
+    QString temperatureText;
+    if (peak) {
+        temperatureText = temperatureValueText(*peak, false, unit == TempUnit::fahrenheit);
+        m_value->setFont(Theme::font(internal ? 18 : 22, Theme::light));
+        m_value->setText(temperatureText);
+        m_value->setColorFunction([peak, amber, red](const QPalette& p) {
+            return temperatureColor(peak, amber, red, p);
+        });
+        m_degree->setText(localized("°"));
+        m_degree->setContentsMargins(0, internal ? 2 : 3, 0, 0);
+        m_value->updateGeometry();
+        m_degree->updateGeometry();
+        temperatureText += m_degree->text();
+    }
+    setAccessibleName(QStringList{name, drive.subtitle(), temperatureText}.join(QLatin1Char(' ')).trimmed());
+    updateGeometry();
+    update();
+}
+
+void DriveRow::paintEvent(QPaintEvent* event) {
+    PlainButton::paintEvent(event);
+    if (!m_showsDivider)
+        return;
+    QPainter painter(this);
+    painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Theme::hairline(palette()));
+}
+
+DriveList::DriveList(Settings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_rowsBox(new QWidget),
+      m_rowsLayout(new QVBoxLayout(m_rowsBox)), m_scroll(new QScrollArea(this)),
+      m_layout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("list"));
+    m_rowsBox->setObjectName(QStringLiteral("listRows"));
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_scroll->setObjectName(QStringLiteral("listScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFixedHeight(scrollHeight);
+    m_scroll->hide();
+    m_layout->addWidget(m_rowsBox);
+    m_layout->addWidget(m_scroll);
+}
+
+QList<DriveRow*> DriveList::rows() const { return m_rows; }
+
+bool DriveList::isScrolling() const { return m_scroll->widget() == m_rowsBox; }
+
+void DriveList::setDrives(const QList<Drive>& drives, TempUnit unit) {
+    const int amber = amberLevel(m_settings.thresholdC());
+    const int red = redLevel(m_settings.thresholdC());
+
+    QList<DriveRow*> next;
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        const Drive& drive = drives[i];
+        DriveRow* row = m_byId.value(drive.id);
+        if (!row) {
+            row = new DriveRow(m_rowsBox);
+            connect(row, &DriveRow::tapped, this, &DriveList::driveSelected);
+            m_byId.insert(drive.id, row);
+        }
+        row->setContent(drive, m_settings.displayName(drive), unit, amber, red,
+                        i < drives.size() - 1);
+        next << row;
+    }
+    for (DriveRow* old : std::as_const(m_rows)) {
+        if (!next.contains(old)) {
+            m_byId.remove(old->drive().id);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    // Put the kept rows in the new order; a row already in place stays where it is.
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        if (m_rowsLayout->indexOf(next[i]) != i) {
+            m_rowsLayout->removeWidget(next[i]);
+            m_rowsLayout->insertWidget(int(i), next[i]);
+        }
+        next[i]->show();
+    }
+    m_rows = next;
+
+    const bool scroll = drives.size() >= scrollFrom;
+    if (scroll && !isScrolling()) {
+        m_layout->removeWidget(m_rowsBox);
+        m_scroll->setWidget(m_rowsBox);
+        m_rowsBox->setAutoFillBackground(false);
+        m_scroll->show();
+    } else if (!scroll && isScrolling()) {
+        m_scroll->takeWidget();
+        m_scroll->hide();
+        m_layout->insertWidget(0, m_rowsBox);
+        m_rowsBox->show();
+    }
+    updateGeometry();
+}
+
+} // namespace brelo

@@ -1,0 +1,125 @@
+#include "FooterBar.h"
+
+#include "Localization.h"
+#include "Symbols.h"
+#include "TextLabel.h"
+#include "Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace brelo {
+
+IconButton::IconButton(const QString& symbol, const QString& help, QWidget* parent)
+    : PlainButton(parent), m_symbol(new SymbolView(symbol, 11, Theme::Ink::secondary, this)) {
+    setHoverOpacity(0.08);
+    setCornerRadius(5);
+    setFixedSize(22, 20);
+    setToolTip(help);
+    setAccessibleName(help);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_symbol, 0, Qt::AlignCenter);
+}
+
+QSize IconButton::sizeHint() const { return {22, 20}; }
+QSize IconButton::minimumSizeHint() const { return {22, 20}; }
+
+EmptyState::EmptyState(QWidget* parent)
+    : QWidget(parent),
+      m_symbol(new SymbolView(QStringLiteral("externaldrive"), 20, Theme::Ink::tertiary, this)),
+      m_title(new TextLabel({}, Theme::font(13, Theme::medium), Theme::Ink::primary, this)),
+      m_subtitle(new TextLabel({}, Theme::font(11.5), Theme::Ink::secondary, this)) {
+    setObjectName(QStringLiteral("empty"));
+    m_symbol->setObjectName(QStringLiteral("emptySymbol"));
+    m_title->setObjectName(QStringLiteral("emptyTitle"));
+    m_subtitle->setObjectName(QStringLiteral("emptySubtitle"));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setElide(Qt::ElideNone);
+    m_subtitle->setAlignment(Qt::AlignHCenter);
+    m_subtitle->setWrapping(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 22, 24, 24);
+    layout->setSpacing(5);
+    layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
+    layout->addSpacing(6);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    layout->addWidget(m_subtitle);
+    setState(true, false);
+}
+
+EmptyState::Form EmptyState::formFor(bool isScanning, bool allHidden) {
+    if (allHidden)
+        return Form::allHidden;
+    return isScanning ? Form::scanning : Form::noneFound;
+}
+
+void EmptyState::setState(bool isScanning, bool allHidden) {
+    m_form = formFor(isScanning, allHidden);
+    struct Look {
+        const char* symbol;
+        const char* title;
+        const char* subtitle;
+    };
+    static const Look looks[] = {
+        {"eye.slash", "All drives are hidden", "Turn them back on in Settings → Disks."},
+        {"arrow.triangle.2.circlepath", "Scanning for drives…", "The first scan is usually quick."},
+        {"externaldrive", "No external drives found",
+         "It appears automatically once connected. There's no need to relaunch Brelo."},
+    };
+    const Look& look = looks[int(m_form)];
+    m_symbol->setSymbol(QLatin1String(look.symbol));
+    m_title->setText(localized(look.title));
+    m_subtitle->setText(localized(look.subtitle));
+    updateGeometry();
+}
+
+FooterBar::FooterBar(QWidget* parent)
+    : QWidget(parent),
+      m_status(new TextLabel({}, Theme::font(11), Theme::Ink::secondary, this)),
+      m_spinner(new Spinner(this)),
+      m_refresh(new IconButton(QStringLiteral("arrow.clockwise"), localized("Refresh now"), this)),
+      m_settings(new IconButton(QStringLiteral("gearshape"), localized("Settings…"), this)) {
+    setObjectName(QStringLiteral("footer"));
+    m_status->setObjectName(QStringLiteral("footerStatus"));
+    m_status->setTabularDigits(true);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    m_settings->setObjectName(QStringLiteral("settingsButton"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 7, 14, 7);
+    layout->setSpacing(4);
+    layout->addWidget(m_status);
+    layout->addWidget(m_spinner);
+    layout->addWidget(m_refresh);
+    layout->addSpacing(8 - 4);
+    layout->addStretch(1);
+    layout->addWidget(m_settings);
+    connect(m_refresh, &QAbstractButton::clicked, this, &FooterBar::refreshClicked);
+    connect(m_settings, &QAbstractButton::clicked, this, &FooterBar::settingsClicked);
+    setState({}, false);
+}
+
+QString FooterBar::statusTextFor(const QDateTime& updated, bool refreshing,
+                                 const QLocale& locale) {
+    if (refreshing)
+        return localized("Refreshing…");
+    return localizedFormat("Updated %@", {Theme::timeText(updated.toLocalTime().time(), locale)});
+}
+
+void FooterBar::setState(const QDateTime& updated, bool refreshing) {
+    m_status->setText(statusTextFor(updated, refreshing));
+    m_spinner->setVisible(refreshing);
+    m_refresh->setVisible(!refreshing);
+    updateGeometry();
+}
+
+QString FooterBar::statusText() const { return m_status->text(); }
+
+void FooterBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::footerTint(palette()));
+}
+
+} // namespace brelo

@@ -1,0 +1,125 @@
+#include "PanelView.h"
+
+#include "AppStore.h"
+#include "DriveDetail.h"
+#include "DriveList.h"
+#include "FooterBar.h"
+#include "Settings.h"
+#include "WarningLevels.h"
+#include "Widgets.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brelo {
+
+PanelView::PanelView(AppStore& store, Settings& settings, std::function<void()> openSettings,
+                     QWidget* parent)
+    : QWidget(parent), m_store(store), m_settings(settings),
+      m_openSettings(std::move(openSettings)), m_layout(new QVBoxLayout(this)),
+      m_detail(new DriveDetail(this)), m_list(new DriveList(settings, this)),
+      m_empty(new EmptyState(this)), m_hairline(new Hairline(Qt::Horizontal, this)),
+      m_footer(new FooterBar(this)) {
+    setObjectName(QStringLiteral("panel"));
+    setFixedWidth(panelWidth);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_detail);
+    m_layout->addWidget(m_list);
+    m_layout->addWidget(m_empty);
+    m_layout->addWidget(m_hairline);
+    m_layout->addWidget(m_footer);
+
+    connect(m_list, &DriveList::driveSelected, this, &PanelView::openDrive);
+    connect(m_detail, &DriveDetail::backClicked, this, &PanelView::backToList);
+    connect(m_footer, &FooterBar::refreshClicked, this, &PanelView::refreshNow);
+    connect(m_footer, &FooterBar::settingsClicked, this, [this] {
+        if (m_openSettings)
+            m_openSettings();
+    });
+
+    // The store keeps a value before it announces it: follow it at once.
+    connect(&store, &AppStore::drivesChanged, this, &PanelView::refresh);
+    connect(&store, &AppStore::openedIDChanged, this, &PanelView::refresh);
+    connect(&store, &AppStore::scanningChanged, this, &PanelView::refresh);
+    connect(&store, &AppStore::updatedChanged, this, &PanelView::refresh);
+    connect(&store, &AppStore::refreshingChanged, this, &PanelView::refresh);
+    // The settings announce a change before they keep it: read them on the next turn.
+    connect(&settings, &Settings::settingsChanged, this, &PanelView::scheduleRefresh);
+    refresh();
+}
+
+void PanelView::scheduleRefresh() {
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        refresh();
+    });
+}
+
+void PanelView::refresh() {
+    const QList<Drive> visible = m_store.visibleDrives();
+    const TempUnit unit = m_settings.unit();
+    const int threshold = m_settings.thresholdC();
+    QWidget* shown = m_empty;
+    const QString opened = m_store.openedID();
+    const Drive* openedDrive = nullptr;
+    if (!opened.isEmpty()) {
+        for (const Drive& d : visible) {
+            if (d.id == opened) {
+                openedDrive = &d;
+                break;
+            }
+        }
+    }
+    if (openedDrive) {
+        m_detail->setContent(*openedDrive, m_settings.displayName(*openedDrive), unit,
+                             amberLevel(threshold), redLevel(threshold), visible.size() > 1);
+        shown = m_detail;
+    } else if (!visible.isEmpty()) {
+        m_list->setDrives(visible, unit);
+        shown = m_list;
+    } else {
+        m_empty->setState(m_store.scanning(), !m_store.drives().isEmpty());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_list),
+                       static_cast<QWidget*>(m_empty)})
+        w->setVisible(w == shown);
+    m_footer->setState(m_store.updated(), m_store.refreshing());
+    updateGeometry();
+}
+
+QWidget* PanelView::content() const {
+    for (QWidget* w : {static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_list),
+                       static_cast<QWidget*>(m_empty)})
+        if (!w->isHidden())
+            return w;
+    return nullptr;
+}
+
+void PanelView::openDrive(const QString& id) { m_store.setOpenedID(id); }
+
+void PanelView::backToList() { m_store.setOpenedID(QString()); }
+
+void PanelView::refreshNow() { m_store.refresh(true); }
+
+int PanelView::heightForWidth(int) const {
+    m_layout->activate();
+    if (m_layout->hasHeightForWidth())
+        return m_layout->totalHeightForWidth(panelWidth);
+    return m_layout->totalSizeHint().height();
+}
+
+int PanelView::fittingHeight() const { return heightForWidth(panelWidth); }
+
+QSize PanelView::sizeHint() const { return {panelWidth, fittingHeight()}; }
+
+void PanelView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+}
+
+} // namespace brelo
