@@ -148,6 +148,7 @@ void UpdatesSection::rebuild() {
         break;
     }
     layout()->addWidget(m_block);
+    m_block->show(); // at once, not on the next turn
 }
 
 QWidget* UpdatesSection::makeHeader() {

@@ -2,6 +2,7 @@
 #include "Updater.h"
 
 #include "BuildInfo.h"
+#include "HttpsFeedServer.h"
 #include "Localization.h"
 #include "Notifications.h"
 #include "PreferenceStore.h"
@@ -12,7 +13,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -48,19 +48,6 @@ public:
     QList<NotificationRequest> posted;
 };
 
-bool run(const QString& program, const QStringList& args, const QString& dir) {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << ": "
-                      << p.readAll().toStdString();
-        return false;
-    }
-    return true;
-}
-
 // Runs the event loop until done is called (or a generous limit passes).
 void await(const std::function<void(std::function<void()>)>& operation) {
     QEventLoop loop;
@@ -95,64 +82,18 @@ class UpdaterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         app();
-        dir = new QTemporaryDir;
-        ASSERT_TRUE(dir->isValid());
-        const QString d = dir->path();
-        QDir().mkpath(d + "/www");
-        QFile ext(d + "/server.ext");
-        ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
-        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-                  "extendedKeyUsage=serverAuth\n");
-        ext.close();
-        const QString ec = "ec:" + d + "/ec.pem";
-        ASSERT_TRUE(run("openssl", {"ecparam", "-name", "prime256v1", "-out", "ec.pem"}, d));
-        ASSERT_TRUE(run("openssl",
-                        {"req", "-x509", "-newkey", ec, "-nodes", "-keyout", "ca.key", "-out",
-                         "ca.pem", "-days", "2", "-subj", "/CN=Brelo Test CA", "-addext",
-                         "basicConstraints=critical,CA:TRUE", "-addext",
-                         "keyUsage=critical,keyCertSign,cRLSign"},
-                        d));
-        ASSERT_TRUE(run("openssl",
-                        {"req", "-newkey", ec, "-nodes", "-keyout", "server.key", "-out",
-                         "server.csr", "-subj", "/CN=127.0.0.1"},
-                        d));
-        ASSERT_TRUE(
-            run("openssl",
-                {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                 "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"},
-                d));
-
-        const QList<QSslCertificate> ca = QSslCertificate::fromPath(d + "/ca.pem");
-        ASSERT_EQ(ca.size(), 1);
-        testTls = QSslConfiguration::defaultConfiguration();
-        testTls.setCaCertificates(ca); // the test CA and nothing else
-
-        server = new QProcess;
-        server->start(BRELO_PYTHON3,
-                      {BRELO_SOURCE_DIR "/tests/support/https_server.py", "--cert",
-                       d + "/server.pem", "--key", d + "/server.key", "--root", d + "/www"});
-        ASSERT_TRUE(server->waitForStarted(10000));
-        QByteArray line;
-        while (!line.endsWith('\n') && server->waitForReadyRead(10000))
-            line += server->readLine();
-        ASSERT_TRUE(line.startsWith("PORT "))
-            << line.toStdString() << server->readAllStandardError().toStdString();
-        port = line.mid(5).trimmed().toInt();
+        server = new test::HttpsFeedServer;
+        QString error;
+        ASSERT_TRUE(server->start(&error)) << error.toStdString();
     }
 
     static void TearDownTestSuite() {
-        if (server) {
-            server->kill();
-            server->waitForFinished();
-        }
         delete server;
         server = nullptr;
-        delete dir;
-        dir = nullptr;
     }
 
     void SetUp() override {
-        ASSERT_GT(port, 0);
+        ASSERT_GT(server->port(), 0);
         static int counter = 0;
         prefs = std::make_unique<PreferenceStore>(
             QStringLiteral("brelo.updatertest.%1").arg(++counter));
@@ -166,14 +107,9 @@ protected:
             prefs->removePersistentDomain();
     }
 
-    static QUrl https(const QString& path) {
-        return QUrl(QStringLiteral("https://127.0.0.1:%1/%2").arg(port).arg(path));
-    }
+    static QUrl https(const QString& path) { return server->https(path); }
     static QString serve(const QString& name, const QByteArray& content) {
-        QFile f(dir->filePath("www/" + name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-        return name;
+        return server->serve(name, content);
     }
     static QByteArray releaseJson(const QString& version, const QString& url = "https://x/a.dmg",
                                   const QString& digest = QString(64, '0')) {
@@ -192,7 +128,7 @@ protected:
         UpdaterServices services;
         services.notifications = &notifications;
         if (!systemCAs)
-            services.tls = testTls;
+            services.tls = server->tls();
         services.openFile = [this](const QUrl& url) { opened.append(url); };
         services.now = [this] { return clock; };
         updater = std::make_unique<Updater>(*prefs, address, services);
@@ -220,10 +156,7 @@ protected:
         return r;
     }
 
-    static inline QTemporaryDir* dir = nullptr;
-    static inline QProcess* server = nullptr;
-    static inline int port = 0;
-    static inline QSslConfiguration testTls;
+    static inline test::HttpsFeedServer* server = nullptr;
 
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<Updater> updater;
@@ -359,7 +292,7 @@ TEST_F(UpdaterTest, FailedCheckKeepsTheEarlierOffer) {
     Updater& u = make(https(serve("offer.json", feedJson({releaseJson("9.0")}))));
     check(false);
     ASSERT_EQ(u.state().kind, Kind::available);
-    QFile::remove(dir->filePath("www/offer.json"));
+    QFile::remove(server->filePath("www/offer.json"));
     check(false);
     EXPECT_EQ(u.state().kind, Kind::checkFailed);
     ASSERT_TRUE(u.offeredRelease());
@@ -562,7 +495,7 @@ TEST_F(UpdaterTest, RefusedLinksMakeNoRequest) {
         "//" + hostPort + "/Brelo-9.0.dmg",
         "/download/Brelo-9.0.dmg",
         "ftp://" + hostPort + "/Brelo-9.0.dmg",
-        "file://" + dir->filePath("www/Brelo-9.0.dmg"), // a published feed never reads local files
+        "file://" + server->filePath("www/Brelo-9.0.dmg"), // a published feed never reads local files
         "https://exa mple/x.dmg",
         "",
     };
@@ -587,7 +520,7 @@ TEST_F(UpdaterTest, RefusedLinksMakeNoRequest) {
 
 TEST_F(UpdaterTest, LocalFeedAndImage) {
     // The end-to-end self-check's path: a "file" feed naming a "file" image.
-    const QString folder = dir->filePath("local");
+    const QString folder = server->filePath("local");
     QDir().mkpath(folder);
     const QByteArray image = "a fake dmg for update integration test";
     QFile f(folder + "/Brelo-99.0.dmg");
