@@ -1,28 +1,23 @@
 #include "LiveAppChecks.h"
 
+#include "AppDelegate.h"
 #include "AppStore.h"
 #include "DesktopInput.h"
 #include "Fixtures.h"
+#include "LiveChecks.h"
 #include "PanelController.h"
 #include "SelfCheck.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
 
-#include <cmath>
 
 namespace brelo::diagnostics {
 
 namespace {
 
-// Runs the application's loop for a while: timers, animations and input go on meanwhile.
 void wait(double seconds) {
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(std::lround(seconds * 1000)), Qt::PreciseTimer, &loop,
-                       &QEventLoop::quit);
-    loop.exec();
+    waitSeconds(seconds);
 }
 
 // A press and its release on the tray icon.
@@ -31,14 +26,15 @@ void click(PanelController& panel) {
     panel.handleClickEdge(true);
 }
 
-int finishCheck(int failures) {
-    printLine(failures == 0 ? QStringLiteral("全部通过")
-                            : QStringLiteral("%1 项失败").arg(failures));
-    return failures == 0 ? 0 : 1;
-}
-
 void exitWith(int status) {
     QCoreApplication::exit(status);
+}
+
+// The checks need the attached panel; the application always attaches one.
+PanelController* panelOf(AppDelegate& delegate) {
+    if (!delegate.panel)
+        exitWith(1);
+    return delegate.panel;
 }
 
 QPointF centreOf(const QRect& rect) {
@@ -66,7 +62,12 @@ void printPopoverFrame(const QString& label, const PanelController& panel) {
                   .arg(f.y()));
 }
 
-void runAnchorCheck(PanelController& panel, AppStore& store) {
+void runAnchorCheck(AppDelegate& delegate) {
+    PanelController* attached = panelOf(delegate);
+    if (!attached)
+        return;
+    PanelController& panel = *attached;
+    AppStore& store = delegate.store();
     const QList<Drive> samples = sampleDrives();
     store.replaceDrives(samples);
     click(panel);
@@ -86,7 +87,11 @@ void runAnchorCheck(PanelController& panel, AppStore& store) {
     exitWith(0);
 }
 
-void runPopoverTimingCheck(PanelController& panel) {
+void runPopoverTimingCheck(AppDelegate& delegate) {
+    PanelController* attached = panelOf(delegate);
+    if (!attached)
+        return;
+    PanelController& panel = *attached;
     printLine(QStringLiteral("NSPopover 真机时序"));
     int failures = 0;
     const auto check = checker(failures);
@@ -125,10 +130,14 @@ void runPopoverTimingCheck(PanelController& panel) {
     check(QStringLiteral("孤立 release 后面板状态不变"), open());
     clickWait(0.6);
     check(QStringLiteral("正常点击仍能关闭"), !open());
-    exitWith(finishCheck(failures));
+    finishLiveCheck(failures);
 }
 
-void runHoverCheck(PanelController& panel) {
+void runHoverCheck(AppDelegate& delegate) {
+    PanelController* attached = panelOf(delegate);
+    if (!attached)
+        return;
+    PanelController& panel = *attached;
     panel.hoverOverride = true;
     const QRect button = panel.buttonScreenRect();
     printLine(QStringLiteral("按钮屏幕矩形 ") + rectString(button) + QStringLiteral("，当前前台 ") +
@@ -235,7 +244,7 @@ void runHoverCheck(PanelController& panel) {
 
     panel.hoverOverride.reset();
     panel.resetPointerLocation();
-    exitWith(finishCheck(failures));
+    finishLiveCheck(failures);
 }
 
 } // namespace brelo::diagnostics

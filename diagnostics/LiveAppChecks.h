@@ -1,4 +1,4 @@
-// The checks that run inside the launched application and drive its panel controller the way
+// The panel's checks inside the launched application: they drive the panel controller the way
 // the tray icon, hover and presses elsewhere do, then read back what a user would see. Each
 // ends the application loop with its exit status.
 #pragma once
@@ -7,7 +7,7 @@
 #include <QString>
 
 namespace brelo {
-class AppStore;
+class AppDelegate;
 class PanelController;
 } // namespace brelo
 
@@ -19,10 +19,10 @@ void printPopoverFrame(const QString& label, const PanelController& panel);
 QString rectString(const QRect& rect);
 
 // --anchortest: four frame lines; always status 0.
-void runAnchorCheck(PanelController& panel, AppStore& store);
+void runAnchorCheck(AppDelegate& delegate);
 // --uitest: the open/close timing table.
-void runPopoverTimingCheck(PanelController& panel);
+void runPopoverTimingCheck(AppDelegate& delegate);
 // --hovertest: hover open, exit, pinning and outside clicks; status 1 without tray geometry.
-void runHoverCheck(PanelController& panel);
+void runHoverCheck(AppDelegate& delegate);
 
 } // namespace brelo::diagnostics

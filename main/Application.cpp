@@ -1,12 +1,14 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "AppPanel.h"
 #include "AppSession.h"
 #include "AppStore.h"
 #include "BuildInfo.h"
 #include "Entry.h"
 #include "Fixtures.h"
 #include "Instances.h"
+#include "LiveAppChecks.h"
 #include "LiveChecks.h"
 #include "Localization.h"
 #include "Migration.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,6 +38,9 @@ struct LiveCheck {
     void (*run)(AppDelegate&);
 };
 const LiveCheck liveChecks[] = {
+    {&LaunchOptions::anchorTest, diagnostics::runAnchorCheck},
+    {&LaunchOptions::uiTest, diagnostics::runPopoverTimingCheck},
+    {&LaunchOptions::hoverTest, diagnostics::runHoverCheck},
     {&LaunchOptions::menubarTest, diagnostics::runMenubarCheck},
 };
 
@@ -116,6 +122,9 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     QApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build::appId));
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QString::fromLatin1(build::appId),
+        QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(build::appId) + QStringLiteral(".svg"))));
     installTranslations();
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -131,6 +140,7 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     if (options.menubarTest)
         store.replaceDrives(diagnostics::sampleDrives());
     AppDelegate delegate(store, appDefaults, std::make_unique<SystemTrayItem>(), options);
+    AppPanel panel(delegate);
 
     QTimer::singleShot(0, &delegate, &AppDelegate::launch);
     for (const LiveCheck& check : liveChecks)

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -40,6 +41,19 @@ bool statusNotifierHostPresent() {
         return false;
     QDBusInterface properties(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
     return properties.property("IsStatusNotifierHostRegistered").toBool();
+}
+
+void requestEmbeddedSize(unsigned long window, QSize size) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !window || size.isEmpty())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const uint32_t managed = 0;
+    xcb_change_window_attributes(connection, window, XCB_CW_OVERRIDE_REDIRECT, &managed);
+    const uint32_t extent[] = {uint32_t(size.width()), uint32_t(size.height())};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         extent);
+    xcb_flush(connection);
 }
 
 namespace {

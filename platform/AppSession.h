@@ -2,6 +2,7 @@
 // show its icon on, and a clean quit when the session asks it to end.
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,11 @@ std::optional<QString> missingDisplay();
 // True when a StatusNotifierItem host (a watcher with a registered host) is on the session
 // bus; such a tray shows the icon instead of an XEmbed tray.
 bool statusNotifierHostPresent();
+
+// Asks the XEmbed tray holding window for size. The tray sizes its slot from such a request;
+// Qt's tray window bypasses the window manager, which would hide the request from the tray,
+// so that flag is dropped first. Nothing happens off X11.
+void requestEmbeddedSize(unsigned long window, QSize size);
 
 // From now on SIGTERM ends the running event loop normally (exit status 0). Call once, on
 // the main thread, after the application object exists.

@@ -1,5 +1,7 @@
 #include "FreedesktopNotifications.h"
 
+#include "PreferenceStore.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -61,7 +63,9 @@ void FreedesktopNotifications::post(const NotificationRequest& request)
 
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
                                                        QStringLiteral("Notify"));
-    call.setArguments({QStringLiteral("Brelo"), replaces, QString(), request.title, request.body,
+    // The application icon, installed in the icon theme under the application id.
+    const QString appIcon = QString::fromLatin1(PreferenceStore::applicationDomain);
+    call.setArguments({QStringLiteral("Brelo"), replaces, appIcon, request.title, request.body,
                        QStringList{defaultAction, QString()}, hints, int(-1)});
 
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

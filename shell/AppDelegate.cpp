@@ -147,6 +147,8 @@ QStringList AppDelegate::menuItemTitles() {
 void AppDelegate::showContextMenu() {
     QMenu* menu = makeMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToShow, this, [this] { emit contextMenuTracking(true); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { emit contextMenuTracking(false); });
     const QRect icon = m_tray->geometry();
     menu->popup(icon.isEmpty() ? QCursor::pos() : QPoint(icon.left(), icon.bottom() + 4));
 }

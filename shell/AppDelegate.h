@@ -17,6 +17,7 @@ class QWidget;
 namespace brelo {
 
 class AppStore;
+class PanelController;
 class PreferenceStore;
 class Updater;
 
@@ -74,6 +75,8 @@ public:
     void quit();
 
     WindowHooks windows;
+    // The panel's controller, once the panel is attached.
+    PanelController* panel = nullptr;
 
     // Tells once, on standard error and in a notification, that no tray shows the icon.
     void reportMissingTray();
@@ -86,6 +89,8 @@ public:
 signals:
     // A coalesced model change was applied to the tray item; the panel follows here.
     void modelApplied();
+    // The context menu opened (true) or closed (false).
+    void contextMenuTracking(bool tracking);
 
 private:
     void observeModel();

@@ -186,6 +186,23 @@ bool anyMouseButtonDown() {
     return down;
 }
 
+std::optional<QRect> x11ScreenRect(WId window) {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window);
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, rootWindow(c), 0, 0), nullptr);
+    std::optional<QRect> rect;
+    if (geometry && origin)
+        rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    return rect;
+}
+
 QString frontmostApplicationName() {
     xcb_connection_t* c = x11Connection();
     if (!c)

@@ -1,5 +1,6 @@
 #include "PanelController.h"
 
+#include "AppDelegate.h"
 #include "AppStore.h"
 #include "PanelLevel.h"
 #include "PanelPlacement.h"
@@ -92,11 +93,6 @@ PanelAnchor PanelController::anchor() const {
     return {buttonScreenRect(), m_pressPointer};
 }
 
-void PanelController::later(double seconds, std::function<void()> block) {
-    const int ms = seconds <= 0 ? 0 : static_cast<int>(std::lround(seconds * 1000));
-    QTimer::singleShot(ms, this, std::move(block));
-}
-
 // Open and close -----------------------------------------------------------------------------
 
 void PanelController::perform(PopoverMachine::Action action, bool activate) {
@@ -139,7 +135,7 @@ void PanelController::showPopover(bool retry, bool activate) {
         m_surface.performClose();
         if (retry)
             return;
-        later(retryShowDelay, [this, attempt, activate] {
+        scheduleOnMainRunLoop(this, retryShowDelay, [this, attempt, activate] {
             if (attempt == m_showAttempt)
                 showPopover(true, activate);
         });
@@ -180,7 +176,7 @@ void PanelController::showPopover(bool retry, bool activate) {
             log(QStringLiteral("hover tracking 启动"));
             m_hoverTrackTimer->start();
         }
-        later(repositionDelay, [this] { repositionPopover(); });
+        scheduleOnMainRunLoop(this, repositionDelay, [this] { repositionPopover(); });
         return;
     }
 
@@ -189,7 +185,7 @@ void PanelController::showPopover(bool retry, bool activate) {
         m_store->panelVisible = false;
     if (retry)
         return;
-    later(retryDroppedShowDelay, [this, attempt, activate] {
+    scheduleOnMainRunLoop(this, retryDroppedShowDelay, [this, attempt, activate] {
         if (attempt != m_showAttempt || m_machine.visible || m_machine.closing)
             return;
         log(QStringLiteral("show 被丢弃，重试"));
@@ -239,14 +235,14 @@ void PanelController::popoverWillClose() {
         m_monitor.remove();
 
     const quint64 generation = ++m_closeGeneration;
-    later(willCloseTimeout, [this, generation] {
+    scheduleOnMainRunLoop(this, willCloseTimeout, [this, generation] {
         // A later close has its own watchdog; this one only settles the close that armed it.
         if (generation != m_closeGeneration || !m_machine.closing)
             return;
         log(QStringLiteral("didClose 超时未到，强制收敛状态机"));
         const auto action = m_machine.forceSettle();
         if (action == PopoverMachine::Action::reopen)
-            later(0, [this] { showPopover(false, true); });
+            scheduleOnMainRunLoop(this, 0, [this] { showPopover(false, true); });
         else if (m_surface.isShown())
             m_surface.performClose();
     });
@@ -261,7 +257,7 @@ void PanelController::popoverDidClose() {
         QStringLiteral(" visible=") + flag(m_machine.visible) + QStringLiteral(" closing=") +
         flag(m_machine.closing));
     if (action == PopoverMachine::Action::reopen) {
-        later(0, [this] {
+        scheduleOnMainRunLoop(this, 0, [this] {
             log(QStringLiteral("reopen → 重新 show activate=") + flag(m_machine.pendingFocused));
             showPopover(false, m_machine.pendingFocused);
         });
@@ -310,14 +306,6 @@ void PanelController::handleClickEdge(bool release) {
 
 void PanelController::handleRightClick() {
     perform(m_machine.requestClose(), true);
-    if (!m_host.showMenu || !m_host.buttonExists())
-        return;
-    m_suppressHover = true;
-    QPointer<PanelController> self(this);
-    m_host.showMenu([self] {
-        if (self)
-            self->m_suppressHover = false;
-    });
 }
 
 void PanelController::hoverEntered() {

@@ -46,8 +46,6 @@ public:
         // Monotonic seconds.
         std::function<double()> clock;
         std::function<void(const QString&)> log = [](const QString&) {};
-        // Pops the context menu up under the button; calls done() once it has closed.
-        std::function<void(std::function<void()> done)> showMenu;
     };
 
     // Timings in seconds.
@@ -79,6 +77,7 @@ public:
     // The hover dwell's end and one hover-exit check; their timers call them.
     void hoverDwellOpen();
     void hoverTrackingTick();
+    // A right click: the panel closes (the delegate shows the menu).
     void handleRightClick();
     void hoverEntered();
     void hoverExited();
@@ -116,7 +115,6 @@ private:
     double now() const;
     void log(const QString& text) const { m_host.log(text); }
     PanelAnchor anchor() const;
-    void later(double seconds, std::function<void()> block);
 
     PanelSurface& m_surface;
     OutsideClickMonitor& m_monitor;

@@ -21,6 +21,8 @@ namespace {
 
 // Qt's own window for an icon in an XEmbed tray.
 constexpr const char* embedWidgetName = "QSystemTrayIconSys";
+// The side of Qt's tray window, the smallest slot a tray gives.
+constexpr int embedSide = 22;
 // The side of the square picture handed to a StatusNotifierItem host.
 constexpr int squareSide = 64;
 
@@ -140,10 +142,13 @@ void SystemTrayItem::fitEmbedWidget() {
     QWidget* w = embedWidget();
     if (!w || m_embedSize.isEmpty())
         return;
-    // The tray gives the window the width it asks for; the height stays the tray's.
-    const int width = std::max(m_embedSize.width(), w->minimumWidth());
-    if (w->width() != width)
-        w->resize(width, w->height());
+    // The tray sizes its slot from the window's minimum size, read again on a resize
+    // request; the height stays the tray's.
+    const int width = std::max(m_embedSize.width(), embedSide);
+    if (w->width() == width && w->minimumWidth() == width)
+        return;
+    w->setMinimumSize(width, embedSide);
+    requestEmbeddedSize(w->winId(), QSize(width, w->height()));
 }
 
 bool SystemTrayItem::isDocked() const {
@@ -161,6 +166,11 @@ void SystemTrayItem::setHostMenu(QMenu* menu) {
 }
 
 bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
+    // The glyph and title colours follow the palette (light or dark desktop).
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_shown.hasImage) {
+        apply(m_shown.appearance);
+        return false;
+    }
     if (!watched->isWidgetType() || watched->objectName() != QLatin1String(embedWidgetName))
         return false;
     switch (event->type()) {

@@ -1,5 +1,7 @@
 // The panel's open/close controller over a scriptable surface (drops, withheld notices,
 // leftovers), the real panel window's notices, click and hover routing, and placement.
+#include "AppDelegate.h"
+#include "AppPanel.h"
 #include "AppStore.h"
 #include "Fixtures.h"
 #include "PanelController.h"
@@ -7,11 +9,12 @@
 #include "PanelWindow.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
-#include "TrayInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -109,8 +112,6 @@ struct Rig {
     double t = 100;
     bool highlight = false, hoverSetting = true, settingsVisible = false, buttonsDown = false;
     bool active = false;
-    int menus = 0;
-    std::function<void()> closeMenu;
     QRect button{1001, 1, 22, 22};
     QPointF pointer{1012, 12};
     std::unique_ptr<PanelController> panel;
@@ -127,10 +128,6 @@ struct Rig {
         host.systemPointer = [this] { return pointer; };
         host.clock = [this] { return t; };
         host.log = [this](const QString& line) { log << line; };
-        host.showMenu = [this](std::function<void()> done) {
-            ++menus;
-            closeMenu = std::move(done);
-        };
         panel = std::make_unique<PanelController>(surface, monitor, store, host);
     }
 
@@ -408,23 +405,11 @@ TEST(PanelController, HoverIsEnabledByOverrideOrSettingAndQuietUnderSettingsAndM
         r.panel->hoverOverride = c.override_;
         r.hoverSetting = c.setting;
         r.settingsVisible = c.settingsVisible;
-        if (c.menuOpen)
-            r.panel->handleRightClick();
+        r.panel->setSuppressHover(c.menuOpen);
         r.panel->hoverEntered();
         pump(450);
         EXPECT_EQ(r.surface.shown, c.opens) << c.setting << c.settingsVisible << c.menuOpen;
     }
-}
-
-TEST(PanelController, RightClickClosesShowsMenuAndQuietsHoverUntilItCloses) {
-    Rig r;
-    r.click();
-    r.panel->handleRightClick();
-    EXPECT_TRUE(r.panel->machine().closing);
-    EXPECT_EQ(r.menus, 1);
-    EXPECT_TRUE(r.panel->suppressHover());
-    r.closeMenu();
-    EXPECT_FALSE(r.panel->suppressHover());
 }
 
 TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePins) {
@@ -448,38 +433,64 @@ TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePin
     EXPECT_EQ(h.surface.activations, 1);
 }
 
-TEST(TrayInputTest, TrayWidgetEventsDriveTheController) {
-    Rig r;
-    QWidget tray;
-    tray.setObjectName(QLatin1String(TrayInput::trayWidgetName));
-    TrayInput input(*r.panel, nullptr);
-    const auto send = [&](QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
-        QMouseEvent event(type, QPointF(5, 5), QPointF(1006, 6), button,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-        QCoreApplication::sendEvent(&tray, &event);
-        r.t += 0.05;
+namespace {
+
+struct FakeTray : TrayItem {
+    void apply(const TrayAppearance&) override {}
+    bool isDocked() const override { return true; }
+    QRect geometry() const override { return QRect(1001, 1, 22, 22); }
+    void setHostMenu(QMenu*) override {}
+};
+
+} // namespace
+
+TEST(AppPanelTest, TrayItemMenuAndPanelPressesDriveThePanel) {
+    app();
+    PreferenceStore prefs(QStringLiteral("test.panel.app"));
+    Settings settings(prefs);
+    settings.setHoverOpen(true);
+    AppStore store(settings, false);
+    store.replaceDrives(diagnostics::sampleDrives());
+    auto* tray = new FakeTray;
+    AppDelegate delegate(store, prefs, std::unique_ptr<TrayItem>(tray), LaunchOptions{});
+    AppPanel attached(delegate);
+    ASSERT_EQ(delegate.panel, &attached.controller());
+    PanelController& panel = attached.controller();
+    PanelWindow& window = attached.window();
+    EXPECT_TRUE(window.animated());
+
+    emit tray->pressed();
+    emit tray->released();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(panel.machine().visible);
+
+    // A right click closes the panel and shows the menu; hover is quiet while the menu is open.
+    emit tray->contextMenuRequested();
+    EXPECT_TRUE(panel.machine().closing);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(panel.suppressHover());
+    menu->close();
+    EXPECT_FALSE(panel.suppressHover());
+    ASSERT_TRUE(pumpUntil([&] { return !panel.isShown() && !panel.machine().closing; }));
+
+    // Hover opens without activation; a press inside the panel pins it.
+    panel.pointerLocation = [] { return QPointF(1012, 12); };
+    emit tray->left(); // after a click, hover needs the pointer to leave first
+    emit tray->entered();
+    ASSERT_TRUE(pumpUntil([&] { return window.isVisible(); }, 1000));
+    EXPECT_TRUE(panel.openedByHover());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.windowHandle(), &press);
+    EXPECT_FALSE(panel.openedByHover());
+    EXPECT_FALSE(panel.hoverTracking());
+
+    struct Case {
+        bool check, anim, animates;
     };
-    // Press, release, then the fast second press as a double click, release: open, then closed.
-    send(QEvent::MouseButtonPress);
-    send(QEvent::MouseButtonRelease);
-    EXPECT_TRUE(r.panel->machine().visible);
-    send(QEvent::MouseButtonDblClick);
-    send(QEvent::MouseButtonRelease);
-    EXPECT_FALSE(r.panel->machine().visible);
-    EXPECT_TRUE(r.panel->machine().closing);
-    pumpUntil([&] { return !r.panel->machine().closing; });
-
-    QEvent leave(QEvent::Leave), enter(QEvent::Enter);
-    QCoreApplication::sendEvent(&tray, &leave);
-    QCoreApplication::sendEvent(&tray, &enter);
-    EXPECT_TRUE(r.panel->hoverOpenPending());
-    QCoreApplication::sendEvent(&tray, &leave);
-    EXPECT_FALSE(r.panel->hoverOpenPending());
-
-    send(QEvent::MouseButtonPress, Qt::RightButton);
-    EXPECT_EQ(r.menus, 0) << "the menu comes on the release";
-    send(QEvent::MouseButtonRelease, Qt::RightButton);
-    EXPECT_EQ(r.menus, 1);
+    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}})
+        EXPECT_EQ(AppPanel::animates(c.check, c.anim), c.animates) << c.check << c.anim;
 }
 
 // The real window: notices in order, did-close never inside the close call.

@@ -97,3 +97,33 @@ TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
 }
 
 } // namespace
+
+namespace {
+
+// The install puts the applications menu's entry, starting the installed program, and the
+// application icon in the hicolor theme.
+TEST(Install, MenuEntryAndIcon) {
+    QTemporaryDir root;
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESTDIR", root.path());
+    install.setProcessEnvironment(env);
+    install.start("cmake", {"--install", BRELO_BINARY_DIR});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const QString installed = QString::fromUtf8(install.readAllStandardOutput());
+    const QRegularExpression entryLine("Installing: (\\S+/share/applications/com\\.korvale\\.brelo\\.desktop)");
+    const auto entry = entryLine.match(installed);
+    ASSERT_TRUE(entry.hasMatch()) << installed.toStdString();
+    QFile desktop(entry.captured(1));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(desktop.readAll());
+    const auto exec = QRegularExpression("^Exec=(\\S+)$", QRegularExpression::MultilineOption).match(text);
+    ASSERT_TRUE(exec.hasMatch());
+    EXPECT_TRUE(QFile::exists(root.path() + exec.captured(1))) << "the installed program";
+    EXPECT_TRUE(text.contains("\nIcon=com.korvale.brelo\n"));
+    EXPECT_TRUE(installed.contains("/share/icons/hicolor/scalable/apps/com.korvale.brelo.svg"));
+}
+
+} // namespace

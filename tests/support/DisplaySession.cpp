@@ -1,0 +1,162 @@
+#include "DisplaySession.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace brelo::test {
+
+namespace {
+
+// Starts a program that prints one line when it is ready and returns that line.
+QString startAndReadLine(QProcess& process, const QString& program, const QStringList& args) {
+    process.setProgram(program);
+    process.setArguments(args);
+    process.start();
+    if (!process.waitForStarted(5000))
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.canReadLine() && clock.elapsed() < 10000)
+        process.waitForReadyRead(200);
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+struct TreeLine {
+    int depth;
+    unsigned long id;
+    QString wmClass;
+    QRect rect; // on the screen
+};
+
+// The lines of "xwininfo -root -tree": window id, class and absolute rectangle, by depth.
+QList<TreeLine> parseTree(const QString& text) {
+    static const QRegularExpression line(
+        R"re(^(\s*)(0x[0-9a-f]+) .*?\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$)re");
+    static const QRegularExpression cls(R"re(\("([^"]*)" "([^"]*)"\))re");
+    QList<TreeLine> out;
+    for (const QString& l : text.split('\n')) {
+        const auto m = line.match(l);
+        if (!m.hasMatch())
+            continue;
+        const auto c = cls.match(l);
+        out.append({int(m.capturedLength(1)), m.captured(2).toULong(nullptr, 16),
+                    c.hasMatch() ? c.captured(1) + ' ' + c.captured(2) : QString(),
+                    QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
+                          m.captured(4).toInt())});
+    }
+    return out;
+}
+
+// trayer's panel window: instance "panel", class "trayer".
+bool isTrayPanel(const TreeLine& l) { return l.wmClass == QLatin1String("panel trayer"); }
+
+} // namespace
+
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+DisplaySession::~DisplaySession() {
+    stop(m_dunst);
+    stop(m_trayer);
+    stop(m_xvfb);
+    stop(m_busProcess);
+}
+
+void DisplaySession::stop(std::unique_ptr<QProcess>& process) {
+    if (process && process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(3000))
+            process->kill();
+        process->waitForFinished(3000);
+    }
+    process.reset();
+}
+
+bool DisplaySession::start() {
+    m_busProcess = std::make_unique<QProcess>();
+    m_xvfb = std::make_unique<QProcess>();
+    m_bus = startAndReadLine(*m_busProcess, "dbus-daemon",
+                             {"--session", "--nofork", "--print-address=1"});
+    const QString screen = startAndReadLine(
+        *m_xvfb, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+    if (m_bus.isEmpty() || screen.isEmpty())
+        return false;
+    m_display = ':' + screen;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.toUtf8());
+    qputenv("DISPLAY", m_display.toUtf8());
+    return true;
+}
+
+QProcessEnvironment DisplaySession::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_display);
+    env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus);
+    env.remove("WAYLAND_DISPLAY");
+    return env;
+}
+
+bool DisplaySession::startTray() {
+    m_trayer = std::make_unique<QProcess>();
+    m_trayer->setProcessEnvironment(environment());
+    m_trayer->start("trayer", {"--edge", "top", "--align", "right", "--height", "24",
+                               "--widthtype", "request", "--SetDockType", "true"});
+    return m_trayer->waitForStarted(5000) && waitUntil([this] { return trayWindow() != 0; });
+}
+
+void DisplaySession::stopTray() { stop(m_trayer); }
+
+bool DisplaySession::startNotifications(const QString& configFile) {
+    m_dunst = std::make_unique<QProcess>();
+    m_dunst->setProcessEnvironment(environment());
+    QStringList args;
+    if (!configFile.isEmpty())
+        args << "-config" << configFile;
+    m_dunst->start("dunst", args);
+    return m_dunst->waitForStarted(5000);
+}
+
+QString DisplaySession::run(const QString& program, const QStringList& args,
+                            int* exitCode) const {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(program, args);
+    p.waitForFinished(10000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+unsigned long DisplaySession::trayWindow() const {
+    for (const TreeLine& l : parseTree(run("xwininfo", {"-root", "-tree"})))
+        if (isTrayPanel(l))
+            return l.id;
+    return 0;
+}
+
+QList<DisplaySession::Window> DisplaySession::trayChildren(const QString& className) const {
+    QList<Window> found;
+    QList<TreeLine> stack;
+    for (const TreeLine& l : parseTree(run("xwininfo", {"-root", "-tree"}))) {
+        while (!stack.isEmpty() && stack.last().depth >= l.depth)
+            stack.removeLast();
+        const bool underTray = std::any_of(stack.cbegin(), stack.cend(), isTrayPanel);
+        if (underTray && l.wmClass.split(' ').contains(className))
+            found.append({l.id, l.rect});
+        stack.append(l);
+    }
+    return found;
+}
+
+} // namespace brelo::test

@@ -1,0 +1,60 @@
+// A private desktop for display tests: its own session bus, an Xvfb screen, and on request
+// an XEmbed tray (trayer along the top edge, icons at the right) and a notification server
+// (dunst). Starting it points this process's DISPLAY and DBUS_SESSION_BUS_ADDRESS at it, so
+// it must start before the first use of either; children get environment().
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace brelo::test {
+
+class DisplaySession {
+public:
+    DisplaySession() = default;
+    ~DisplaySession();
+    DisplaySession(const DisplaySession&) = delete;
+    DisplaySession& operator=(const DisplaySession&) = delete;
+
+    // Starts the bus and the screen (800 × 600); false when either did not come up.
+    bool start();
+    // The tray and the notification server; false when they did not come up in time.
+    bool startTray();
+    void stopTray();
+    bool startNotifications(const QString& configFile = {});
+
+    QString display() const { return m_display; }
+    QString busAddress() const { return m_bus; }
+    // The system environment with this session's display and bus.
+    QProcessEnvironment environment() const;
+
+    // The X window id of the tray's own window, 0 while none.
+    unsigned long trayWindow() const;
+    // Windows whose WM_CLASS names className, directly inside the tray window, with their
+    // rectangles on the screen.
+    struct Window {
+        unsigned long id = 0;
+        QRect rect;
+    };
+    QList<Window> trayChildren(const QString& className) const;
+
+    // Runs an X tool (xdotool, xwininfo, ...) on this display; its standard output.
+    QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
+
+private:
+    static void stop(std::unique_ptr<QProcess>& process);
+
+    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst;
+    QString m_display, m_bus;
+};
+
+// Waits, processing this process's events, until done() holds; false after ms.
+bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+
+} // namespace brelo::test

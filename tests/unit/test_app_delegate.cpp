@@ -1,0 +1,137 @@
+// The delegate without a tray host: model changes reach the tray item once per turn, and the
+// context menu holds its items with their shortcuts.
+#include "AppDelegate.h"
+#include "AppStore.h"
+#include "PreferenceStore.h"
+#include "Settings.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace brelo;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_app_delegate";
+    static char* argv[] = {name, nullptr};
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+class CountingTray : public TrayItem {
+public:
+    void apply(const TrayAppearance& appearance) override {
+        ++applied;
+        m_shown.appearance = appearance;
+    }
+    bool isDocked() const override { return true; }
+    QRect geometry() const override { return {}; }
+    void setHostMenu(QMenu* menu) override { hostMenu.reset(menu); }
+
+    int applied = 0;
+    std::unique_ptr<QMenu> hostMenu;
+};
+
+Drive driveAt(int64_t tempC) {
+    Drive d;
+    d.id = "nvme0n1";
+    d.model = "Lexar SSD";
+    DriveReading r;
+    r.tempC = tempC;
+    d.reading = r;
+    return d;
+}
+
+struct Fixture {
+    Fixture() : prefs("com.korvale.brelo", folder.path()), settings(prefs), store(settings, false) {
+        app();
+        settings.setUnit(TempUnit::celsius);
+        auto owned = std::make_unique<CountingTray>();
+        tray = owned.get();
+        LaunchOptions options;
+        options.uiTest = true; // no update check
+        delegate = std::make_unique<AppDelegate>(store, prefs, std::move(owned), options);
+        delegate->launch();
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir folder;
+    PreferenceStore prefs;
+    Settings settings;
+    AppStore store;
+    CountingTray* tray = nullptr;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST(AppDelegate, ModelChangesReachTheTrayOncePerTurn) {
+    Fixture f;
+    int passes = 0;
+    QObject::connect(f.delegate.get(), &AppDelegate::modelApplied, [&] { ++passes; });
+    const int before = f.tray->applied;
+
+    for (int i = 0; i < 5; ++i) {
+        f.store.replaceDrives({driveAt(40 + i)});
+        f.settings.setThresholdC(70 + i);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.tray->applied, before + 1);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(f.tray->shown().appearance.title, " 44°");
+
+    // A settings change alone redraws the item.
+    f.settings.setMenubarStyle(MenubarStyle::iconOnly);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.tray->applied, before + 2);
+    EXPECT_EQ(f.tray->shown().appearance.title, "");
+}
+
+TEST(AppDelegate, ContextMenuItemsShortcutsAndHooks) {
+    Fixture f;
+    std::unique_ptr<QMenu> menu(f.delegate->makeMenu());
+    QStringList titles, keys;
+    QList<bool> enabled;
+    for (const QAction* a : menu->actions()) {
+        titles << (a->isSeparator() ? QString() : a->text());
+        keys << a->shortcut().toString();
+        enabled << a->isEnabled();
+    }
+    EXPECT_EQ(titles, QStringList({"About Brelo", "", "Settings…", "Refresh", "Check for Updates…",
+                                   "", "Quit Brelo"}));
+    EXPECT_EQ(keys, QStringList({"", "", "Ctrl+,", "Ctrl+R", "", "", "Ctrl+Q"}));
+    // Without the windows attached, their items cannot be chosen.
+    EXPECT_FALSE(enabled[0]);
+    EXPECT_FALSE(enabled[2]);
+    EXPECT_TRUE(enabled[3] && enabled[4] && enabled[6]);
+    EXPECT_EQ(f.delegate->menuItemTitles(), titles);
+    ASSERT_TRUE(f.tray->hostMenu);
+
+    QStringList opened;
+    f.delegate->windows.showAbout = [&] { opened << "about"; };
+    f.delegate->windows.openSettings = [&](bool general) {
+        opened << (general ? "settings:general" : "settings");
+    };
+    menu.reset(f.delegate->makeMenu());
+    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    menu->actions()[0]->trigger();
+    menu->actions()[2]->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, QStringList({"about", "settings"}));
+}
+
+TEST(AppDelegate, LegacyMailCredentialIsCleanedOncePerDomain) {
+    app();
+    QTemporaryDir folder;
+    PreferenceStore prefs("com.korvale.brelo", folder.path());
+    // No Secret Service on this bus: the request returns at once and the marker is written.
+    AppDelegate::cleanLegacyMailCredential(prefs);
+    EXPECT_EQ(prefs.boolean("mailCredentialCleaned"), true);
+}
+
+} // namespace
