@@ -17,6 +17,33 @@
 namespace brelo {
 
 namespace {
+// A slim scroll bar: a rounded thumb in a faint ink, no arrows, no track.
+class ThinScrollBar : public QScrollBar {
+public:
+    ThinScrollBar() : QScrollBar(Qt::Vertical) {
+        // Geometry only; the colours come from the palette when painting.
+        setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
+            "QScrollBar::handle:vertical { min-height: 24px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const int span = maximum() - minimum() + pageStep();
+        if (span <= 0 || maximum() <= minimum())
+            return;
+        const qreal track = height() - 4;
+        const qreal length = std::max<qreal>(24, track * pageStep() / span);
+        const qreal top = 2 + (track - length) * (value() - minimum()) / (maximum() - minimum());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::primaryAt(palette(), 0.3));
+        painter.drawRoundedRect(QRectF(2, top, width() - 4, length), 2, 2);
+    }
+};
+
 bool reportsTrouble(const Drive& drive) {
     return drive.reading && (drive.reading->criticalWarning != 0 || drive.reading->mediaErrors != 0);
 }
@@ -135,6 +162,7 @@ DriveList::DriveList(Settings& settings, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new ThinScrollBar);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setFixedHeight(scrollHeight);

@@ -1,6 +1,10 @@
 #include "SettingsPanes.h"
 
+#include "DisksPane.h"
+#include "FAQPane.h"
 #include "GeneralPane.h"
+#include "NotifyPane.h"
+#include "SupportPane.h"
 
 namespace brelo {
 
@@ -12,10 +16,16 @@ QWidget* makeSettingsPane(SettingsTab tab, const SettingsPaneContext& context, Q
                                context.onShowAbout, parent);
         break;
     case SettingsTab::disks:
+        pane = new DisksPane(context.settings, context.store, context.onOpenFAQ, parent);
+        break;
     case SettingsTab::notify:
+        pane = new NotifyPane(context.settings, notificationAccess(), parent);
+        break;
     case SettingsTab::support:
+        pane = new SupportPane(parent);
+        break;
     case SettingsTab::faq:
-        pane = new QWidget(parent); // these panes come later; an empty pane until then
+        pane = new FAQPane(parent);
         break;
     }
     pane->setObjectName(rawValue(tab) + QLatin1String("Pane"));

@@ -95,7 +95,8 @@ QSize TextLabel::sizeHint() const {
         m_tabular ? Theme::tabularWidth(font(), text()) : fm.horizontalAdvance(text());
     const QMargins m = contentsMargins();
     if (m_wrap) {
-        const int w = int(std::ceil(std::min<qreal>(width, 300)));
+        // One pixel of slack: whole-pixel metrics can be a fraction wider than the advance.
+        const int w = int(std::ceil(std::min<qreal>(width, 300))) + 1;
         return {w + m.left() + m.right(), heightForWidth(w + m.left() + m.right())};
     }
     return {int(std::ceil(width)) + m.left() + m.right(),
@@ -103,10 +104,12 @@ QSize TextLabel::sizeHint() const {
 }
 
 QSize TextLabel::minimumSizeHint() const {
-    if (m_wrap || m_minimumScale < 1 || (m_elide != Qt::ElideNone && !m_tabular)) {
-        const QMargins m = contentsMargins();
+    const QMargins m = contentsMargins();
+    if (m_wrap) // the height follows the width; at least one line
+        return {m.left() + m.right(),
+                int(std::ceil(QFontMetricsF(font()).height())) + m.top() + m.bottom()};
+    if (m_minimumScale < 1 || (m_elide != Qt::ElideNone && !m_tabular))
         return {m.left() + m.right(), sizeHint().height()};
-    }
     return sizeHint();
 }
 

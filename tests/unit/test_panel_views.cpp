@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "Symbols.h"
 #include "TextLabel.h"
+#include "Texts.h"
 #include "Theme.h"
 #include "ViewTestApp.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 
 using namespace brelo;
 using namespace brelo::diagnostics;
@@ -188,6 +190,12 @@ TEST(PanelViews, DetailOfExternalBuiltInSickAndBrokenDrives) {
     EXPECT_EQ(shownRows(), allRows);
     EXPECT_EQ(detail.healthRow()->value()->text(), QStringLiteral("Normal · Spare 100%"));
     EXPECT_EQ(detail.writtenRow()->value()->text(), QStringLiteral("55.9 GB"));
+    // A count too large for 64 bits of bytes stays at the largest amount, never wraps round.
+    Drive worn = external;
+    worn.reading->unitsWritten = std::numeric_limits<uint64_t>::max() / 1000;
+    detail.setContent(worn, worn.model, TempUnit::celsius, 65, 75, true);
+    EXPECT_EQ(detail.writtenRow()->value()->text(),
+              formatBytes(std::numeric_limits<uint64_t>::max()));
     EXPECT_TRUE(detail.headerWarning()->isHidden());
 
     // The built-in drive reports wear and spare like any other drive.

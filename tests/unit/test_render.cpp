@@ -87,6 +87,10 @@ void checkPicture(const char* name, const Picture& p, int width) {
     ASSERT_FALSE(p.image.isNull());
     EXPECT_EQ(p.view->width(), width);
     EXPECT_EQ(p.image.size(), p.view->size() * scale);
+    // The picture is the panel at its fitting height (what the shell sizes the panel to).
+    if (auto* panel = qobject_cast<PanelView*>(p.view.get())) {
+        EXPECT_EQ(panel->height(), panel->fittingHeight());
+    }
     const QRgb corner = p.image.pixel(0, 0);
     const double share = test::inkShare(p.image, corner);
     EXPECT_GT(share, 0.005);
@@ -127,6 +131,15 @@ QStringList shownTexts(QWidget* root) {
 
 } // namespace
 
+// With BRELO_TEST_ARTIFACTS set to a folder, the pictures are also saved there for a person
+// to look at (<name>-light.png, <name>-dark.png).
+void keepForReview(const char* name, const char* appearance, const QImage& image) {
+    const QString folder = qEnvironmentVariable("BRELO_TEST_ARTIFACTS");
+    if (!folder.isEmpty())
+        image.save(QStringLiteral("%1/%2-%3.png").arg(folder, QLatin1String(name),
+                                                     QLatin1String(appearance)));
+}
+
 TEST(Render, EveryScenarioShowsItsContentInLightAndDark) {
     test::viewApp();
     std::map<QByteArray, std::string> seen;
@@ -135,6 +148,8 @@ TEST(Render, EveryScenarioShowsItsContentInLightAndDark) {
         checkPicture(row.name, light, row.width);
         const Picture dark = render(row.name, Theme::darkPalette());
         checkPicture(row.name, dark, row.width);
+        keepForReview(row.name, "light", light.image);
+        keepForReview(row.name, "dark", dark.image);
         EXPECT_LT(test::meanLuminance(dark.image), test::meanLuminance(light.image)) << row.name;
         if (row.width == PanelView::panelWidth) {
             EXPECT_EQ(light.image.pixel(0, 0), Theme::lightPalette().color(QPalette::Window).rgb());

@@ -1,0 +1,66 @@
+// The Notifications tab of the Settings window: the three alert switches, the heat threshold
+// with its slider, a caption with the amber and red levels, and a banner when no
+// notification service answers on the desktop.
+#pragma once
+
+#include "NotificationAccess.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QSlider;
+
+namespace brelo {
+
+class PlainTextButton;
+class Settings;
+class TextLabel;
+
+// The whole degrees stored for a slider position: the nearest whole number, halves away
+// from zero (74.5 gives 75, 74.49 gives 74).
+int roundedThreshold(double value);
+
+class NotifyPane : public QWidget {
+    Q_OBJECT
+public:
+    // The slider moves in tenths of a degree.
+    static constexpr int sliderScale = 10;
+
+    NotifyPane(Settings& settings, NotificationAccess access = notificationAccess(),
+               QWidget* parent = nullptr);
+
+    bool denied() const { return m_denied; }
+    QCheckBox* highToggle() const { return m_high; }
+    QCheckBox* healthToggle() const { return m_health; }
+    QCheckBox* recoverToggle() const { return m_recover; }
+    QSlider* slider() const { return m_slider; }
+    QWidget* banner() const { return m_banner; }
+
+    // Asks again whether a notification service answers; the banner follows the reply.
+    void refreshAuthorization();
+
+signals:
+    void deniedChanged(bool denied);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setDenied(bool denied);
+    void syncFromSettings();
+
+    Settings& m_settings;
+    NotificationAccess m_access;
+    bool m_denied = false;
+    bool m_syncQueued = false;
+    QCheckBox* m_high = nullptr;
+    QCheckBox* m_health = nullptr;
+    QCheckBox* m_recover = nullptr;
+    TextLabel* m_thresholdLabel = nullptr;
+    QSlider* m_slider = nullptr;
+    TextLabel* m_value = nullptr;
+    TextLabel* m_caption = nullptr;
+    QWidget* m_banner = nullptr;
+};
+
+} // namespace brelo

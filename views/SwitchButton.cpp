@@ -1,0 +1,60 @@
+#include "SwitchButton.h"
+
+#include "Theme.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brelo {
+
+SwitchButton::SwitchButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize SwitchButton::sizeHint() const { return {26, 15}; }
+
+void SwitchButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(0, 0, 26, 15).translated((width() - 26) / 2.0, (height() - 15) / 2.0);
+    const qreal radius = track.height() / 2;
+    QColor fill = isChecked() ? palette().color(QPalette::Highlight) : Theme::primaryAt(palette(), 0.12);
+    if (!isEnabled())
+        fill.setAlphaF(fill.alphaF() * 0.5f);
+    QPainterPath path;
+    path.addRoundedRect(track, radius, radius);
+    p.fillPath(path, fill);
+    if (hasFocus() && m_keyboardFocus) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        p.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
+    }
+    const qreal knob = track.height() - 3;
+    const qreal x = isChecked() ? track.right() - 1.5 - knob : track.left() + 1.5;
+    p.setPen(QPen(Theme::primaryAt(palette(), 0.15), 0.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
+}
+
+} // namespace brelo
+
+namespace brelo {
+
+void SwitchButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void SwitchButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+} // namespace brelo
