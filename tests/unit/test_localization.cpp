@@ -30,8 +30,11 @@ bool hasLetters(QString text) {
 }
 
 // Translations that are rightly the English text itself.
-const QSet<QPair<QString, QString>>& sameAsEnglish() {
-    static QSet<QPair<QString, QString>> pairs{
+bool sameAsEnglish(const QString& language, const QString& source) {
+    // The program's name is the same in every language.
+    if (source == QLatin1String("Brelo"))
+        return true;
+    static const QSet<QPair<QString, QString>> pairs{
         {"de", "Normal"}, {"es", "Normal"}, {"fr", "Normal"}, {"pt-BR", "Normal"},
         {"es", "%@ h"},   {"fr", "%@ h"},   {"pt-BR", "%@ h"},
         // Settings window and About view
@@ -41,13 +44,7 @@ const QSet<QPair<QString, QString>>& sameAsEnglish() {
         {"de", "Brelo"}, {"es", "Brelo"}, {"fr", "Brelo"}, {"ja", "Brelo"}, {"ko", "Brelo"},
         {"pt-BR", "Brelo"}, {"zh-Hans", "Brelo"}, {"zh-Hant", "Brelo"},
     };
-    static const bool brand = [] {
-        for (const char* language : {"de", "es", "fr", "ja", "ko", "pt-BR", "zh-Hans", "zh-Hant"})
-            pairs.insert({QString::fromLatin1(language), QStringLiteral("Brelo")});
-        return true;
-    }();
-    (void)brand;
-    return pairs;
+    return pairs.contains({language, source});
 }
 
 QCoreApplication& app() {
@@ -90,7 +87,7 @@ TEST(Localization, TablesAreCompleteAndTranslated) {
             const std::string key = source.toStdString();
             EXPECT_TRUE(english->contains(source)) << lang << " has extra: " << key;
             EXPECT_FALSE(text.trimmed().isEmpty()) << lang << " empty: " << key;
-            if (hasLetters(source) && !sameAsEnglish().contains({language, source})) {
+            if (hasLetters(source) && !sameAsEnglish(language, source)) {
                 EXPECT_NE(text, source) << lang << " untranslated: " << key;
             }
             EXPECT_EQ(placeholders(text), placeholders(source))
