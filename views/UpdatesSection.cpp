@@ -29,9 +29,9 @@ const DynamicColor orange{QColor(0xFF, 0x95, 0x00), QColor(0xFF, 0x9F, 0x0A)};
 constexpr int progressSteps = 1000;
 
 // A small turning arc.
-class Spinner : public QWidget {
+class ArcSpinner : public QWidget {
 public:
-    Spinner(int size, QWidget* parent) : QWidget(parent) {
+    ArcSpinner(int size, QWidget* parent) : QWidget(parent) {
         setFixedSize(size, size);
         m_timer.setInterval(80);
         connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -173,7 +173,7 @@ QWidget* UpdatesSection::makeBusyRow(const char* textKey) {
     auto* block = new QWidget(this);
     block->setObjectName(QStringLiteral("updatesBusy"));
     auto* layout = row(block, 8);
-    layout->addWidget(new Spinner(16, block));
+    layout->addWidget(new ArcSpinner(16, block));
     layout->addWidget(text(localized(textKey), 12, Theme::Ink::secondary, block));
     layout->addStretch(1);
     return block;

@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Kritische Warnung</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ Medienfehler</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserve %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ Std.</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>gestern</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>vor %lld Tagen</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Laufwerke</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Unterstützen</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Häufige Fragen</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Aktualisierungsintervall</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Temperatureinheit</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>Menüleiste zeigt</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperatur von</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Welches Laufwerk</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Listenreihenfolge</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Panel beim Darüberfahren öffnen</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>Panel öffnet sich nur per Klick</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Über Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Version und Kontakt anzeigen</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Zuletzt geprüft: %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Suche nach Updates …</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Version %@ verfügbar</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Laden &amp; installieren</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Update wird geladen …</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Update geladen</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installieren</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Installationsprogramm wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Temperaturüberwachung für externe Laufwerke</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Liest NVMe-Zustandsprotokolle direkt</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Details anzeigen</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Belegter Speicher</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Verbrauchte Lebensdauer</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Insgesamt geschrieben</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Betriebszeit</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Ein Sensor</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensoren %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperatur nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Dieses Laufwerk stellt keine SMART-Daten bereit.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Laufwerk erkannt: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Laufwerk neu anschließen oder einen anderen Anschluss versuchen</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Alle Laufwerke sind ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Unter Einstellungen → Laufwerke wieder einschalten.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Suche nach Laufwerken…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>Die erste Suche dauert meist nicht lange.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>Keine externen Laufwerke gefunden</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Es erscheint automatisch, sobald es angeschlossen ist. Brelo muss nicht neu gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Wird aktualisiert…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Aktualisiert %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Jetzt aktualisieren</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Einstellungen…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>Brelo wird von einer einzigen Person gebaut und gepflegt. Wenn es dir ein Laufwerk rettet, hilft ein Kaffee, dass es weitergeht.</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>Kritische Warnung</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>%@ Medienfehler</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>Reserve %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ Std.</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>heute</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>gestern</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>vor %lld Tagen</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>Allgemein</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>Laufwerke</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>Mitteilungen</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>Unterstützen</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Häufige Fragen</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>Aktualisierungsintervall</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld s</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>Temperatureinheit</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>Menüleiste zeigt</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>Temperatur von</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>Welches Laufwerk</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>Listenreihenfolge</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>Panel beim Darüberfahren öffnen</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>Panel öffnet sich nur per Klick</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>Beim Anmelden starten</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>Über Brelo</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>Details anzeigen</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>Belegter Speicher</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>Zustand</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>Verbrauchte Lebensdauer</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>Insgesamt geschrieben</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>Betriebszeit</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>Ein Sensor</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>Sensoren %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>Temperatur nicht verfügbar</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>Dieses Laufwerk stellt keine SMART-Daten bereit.</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>Laufwerk erkannt: %@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>Laufwerk neu anschließen oder einen anderen Anschluss versuchen</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>Alle Laufwerke sind ausgeblendet</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>Unter Einstellungen → Laufwerke wieder einschalten.</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>Suche nach Laufwerken…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>Die erste Suche dauert meist nicht lange.</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>Keine externen Laufwerke gefunden</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>Es erscheint automatisch, sobald es angeschlossen ist. Brelo muss nicht neu gestartet werden.</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>Wird aktualisiert…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>Aktualisiert %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>Jetzt aktualisieren</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Einstellungen…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>Aktualisieren</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo läuft, aber dieser Desktop hat keine Systemleiste für sein Symbol. Installiere eine, etwa die AppIndicator-Erweiterung unter GNOME (gnome-shell-extension-appindicator) oder eine Leiste mit Systembereich; das Symbol erscheint, sobald eine Systemleiste da ist.</translation>
-        <source>Show version and contact</source>
-        <translation>Version und Kontakt anzeigen</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>Updates</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>Zuletzt geprüft: %@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>Jetzt prüfen</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>Suche nach Updates …</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Erneut versuchen</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>Version %@ verfügbar</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>Überspringen</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>Laden &amp; installieren</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Update wird geladen …</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld%</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>Update geladen</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>Installieren</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>Installationsprogramm wird geöffnet …</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Temperaturüberwachung für externe Laufwerke</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Liest NVMe-Zustandsprotokolle direkt</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

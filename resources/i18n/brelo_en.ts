@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Critical warning</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ media errors</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Spare %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>yesterday</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld days ago</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Disks</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Refresh interval</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Temperature unit</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>Menu bar shows</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperature from</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Which drive</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>List order</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Open panel on hover</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>Panel opens only on click</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Launch at login</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>About Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Show version and contact</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Last checked %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Check Now</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Checking for updates…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Version %@ available</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Download &amp; Install</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Downloading update…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Update downloaded</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Opening installer…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>External drive temperature monitoring</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Reads NVMe health logs natively</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Show details</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Space used</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Health</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Life used</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total written</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Power-on time</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Single sensor</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensors %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperature unavailable</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>This drive doesn't expose SMART data.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disk recognized: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Replug the drive, or try another port</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>All drives are hidden</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Turn them back on in Settings → Disks.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Scanning for drives…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>The first scan is usually quick.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>No external drives found</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>It appears automatically once connected. There's no need to relaunch Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Refreshing…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Updated %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Refresh now</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Settings…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>Critical warning</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>%@ media errors</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>Spare %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ h</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>today</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>yesterday</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>%lld days ago</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>Disks</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>Notifications</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>Support</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>FAQ</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>Refresh interval</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld s</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>Temperature unit</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>Menu bar shows</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>Temperature from</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>Which drive</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>List order</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>Open panel on hover</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>Panel opens only on click</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>Launch at login</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>About Brelo</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>Show details</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>Space used</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>Health</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>Life used</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>Total written</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>Power-on time</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>Single sensor</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>Sensors %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>Temperature unavailable</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>This drive doesn't expose SMART data.</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>Disk recognized: %@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>Replug the drive, or try another port</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>All drives are hidden</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>Turn them back on in Settings → Disks.</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>Scanning for drives…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>The first scan is usually quick.</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>No external drives found</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>It appears automatically once connected. There's no need to relaunch Brelo.</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>Refreshing…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>Updated %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>Refresh now</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Settings…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>Refresh</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</translation>
-        <source>Show version and contact</source>
-        <translation>Show version and contact</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>Updates</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>Last checked %@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>Check Now</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>Checking for updates…</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Try Again</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>Version %@ available</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>Skip</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>Download &amp; Install</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Downloading update…</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld%</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>Update downloaded</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>Install</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>Opening installer…</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>External drive temperature monitoring</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Reads NVMe health logs natively</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

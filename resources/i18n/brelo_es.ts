@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Advertencia crítica</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ errores de medios</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserva %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoy</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>ayer</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>hace %lld días</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Discos</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Apoyar</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Preguntas frecuentes</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Intervalo de actualización</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Unidad de temperatura</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>La barra de menús muestra</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperatura de</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Qué disco</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Orden de la lista</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Abrir el panel al pasar el puntero</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>El panel solo se abre con un clic</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Acerca de Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Mostrar versión y contacto</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Actualizaciones</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Última comprobación: %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Buscando actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Versión %@ disponible</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Descargar e instalar</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Descargando actualización…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Actualización descargada</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instalar</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Abriendo el instalador…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Monitorización de la temperatura de discos externos</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lee los registros de salud NVMe de forma nativa</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contacto</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Mostrar detalles</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Espacio usado</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salud</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Vida útil consumida</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total escrito</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Tiempo encendido</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Un solo sensor</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensores %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperatura no disponible</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Esta unidad no ofrece datos SMART.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disco reconocido: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Vuelve a conectar la unidad o prueba otro puerto</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Todas las unidades están ocultas</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Vuelve a activarlas en Ajustes → Discos.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Buscando unidades…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>La primera búsqueda suele ser rápida.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>No se encontraron unidades externas</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Aparecerá automáticamente al conectarla. No hace falta volver a abrir Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Actualizando…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Actualizado %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Actualizar ahora</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>Brelo lo crea y mantiene una sola persona. Si te salva un disco, un café ayuda a que siga adelante.</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>Advertencia crítica</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>%@ errores de medios</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>Reserva %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ h</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>hoy</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>ayer</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>hace %lld días</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>Discos</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>Notificaciones</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>Apoyar</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Preguntas frecuentes</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>Intervalo de actualización</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld s</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>Unidad de temperatura</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>La barra de menús muestra</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>Temperatura de</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>Qué disco</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>Orden de la lista</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>Abrir el panel al pasar el puntero</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>El panel solo se abre con un clic</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>Abrir al iniciar sesión</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>Acerca de Brelo</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>Mostrar detalles</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Atrás</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>Espacio usado</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>Salud</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>Vida útil consumida</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>Total escrito</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>Tiempo encendido</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>Un solo sensor</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>Sensores %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>Temperatura no disponible</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>Esta unidad no ofrece datos SMART.</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>Disco reconocido: %@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>Vuelve a conectar la unidad o prueba otro puerto</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>Todas las unidades están ocultas</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>Vuelve a activarlas en Ajustes → Discos.</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>Buscando unidades…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>La primera búsqueda suele ser rápida.</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>No se encontraron unidades externas</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>Aparecerá automáticamente al conectarla. No hace falta volver a abrir Brelo.</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>Actualizando…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>Actualizado %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>Actualizar ahora</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Ajustes…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>Actualizar</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo se está ejecutando, pero este escritorio no tiene una bandeja del sistema donde mostrar su icono. Instala una, como la extensión AppIndicator en GNOME (gnome-shell-extension-appindicator) o un panel con bandeja; el icono aparecerá en cuanto haya una bandeja.</translation>
-        <source>Show version and contact</source>
-        <translation>Mostrar versión y contacto</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>Actualizaciones</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>Última comprobación: %@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>Comprobar ahora</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>Buscando actualizaciones…</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Reintentar</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>Versión %@ disponible</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>Omitir</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>Descargar e instalar</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Descargando actualización…</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld%</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>Actualización descargada</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>Instalar</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>Abriendo el instalador…</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Monitorización de la temperatura de discos externos</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Lee los registros de salud NVMe de forma nativa</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contacto</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

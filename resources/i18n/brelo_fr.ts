@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Avertissement critique</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ erreurs de support</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Réserve %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>aujourd’hui</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>hier</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>il y a %lld jours</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Disques</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Soutenir</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Intervalle d'actualisation</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Unité de température</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>La barre des menus affiche</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Température de</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Quel disque</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Ordre de la liste</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Ouvrir le panneau au survol</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>Le panneau s'ouvre uniquement au clic</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Ouvrir à la connexion</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>À propos de Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Afficher la version et le contact</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Mises à jour</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Dernière vérification : %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Vérifier</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Recherche de mises à jour…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Version %@ disponible</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Télécharger et installer</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Téléchargement de la mise à jour…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld %</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Mise à jour téléchargée</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installer</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Ouverture du programme d'installation…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Surveillance de la température des disques externes</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lit nativement les journaux de santé NVMe</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Afficher les détails</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Espace utilisé</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Durée de vie utilisée</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total écrit</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Durée de fonctionnement</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Capteur unique</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Capteurs %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Température indisponible</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Ce disque ne fournit pas de données SMART.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disque reconnu : %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Rebranchez le disque ou essayez un autre port</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Tous les disques sont masqués</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Réactivez-les dans Réglages → Disques.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Recherche de disques…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>La première recherche est généralement rapide.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>Aucun disque externe trouvé</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Il apparaît automatiquement une fois branché. Inutile de relancer Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Actualisation…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Mis à jour %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Actualiser maintenant</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Réglages…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>Brelo est conçu et maintenu par une seule personne. S’il vous sauve un disque, un café l’aide à continuer.</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>Avertissement critique</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>%@ erreurs de support</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>Réserve %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ h</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>aujourd’hui</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>hier</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>il y a %lld jours</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>Général</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>Disques</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>Notifications</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>Soutenir</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>FAQ</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>Intervalle d'actualisation</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld s</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>Unité de température</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>La barre des menus affiche</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>Température de</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>Quel disque</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>Ordre de la liste</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>Ouvrir le panneau au survol</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>Le panneau s'ouvre uniquement au clic</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>Ouvrir à la connexion</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>À propos de Brelo</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>Afficher les détails</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Retour</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>Espace utilisé</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>État</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>Durée de vie utilisée</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>Total écrit</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>Durée de fonctionnement</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>Capteur unique</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>Capteurs %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>Température indisponible</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>Ce disque ne fournit pas de données SMART.</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>Disque reconnu : %@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>Rebranchez le disque ou essayez un autre port</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>Tous les disques sont masqués</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>Réactivez-les dans Réglages → Disques.</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>Recherche de disques…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>La première recherche est généralement rapide.</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>Aucun disque externe trouvé</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>Il apparaît automatiquement une fois branché. Inutile de relancer Brelo.</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>Actualisation…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>Mis à jour %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>Actualiser maintenant</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Réglages…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>Actualiser</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo fonctionne, mais ce bureau n’a pas de zone de notification pour afficher son icône. Installez-en une, par exemple l’extension AppIndicator sous GNOME (gnome-shell-extension-appindicator) ou un panneau avec zone de notification ; l’icône apparaît dès qu’une zone est disponible.</translation>
-        <source>Show version and contact</source>
-        <translation>Afficher la version et le contact</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>Mises à jour</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>Dernière vérification : %@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>Vérifier</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>Recherche de mises à jour…</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Réessayer</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>Version %@ disponible</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>Ignorer</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>Télécharger et installer</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Téléchargement de la mise à jour…</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld %</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>Mise à jour téléchargée</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>Installer</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>Ouverture du programme d'installation…</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Surveillance de la température des disques externes</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Lit nativement les journaux de santé NVMe</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>重大な警告</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>メディアエラー %@ 件</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>予備領域 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ 時間</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今日</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨日</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld 日前</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>ディスク</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>サポート</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>よくある質問</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>更新間隔</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>温度の単位</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>メニューバーの表示</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>温度の取得元</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>対象のディスク</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>リストの順序</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>ポインタを重ねてパネルを開く</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>パネルはクリックでのみ開きます</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>ログイン時に起動</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo について</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>バージョンと連絡先を表示</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>最終確認：%@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>今すぐ確認</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>アップデートを確認中…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>バージョン %@ が利用可能</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>ダウンロードしてインストール</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>アップデートをダウンロード中…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>アップデートをダウンロードしました</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>インストーラを開いています…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外付けドライブの温度モニタ</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>NVMe ヘルスログを直接読み取ります</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>連絡先</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>詳細を表示</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>使用済み容量</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>寿命消費</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>総書き込み量</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>通電時間</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>センサー 1 個</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>センサー %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>温度を取得できません</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>このドライブは SMART データを提供していません。</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>ディスクを認識: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>ドライブを接続し直すか、別のポートを試してください</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>すべてのドライブが非表示です</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>設定 → ディスク で再びオンにできます。</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>ドライブを検索中…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>最初の検索は通常すぐに終わります。</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>外付けドライブが見つかりません</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>接続すると自動的に表示されます。Brelo を再起動する必要はありません。</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>更新中…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>更新 %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>今すぐ更新</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>Breloは一人で開発・保守しています。ドライブを守る役に立ったら、コーヒー一杯が開発の支えになります。</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>重大な警告</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>メディアエラー %@ 件</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>正常</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>予備領域 %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ 時間</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>今日</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>昨日</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>%lld 日前</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>一般</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>ディスク</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>通知</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>サポート</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>よくある質問</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>更新間隔</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld 秒</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>温度の単位</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>メニューバーの表示</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>温度の取得元</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>対象のディスク</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>リストの順序</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>ポインタを重ねてパネルを開く</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>パネルはクリックでのみ開きます</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>ログイン時に起動</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>Brelo について</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>詳細を表示</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>戻る</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>使用済み容量</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>状態</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>寿命消費</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>総書き込み量</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>通電時間</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>センサー 1 個</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>センサー %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>温度を取得できません</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>このドライブは SMART データを提供していません。</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>ディスクを認識: %@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>ドライブを接続し直すか、別のポートを試してください</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>すべてのドライブが非表示です</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>設定 → ディスク で再びオンにできます。</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>ドライブを検索中…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>最初の検索は通常すぐに終わります。</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>外付けドライブが見つかりません</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>接続すると自動的に表示されます。Brelo を再起動する必要はありません。</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>更新中…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>更新 %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>今すぐ更新</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>設定…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>更新</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo は動作していますが、このデスクトップにはアイコンを表示するシステムトレイがありません。GNOME の AppIndicator 拡張機能（gnome-shell-extension-appindicator）やトレイ付きのパネルなどをインストールしてください。トレイが用意されるとすぐにアイコンが表示されます。</translation>
-        <source>Show version and contact</source>
-        <translation>バージョンと連絡先を表示</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>アップデート</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>最終確認：%@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>今すぐ確認</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>アップデートを確認中…</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>再試行</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>バージョン %@ が利用可能</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>スキップ</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>ダウンロードしてインストール</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>アップデートをダウンロード中…</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld%</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>アップデートをダウンロードしました</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>インストール</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>インストーラを開いています…</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>外付けドライブの温度モニタ</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>NVMe ヘルスログを直接読み取ります</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>連絡先</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>Aviso crítico</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ erros de mídia</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>Reserva %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ h</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoje</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>ontem</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>há %lld dias</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>Discos</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificações</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Apoiar</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>Perguntas</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>Intervalo de atualização</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld s</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>Unidade de temperatura</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>A barra de menus mostra</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>Temperatura de</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>Qual disco</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>Ordem da lista</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>Abrir o painel ao passar o ponteiro</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>O painel abre só com um clique</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Abrir ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>Sobre o Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>Mostrar versão e contato</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Atualizações</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>Última verificação: %@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Verificar agora</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Procurando atualizações…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar de novo</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>Versão %@ disponível</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Pular</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>Baixar e instalar</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Baixando atualização…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>Atualização baixada</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instalar</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>Abrindo o instalador…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Monitoramento da temperatura de discos externos</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lê os registros de saúde NVMe de forma nativa</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contato</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Mostrar detalhes</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>Espaço usado</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Saúde</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>Vida útil consumida</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>Total gravado</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Tempo ligado</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>Sensor único</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>Sensores %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>Temperatura indisponível</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>Esta unidade não fornece dados SMART.</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>Disco reconhecido: %@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>Reconecte a unidade ou tente outra porta</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>Todas as unidades estão ocultas</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>Ative-as novamente em Ajustes → Discos.</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>Procurando unidades…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>A primeira busca costuma ser rápida.</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>Nenhuma unidade externa encontrada</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>Ela aparece automaticamente quando conectada. Não é preciso reabrir o Brelo.</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>Atualizando…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>Atualizado %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Atualizar agora</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>O Brelo é feito e mantido por uma só pessoa. Se ele salvar um disco seu, um café ajuda a mantê-lo.</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>Aviso crítico</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>%@ erros de mídia</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>Reserva %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ h</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>hoje</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>ontem</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>há %lld dias</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>Geral</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>Discos</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>Notificações</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>Apoiar</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>Perguntas</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>Intervalo de atualização</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld s</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>Unidade de temperatura</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>A barra de menus mostra</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>Temperatura de</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>Qual disco</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>Ordem da lista</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>Abrir o painel ao passar o ponteiro</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>O painel abre só com um clique</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>Abrir ao iniciar sessão</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>Sobre o Brelo</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>Mostrar detalhes</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Voltar</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>Espaço usado</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>Saúde</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>Vida útil consumida</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>Total gravado</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>Tempo ligado</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>Sensor único</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>Sensores %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>Temperatura indisponível</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>Esta unidade não fornece dados SMART.</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>Disco reconhecido: %@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>Reconecte a unidade ou tente outra porta</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>Todas as unidades estão ocultas</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>Ative-as novamente em Ajustes → Discos.</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>Procurando unidades…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>A primeira busca costuma ser rápida.</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>Nenhuma unidade externa encontrada</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>Ela aparece automaticamente quando conectada. Não é preciso reabrir o Brelo.</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>Atualizando…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>Atualizado %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>Atualizar agora</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Ajustes…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>Atualizar</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>O Brelo está em execução, mas esta área de trabalho não tem uma bandeja do sistema para mostrar o ícone. Instale uma, como a extensão AppIndicator no GNOME (gnome-shell-extension-appindicator) ou um painel com bandeja; o ícone aparece assim que houver uma bandeja.</translation>
-        <source>Show version and contact</source>
-        <translation>Mostrar versão e contato</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>Atualizações</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>Última verificação: %@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>Verificar agora</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>Procurando atualizações…</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Tentar de novo</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>Versão %@ disponível</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>Pular</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>Baixar e instalar</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Baixando atualização…</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld%</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>Atualização baixada</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>Instalar</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>Abrindo o instalador…</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Monitoramento da temperatura de discos externos</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Lê os registros de saúde NVMe de forma nativa</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contato</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

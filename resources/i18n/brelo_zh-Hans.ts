@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>严重警告</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ 个介质错误</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>备用空间 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ 小时</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld 天前</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>通用</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>磁盘</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支持</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>刷新间隔</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>温度单位</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>菜单栏显示</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>温度来源</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>哪个磁盘</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>列表顺序</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>悬停时打开面板</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>面板仅在点击时打开</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>登录时启动</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>关于 Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>显示版本和联系方式</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>上次检查：%@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>立即检查</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>正在检查更新…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>版本 %@ 可用</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>下载并安装</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>正在下载更新…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>更新已下载</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>正在打开安装程序…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外置硬盘温度监控</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>原生读取 NVMe 健康日志</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>联系</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>显示详细信息</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>已用空间</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康状况</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>已用寿命</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>总写入量</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>通电时间</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>单个传感器</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>传感器 %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>无法获取温度</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>此硬盘不提供 SMART 数据。</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>已识别磁盘：%@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>请重新插拔硬盘，或换一个接口</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>所有硬盘都已隐藏</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>可在“设置 → 磁盘”中重新打开。</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>正在查找硬盘…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>首次查找通常很快。</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>未找到外置硬盘</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>连接后会自动出现，无需重新启动 Brelo。</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>正在刷新…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>更新于 %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>立即刷新</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>设置…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>20:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>Brelo 由一个人开发和维护。如果它帮你保住了一块磁盘，请杯咖啡就能帮它继续下去。</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>严重警告</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>%@ 个介质错误</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>正常</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>备用空间 %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ 小时</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>今天</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>昨天</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>%lld 天前</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>通用</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>磁盘</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>通知</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>支持</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>常见问题</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>刷新间隔</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld 秒</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>温度单位</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>菜单栏显示</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>温度来源</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>哪个磁盘</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>列表顺序</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>悬停时打开面板</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>面板仅在点击时打开</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>登录时启动</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>关于 Brelo</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>显示详细信息</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>已用空间</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>健康状况</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>已用寿命</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>总写入量</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>通电时间</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>单个传感器</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>传感器 %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>无法获取温度</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>此硬盘不提供 SMART 数据。</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>已识别磁盘：%@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>请重新插拔硬盘，或换一个接口</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>所有硬盘都已隐藏</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>可在“设置 → 磁盘”中重新打开。</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>正在查找硬盘…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>首次查找通常很快。</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>未找到外置硬盘</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>连接后会自动出现，无需重新启动 Brelo。</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>正在刷新…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>更新于 %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>立即刷新</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>设置…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>刷新</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo 正在运行，但这个桌面没有可显示图标的系统托盘。请安装一个，例如 GNOME 上的 AppIndicator 扩展（gnome-shell-extension-appindicator），或带托盘的面板；托盘一出现，图标就会显示。</translation>
-        <source>Show version and contact</source>
-        <translation>显示版本和联系方式</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>上次检查：%@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>立即检查</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>正在检查更新…</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>版本 %@ 可用</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>跳过</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>下载并安装</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>正在下载更新…</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld%</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>更新已下载</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>安装</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>正在打开安装程序…</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>外置硬盘温度监控</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>原生读取 NVMe 健康日志</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>联系</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>20:59</translation>
     </message>
 </context>
 </TS>

@@ -131,6 +131,286 @@
 
     <!-- area: end -->
 
+    <!-- area: shared view texts -->
+    <message>
+        <source>Critical warning</source>
+        <translation>嚴重警告</translation>
+    </message>
+    <message>
+        <source>%@ media errors</source>
+        <translation>%@ 個媒體錯誤</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Spare %@</source>
+        <translation>備用空間 %@</translation>
+    </message>
+    <message>
+        <source>%@ h</source>
+        <translation>%@ 小時</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>%lld days ago</source>
+        <translation>%lld 天前</translation>
+    </message>
+
+    <!-- area: settings window, general pane, updates section, about view -->
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <translation>磁碟</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支持</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>常見問題</translation>
+    </message>
+    <message>
+        <source>Refresh interval</source>
+        <translation>重新整理間隔</translation>
+    </message>
+    <message>
+        <source>%lld s</source>
+        <translation>%lld 秒</translation>
+    </message>
+    <message>
+        <source>Temperature unit</source>
+        <translation>溫度單位</translation>
+    </message>
+    <message>
+        <source>Menu bar shows</source>
+        <translation>選單列顯示</translation>
+    </message>
+    <message>
+        <source>Temperature from</source>
+        <translation>溫度來源</translation>
+    </message>
+    <message>
+        <source>Which drive</source>
+        <translation>哪個磁碟</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>列表順序</translation>
+    </message>
+    <message>
+        <source>Open panel on hover</source>
+        <translation>滑過時開啟面板</translation>
+    </message>
+    <message>
+        <source>Panel opens only on click</source>
+        <translation>面板僅在點按時開啟</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>登入時啟動</translation>
+    </message>
+    <message>
+        <source>About Brelo</source>
+        <translation>關於 Brelo</translation>
+    </message>
+    <message>
+        <source>Show version and contact</source>
+        <translation>顯示版本與聯絡方式</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Last checked %@</source>
+        <translation>上次檢查：%@</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>立即檢查</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>正在檢查更新…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>再試一次</translation>
+    </message>
+    <message>
+        <source>Version %@ available</source>
+        <translation>版本 %@ 可供使用</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>略過</translation>
+    </message>
+    <message>
+        <source>Download &amp; Install</source>
+        <translation>下載並安裝</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>正在下載更新…</translation>
+    </message>
+    <message>
+        <source>%lld%</source>
+        <translation>%lld%</translation>
+    </message>
+    <message>
+        <source>Update downloaded</source>
+        <translation>更新已下載</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安裝</translation>
+    </message>
+    <message>
+        <source>Opening installer…</source>
+        <translation>正在開啟安裝程式…</translation>
+    </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外接磁碟溫度監控</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>原生讀取 NVMe 健康記錄</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>聯絡</translation>
+    </message>
+
+    <!-- area: panel views -->
+    <message>
+        <source>°</source>
+        <translation>°</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>顯示詳細資訊</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Space used</source>
+        <translation>已用空間</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康狀況</translation>
+    </message>
+    <message>
+        <source>Life used</source>
+        <translation>已用壽命</translation>
+    </message>
+    <message>
+        <source>Total written</source>
+        <translation>總寫入量</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>通電時間</translation>
+    </message>
+    <message>
+        <source>Single sensor</source>
+        <translation>單一感測器</translation>
+    </message>
+    <message>
+        <source>Sensors %@</source>
+        <translation>感測器 %@</translation>
+    </message>
+    <message>
+        <source>Temperature unavailable</source>
+        <translation>無法取得溫度</translation>
+    </message>
+    <message>
+        <source>This drive doesn't expose SMART data.</source>
+        <translation>此硬碟不提供 SMART 資料。</translation>
+    </message>
+    <message>
+        <source>Disk recognized: %@</source>
+        <translation>已識別磁碟：%@</translation>
+    </message>
+    <message>
+        <source>Replug the drive, or try another port</source>
+        <translation>請重新插拔硬碟，或換一個連接埠</translation>
+    </message>
+    <message>
+        <source>All drives are hidden</source>
+        <translation>所有硬碟都已隱藏</translation>
+    </message>
+    <message>
+        <source>Turn them back on in Settings → Disks.</source>
+        <translation>可在「設定 → 磁碟」中重新開啟。</translation>
+    </message>
+    <message>
+        <source>Scanning for drives…</source>
+        <translation>正在尋找硬碟…</translation>
+    </message>
+    <message>
+        <source>The first scan is usually quick.</source>
+        <translation>首次尋找通常很快。</translation>
+    </message>
+    <message>
+        <source>No external drives found</source>
+        <translation>找不到外接硬碟</translation>
+    </message>
+    <message>
+        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
+        <translation>連接後會自動出現，無需重新啟動 Brelo。</translation>
+    </message>
+    <message>
+        <source>Refreshing…</source>
+        <translation>正在重新整理…</translation>
+    </message>
+    <message>
+        <source>Updated %@</source>
+        <translation>更新於 %@</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>立即重新整理</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+
+    <!-- area: screenshot scenes -->
+    <message>
+        <source>%lld°</source>
+        <translation>%lld°</translation>
+    </message>
+    <message>
+        <source>20:59</source>
+        <translation>下午8:59</translation>
+    </message>
+
     <!-- area: settings panes: disks, notifications, FAQ, support -->
     <message>
         <source>Show built-in drive</source>
@@ -245,202 +525,7 @@
         <translation>Brelo 由一個人開發和維護。如果它幫你保住了一顆磁碟，請杯咖啡就能幫它繼續下去。</translation>
     </message>
 
-    <!-- area: shared view texts -->
-    <message>
-        <source>Critical warning</source>
-        <translation>嚴重警告</translation>
-    </message>
-    <message>
-        <source>%@ media errors</source>
-        <translation>%@ 個媒體錯誤</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>正常</translation>
-    </message>
-    <message>
-        <source>Spare %@</source>
-        <translation>備用空間 %@</translation>
-    </message>
-    <message>
-        <source>%@ h</source>
-        <translation>%@ 小時</translation>
-    </message>
-    <message>
-        <source>today</source>
-        <translation>今天</translation>
-    </message>
-    <message>
-        <source>yesterday</source>
-        <translation>昨天</translation>
-    </message>
-    <message>
-        <source>%lld days ago</source>
-        <translation>%lld 天前</translation>
-    </message>
     <!-- area: tray item and its menu -->
-
-    <!-- area: settings window, general pane, updates section, about view -->
-    <message>
-        <source>General</source>
-        <translation>一般</translation>
-    </message>
-    <message>
-        <source>Disks</source>
-        <translation>磁碟</translation>
-    </message>
-    <message>
-        <source>Notifications</source>
-        <translation>通知</translation>
-    </message>
-    <message>
-        <source>Support</source>
-        <translation>支持</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>常見問題</translation>
-    </message>
-    <message>
-        <source>Refresh interval</source>
-        <translation>重新整理間隔</translation>
-    </message>
-    <message>
-        <source>%lld s</source>
-        <translation>%lld 秒</translation>
-    </message>
-    <message>
-        <source>Temperature unit</source>
-        <translation>溫度單位</translation>
-    </message>
-    <message>
-        <source>Menu bar shows</source>
-        <translation>選單列顯示</translation>
-    </message>
-    <message>
-        <source>Temperature from</source>
-        <translation>溫度來源</translation>
-    </message>
-    <message>
-        <source>Which drive</source>
-        <translation>哪個磁碟</translation>
-    </message>
-    <message>
-        <source>List order</source>
-        <translation>列表順序</translation>
-    </message>
-    <message>
-        <source>Open panel on hover</source>
-        <translation>滑過時開啟面板</translation>
-    </message>
-    <message>
-        <source>Panel opens only on click</source>
-        <translation>面板僅在點按時開啟</translation>
-    </message>
-    <message>
-        <source>Launch at login</source>
-        <translation>登入時啟動</translation>
-    </message>
-    <message>
-        <source>About Brelo</source>
-        <translation>關於 Brelo</translation>
-    <!-- area: panel views -->
-    <message>
-        <source>°</source>
-        <translation>°</translation>
-    </message>
-    <message>
-        <source>Show details</source>
-        <translation>顯示詳細資訊</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Space used</source>
-        <translation>已用空間</translation>
-    </message>
-    <message>
-        <source>Health</source>
-        <translation>健康狀況</translation>
-    </message>
-    <message>
-        <source>Life used</source>
-        <translation>已用壽命</translation>
-    </message>
-    <message>
-        <source>Total written</source>
-        <translation>總寫入量</translation>
-    </message>
-    <message>
-        <source>Power-on time</source>
-        <translation>通電時間</translation>
-    </message>
-    <message>
-        <source>Single sensor</source>
-        <translation>單一感測器</translation>
-    </message>
-    <message>
-        <source>Sensors %@</source>
-        <translation>感測器 %@</translation>
-    </message>
-    <message>
-        <source>Temperature unavailable</source>
-        <translation>無法取得溫度</translation>
-    </message>
-    <message>
-        <source>This drive doesn't expose SMART data.</source>
-        <translation>此硬碟不提供 SMART 資料。</translation>
-    </message>
-    <message>
-        <source>Disk recognized: %@</source>
-        <translation>已識別磁碟：%@</translation>
-    </message>
-    <message>
-        <source>Replug the drive, or try another port</source>
-        <translation>請重新插拔硬碟，或換一個連接埠</translation>
-    </message>
-    <message>
-        <source>All drives are hidden</source>
-        <translation>所有硬碟都已隱藏</translation>
-    </message>
-    <message>
-        <source>Turn them back on in Settings → Disks.</source>
-        <translation>可在「設定 → 磁碟」中重新開啟。</translation>
-    </message>
-    <message>
-        <source>Scanning for drives…</source>
-        <translation>正在尋找硬碟…</translation>
-    </message>
-    <message>
-        <source>The first scan is usually quick.</source>
-        <translation>首次尋找通常很快。</translation>
-    </message>
-    <message>
-        <source>No external drives found</source>
-        <translation>找不到外接硬碟</translation>
-    </message>
-    <message>
-        <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
-        <translation>連接後會自動出現，無需重新啟動 Brelo。</translation>
-    </message>
-    <message>
-        <source>Refreshing…</source>
-        <translation>正在重新整理…</translation>
-    </message>
-    <message>
-        <source>Updated %@</source>
-        <translation>更新於 %@</translation>
-    </message>
-    <message>
-        <source>Refresh now</source>
-        <translation>立即重新整理</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>設定…</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>重新整理</translation>
@@ -460,83 +545,6 @@
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
         <translation>Brelo 正在執行，但這個桌面沒有可顯示圖示的系統匣。請安裝一個，例如 GNOME 上的 AppIndicator 擴充功能（gnome-shell-extension-appindicator），或附系統匣的面板；系統匣一出現，圖示就會顯示。</translation>
-        <source>Show version and contact</source>
-        <translation>顯示版本與聯絡方式</translation>
-    </message>
-    <message>
-        <source>Updates</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Last checked %@</source>
-        <translation>上次檢查：%@</translation>
-    </message>
-    <message>
-        <source>Check Now</source>
-        <translation>立即檢查</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>正在檢查更新…</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>再試一次</translation>
-    </message>
-    <message>
-        <source>Version %@ available</source>
-        <translation>版本 %@ 可供使用</translation>
-    </message>
-    <message>
-        <source>Skip</source>
-        <translation>略過</translation>
-    </message>
-    <message>
-        <source>Download &amp; Install</source>
-        <translation>下載並安裝</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>正在下載更新…</translation>
-    </message>
-    <message>
-        <source>%lld%</source>
-        <translation>%lld%</translation>
-    </message>
-    <message>
-        <source>Update downloaded</source>
-        <translation>更新已下載</translation>
-    </message>
-    <message>
-        <source>Install</source>
-        <translation>安裝</translation>
-    </message>
-    <message>
-        <source>Opening installer…</source>
-        <translation>正在開啟安裝程式…</translation>
-    </message>
-    <!-- area: screenshot scenes -->
-    <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>外接磁碟溫度監控</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>原生讀取 NVMe 健康記錄</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>聯絡</translation>
-        <source>%lld°</source>
-        <translation>%lld°</translation>
-    </message>
-    <message>
-        <source>20:59</source>
-        <translation>下午8:59</translation>
     </message>
 </context>
 </TS>
