@@ -6,6 +6,7 @@
 #include "PreferenceStore.h"
 #include "Render.h"
 #include "Settings.h"
+#include "WindowScenarios.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ void RenderEnv::atEnd(std::function<void()> cleanup) { m_cleanups.push_back(std:
 RenderScenarioTable renderScenarios() {
     RenderScenarioTable table;
     table += panelScenarios();
+    table += windowScenarios();
     return table;
 }
 
