@@ -1,0 +1,301 @@
+// The Settings and About windows of the application and where notification clicks lead, on
+// the offscreen platform with the real panel window and controller.
+#include "AboutView.h"
+#include "AppDelegate.h"
+#include "AppPanel.h"
+#include "AppStore.h"
+#include "AppWindows.h"
+#include "Fixtures.h"
+#include "PanelController.h"
+#include "PanelWindow.h"
+#include "PreferenceStore.h"
+#include "ReadPass.h"
+#include "Settings.h"
+#include "SettingsView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QNetworkProxy>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace brelo;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_app_windows";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = [] {
+        auto* a = new QApplication(argc, argv);
+        // A manual update check must not leave this machine.
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
+        return a;
+    }();
+    return *instance;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void pump(int ms) {
+    pumpUntil([] { return false; }, ms);
+}
+
+struct QuietTray : TrayItem {
+    void apply(const TrayAppearance&) override {}
+    bool isDocked() const override { return true; }
+    QRect geometry() const override { return QRect(700, 0, 22, 22); }
+    void setHostMenu(QMenu*) override {}
+};
+
+// The sample drives as this machine's own, for the read passes a shown panel asks for.
+class SampleDrives : public DriveDiscovery, public DriveReader {
+public:
+    QList<DetectedDevice> enumerate() override {
+        QList<DetectedDevice> out;
+        for (const Drive& d : diagnostics::sampleDrives()) {
+            DetectedDevice device;
+            device.bsd = d.id;
+            device.model = d.model;
+            device.volume = d.volume;
+            device.capacityBytes = d.capacityBytes;
+            device.protocolName = d.protocolName;
+            device.smartCapable = true;
+            device.serial = d.serial;
+            device.isInternal = false;
+            out.append(device);
+        }
+        return out;
+    }
+    QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>&) override { return {}; }
+    ReadResult read(const QString& bsd) override {
+        for (const Drive& d : diagnostics::sampleDrives())
+            if (d.id == bsd && d.reading)
+                return *d.reading;
+        return ReadFailure::ioError(-4);
+    }
+};
+
+AppStore::Parts sampleParts() {
+    auto drives = std::make_shared<SampleDrives>();
+    AppStore::Parts parts;
+    parts.discovery = drives;
+    parts.reader = drives;
+    parts.watchDevices = false;
+    return parts;
+}
+
+// One run of the application's shell on the application's own domain in this HOME.
+struct Shell {
+    Shell()
+        : prefs((app(), QString::fromLatin1(PreferenceStore::applicationDomain))),
+          settings(prefs), store(settings, false, sampleParts()) {
+        store.replaceDrives(diagnostics::sampleDrives());
+        LaunchOptions options;
+        options.menubarTest = true; // no launch-time update check
+        delegate = std::make_unique<AppDelegate>(store, prefs, std::make_unique<QuietTray>(),
+                                                 options);
+        panel = std::make_unique<AppPanel>(*delegate);
+        windows = std::make_unique<AppWindows>(*delegate, prefs);
+    }
+    ~Shell() {
+        windows.reset();
+        panel.reset();
+        delegate.reset();
+    }
+
+    SettingsTab shownTab() const {
+        SettingsWindow* w = windows->settingsWindow();
+        return w && w->view() ? w->view()->tab() : SettingsTab::support;
+    }
+    bool settingsShownOn(SettingsTab tab) const {
+        return windows->settingsWindowVisible() && shownTab() == tab;
+    }
+    PanelController& controller() const { return panel->controller(); }
+
+    PreferenceStore prefs;
+    Settings settings;
+    AppStore store;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<AppPanel> panel;
+    std::unique_ptr<AppWindows> windows;
+};
+
+void pressEscape(QWidget* window) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QCoreApplication::sendEvent(window->windowHandle(), &escape);
+}
+
+} // namespace
+
+TEST(AppWindows, SettingsReopensOnItsLastTabAndCheckForUpdatesShowsGeneral) {
+    Shell shell;
+    shell.delegate->openSettings();
+    ASSERT_TRUE(pumpUntil([&] { return shell.settingsShownOn(SettingsTab::general); }));
+    SettingsWindow* window = shell.windows->settingsWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Brelo"));
+    EXPECT_FALSE(qobject_cast<QDialog*>(window));
+    EXPECT_EQ(window->minimumSize(), QSize(460, 400));
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(shell.windows->settingsWindowVisible());
+
+    // Escape does not close it.
+    window->activateWindow();
+    pressEscape(window);
+    pump(50);
+    EXPECT_TRUE(window->isVisible());
+
+    window->view()->selectTab(SettingsTab::disks);
+    window->close();
+    EXPECT_FALSE(shell.windows->settingsWindowVisible());
+    shell.delegate->openSettings();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(shell.windows->settingsWindow(), window);
+    EXPECT_EQ(shell.shownTab(), SettingsTab::disks);
+
+    shell.delegate->checkUpdates();
+    ASSERT_TRUE(pumpUntil([&] { return shell.shownTab() == SettingsTab::general; }));
+    EXPECT_EQ(shell.windows->settingsWindow(), window);
+
+    // The update notice from the Notifications pane.
+    window->view()->selectTab(SettingsTab::notify);
+    shell.windows->notificationClicked({{"brelo.update", "1"}});
+    ASSERT_TRUE(pumpUntil([&] { return shell.shownTab() == SettingsTab::general; }));
+}
+
+TEST(AppWindows, AboutTwiceIsOneWindowAndClosingHidesIt) {
+    Shell shell;
+    shell.delegate->showAbout();
+    QWidget* about = shell.windows->aboutWindow();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->width(), AboutView::columnWidth);
+    EXPECT_GT(about->height(), 150);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Brelo"));
+    shell.delegate->showAbout();
+    EXPECT_EQ(shell.windows->aboutWindow(), about);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(about), 1);
+
+    // The view's own close action (its Escape shortcut) only hides the window.
+    auto* escape = about->findChild<QShortcut*>();
+    ASSERT_NE(escape, nullptr);
+    emit escape->activated();
+    ASSERT_TRUE(pumpUntil([&] { return !about->isVisible(); }));
+    EXPECT_EQ(shell.windows->aboutWindow(), about);
+    shell.delegate->showAbout();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(shell.windows->aboutWindow(), about);
+}
+
+// Two runs in one HOME: the frame the first one left is where the second one opens.
+TEST(AppWindows, FramePersistsAcrossRuns) {
+    const QRect moved(90, 70, 610, 470);
+    {
+        Shell first;
+        first.windows->openSettings(std::nullopt);
+        SettingsWindow* window = first.windows->settingsWindow();
+        EXPECT_EQ(window->size(), QSize(520, 440));
+        window->setGeometry(moved);
+        ASSERT_TRUE(pumpUntil([&] { return window->geometry() == moved; }));
+    }
+    QFile file(PreferenceStore(QString::fromLatin1(PreferenceStore::applicationDomain)).filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"BreloSettings\": \"90 70 610 470\""));
+    file.close();
+    {
+        Shell second;
+        second.windows->openSettings(SettingsTab::faq);
+        EXPECT_EQ(second.windows->settingsWindow()->geometry(), moved);
+    }
+
+    // A frame left on a screen that is gone comes back onto this one.
+    PreferenceStore(QString::fromLatin1(PreferenceStore::applicationDomain))
+        .setValue(QString::fromLatin1(SettingsWindow::frameKey), QStringLiteral("5000 4000 600 450"));
+    Shell third;
+    third.windows->openSettings(std::nullopt);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(third.windows->settingsWindow()->geometry()));
+    EXPECT_EQ(third.windows->settingsWindow()->size(), QSize(600, 450));
+}
+
+TEST(AppWindows, FrameIsPutOnScreen) {
+    const QList<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+    struct Case {
+        QRect saved, want;
+    };
+    const Case cases[] = {
+        {{100, 100, 520, 440}, {100, 100, 520, 440}},    // already on screen
+        {{1500, 600, 520, 440}, {1500, 328, 520, 440}},  // mostly on the second screen
+        {{-900, -50, 520, 440}, {0, 0, 520, 440}},       // off every screen: the first
+        {{10, 10, 300, 200}, {10, 10, 460, 400}},        // below the minimum size
+        {{0, 0, 3000, 2000}, {0, 0, 1280, 800}},         // larger than the screen
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsWindow::onScreen(c.saved, screens), c.want) << c.saved.x();
+    PreferenceStore scratch(QStringLiteral("test.frames"));
+    for (const char* bad : {"", "1 2 3", "a b c d", "0 0 0 10", "1 2 3 4 5"}) {
+        scratch.setValue(QString::fromLatin1(SettingsWindow::frameKey), QString::fromUtf8(bad));
+        EXPECT_FALSE(SettingsWindow::savedFrame(scratch)) << bad;
+    }
+}
+
+TEST(AppWindows, DriveNoticeOpensThePanelOnItsDetail) {
+    Shell shell;
+    PanelController& panel = shell.controller();
+    PanelWindow& window = shell.panel->window();
+
+    // Drives not listed, or a value that is no text: nothing happens.
+    for (const QVariantMap& info : {QVariantMap{{"brelo.drive", "disk99"}},
+                                    QVariantMap{{"brelo.drive", 8}}, QVariantMap{}}) {
+        shell.windows->notificationClicked(info);
+        pump(30);
+        EXPECT_FALSE(panel.isShown());
+        EXPECT_TRUE(shell.store.openedID().isEmpty());
+    }
+
+    // Closed: opens, activated, on the drive.
+    shell.windows->notificationClicked({{"brelo.drive", "disk8"}});
+    ASSERT_TRUE(pumpUntil([&] { return window.isVisible() && panel.machine().visible; }));
+    EXPECT_EQ(shell.store.openedID(), QStringLiteral("disk8"));
+    EXPECT_FALSE(panel.openedByHover());
+
+    // Open: switches to the other drive and stays open.
+    shell.windows->notificationClicked({{"brelo.drive", "disk6"}});
+    EXPECT_EQ(shell.store.openedID(), QStringLiteral("disk6"));
+    EXPECT_TRUE(panel.machine().visible);
+
+    // Closing: reopens on the drive once the close has ended.
+    panel.perform(PopoverMachine::Action::close, true);
+    ASSERT_TRUE(panel.machine().closing);
+    shell.windows->notificationClicked({{"brelo.drive", "disk4"}});
+    ASSERT_TRUE(pumpUntil([&] { return !panel.machine().closing && panel.machine().visible; }));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(shell.store.openedID(), QStringLiteral("disk4"));
+    pump(100);
+    EXPECT_EQ(shell.store.openedID(), QStringLiteral("disk4"));
+
+    // The panel's Settings action closes the panel and opens Settings.
+    shell.windows->openSettingsFromPanel();
+    ASSERT_TRUE(pumpUntil([&] { return shell.settingsShownOn(SettingsTab::general); }));
+    EXPECT_TRUE(pumpUntil([&] { return !window.isVisible(); }));
+
+    // The drive gone by the time of the click: nothing.
+    shell.store.replaceDrives({diagnostics::sampleDrives().first()});
+    shell.windows->notificationClicked({{"brelo.drive", "disk8"}});
+    EXPECT_NE(shell.store.openedID(), QStringLiteral("disk8"));
+}
