@@ -6,6 +6,7 @@ function(brelo_add_test)
   cmake_parse_arguments(T "" "NAME;LOCK;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     BRELO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     BRELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -101,14 +101,16 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         return 1;
     }
 
-    // Held for the life of the process, so that later copies see this one.
+    // Held while the event loop runs, so that later copies see this one. A copy registers
+    // only once it has won: one that is still deciding is never asked to quit.
     std::optional<instances::Registration> registration;
     if (!singleInstanceSkipped(arguments, qEnvironmentVariableIsSet("BRELO_ALLOW_MULTI")
                                               ? std::optional(qgetenv("BRELO_ALLOW_MULTI"))
                                               : std::nullopt)) {
         const QString folder = instances::lockFolder();
         const QString programPath = instances::ownProgramPath();
-        registration.emplace(folder);
+        // Once registered, a copy may be asked to quit before its event loop runs.
+        catchTerminateSignal();
         if (!guardSingleInstance(folder, programPath)) {
             std::printf("%s\n", (QStringLiteral("[brelo] 已有实例在运行，本进程退出（") +
                                  programPath + QStringLiteral("）"))
@@ -117,6 +119,7 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
             std::fflush(stdout);
             return 0;
         }
+        registration.emplace(folder);
     }
 
     QApplication app(argc, argv);

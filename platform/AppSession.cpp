@@ -65,8 +65,19 @@ void onTerminate(int) {
 }
 } // namespace
 
-void quitOnTerminateSignal() {
+void catchTerminateSignal() {
     if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void quitOnTerminateSignal() {
+    catchTerminateSignal();
+    if (signalPipe[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read,
                                          QCoreApplication::instance());
@@ -76,11 +87,6 @@ void quitOnTerminateSignal() {
         }
         QCoreApplication::quit();
     });
-    struct sigaction action = {};
-    action.sa_handler = onTerminate;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 } // namespace brelo

@@ -22,8 +22,11 @@ bool statusNotifierHostPresent();
 // so that flag is dropped first. Nothing happens off X11.
 void requestEmbeddedSize(unsigned long window, QSize size);
 
-// From now on SIGTERM ends the running event loop normally (exit status 0). Call once, on
-// the main thread, after the application object exists.
+// From now on SIGTERM is held for the event loop instead of ending the process at once.
+// Call on the main thread before this process can be asked to quit.
+void catchTerminateSignal();
+// A held or later SIGTERM ends the running event loop normally (exit status 0). Call once,
+// on the main thread, after the application object exists.
 void quitOnTerminateSignal();
 
 } // namespace brelo

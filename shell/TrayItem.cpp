@@ -74,7 +74,9 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     m_docked = isDocked();
 }
 
-SystemTrayItem::~SystemTrayItem() { delete m_icon; }
+SystemTrayItem::~SystemTrayItem() {
+    delete m_icon; // before the menu it shows
+}
 
 void SystemTrayItem::createIcon() {
     delete m_icon;
@@ -92,7 +94,7 @@ void SystemTrayItem::createIcon() {
         }
     });
     if (m_statusNotifier && m_hostMenu)
-        m_icon->setContextMenu(m_hostMenu);
+        m_icon->setContextMenu(m_hostMenu.get());
     // Shown with its first picture (Qt refuses an icon without one).
     if (m_shown.hasImage)
         apply(m_shown.appearance);
@@ -158,7 +160,7 @@ bool SystemTrayItem::isDocked() const {
 QRect SystemTrayItem::geometry() const { return m_icon ? m_icon->geometry() : QRect(); }
 
 void SystemTrayItem::setHostMenu(QMenu* menu) {
-    m_hostMenu = menu;
+    m_hostMenu.reset(menu);
     // An XEmbed tray gets no menu from Qt: Qt would open it on the press, before the
     // delegate has seen the click.
     if (m_statusNotifier && m_icon)

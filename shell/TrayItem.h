@@ -7,8 +7,9 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
+
+#include <memory>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -36,7 +37,7 @@ public:
     virtual bool isDocked() const = 0;
     // The item's rectangle on the screen; empty when the host tells none.
     virtual QRect geometry() const = 0;
-    // The menu that a host drawing its own menus shows on a right click.
+    // The menu that a host drawing its own menus shows on a right click (the item owns it).
     virtual void setHostMenu(QMenu* menu) = 0;
 
     const Shown& shown() const { return m_shown; }
@@ -88,7 +89,7 @@ private:
     void fitEmbedWidget();
 
     QSystemTrayIcon* m_icon = nullptr;
-    QPointer<QMenu> m_hostMenu;
+    std::unique_ptr<QMenu> m_hostMenu;
     QTimer* m_poll = nullptr;
     bool m_statusNotifier = false;
     bool m_docked = false;

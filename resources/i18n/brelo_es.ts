@@ -526,6 +526,11 @@
     </message>
 
     <!-- area: tray item and its menu -->
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Acerca de Brelo</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>Actualizar</translation>

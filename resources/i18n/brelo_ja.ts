@@ -526,6 +526,11 @@
     </message>
 
     <!-- area: tray item and its menu -->
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo について</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>更新</translation>

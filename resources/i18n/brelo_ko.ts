@@ -526,6 +526,11 @@
     </message>
 
     <!-- area: tray item and its menu -->
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>Brelo에 관하여</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>새로 고침</translation>

@@ -526,6 +526,11 @@
     </message>
 
     <!-- area: tray item and its menu -->
+    <!-- area: tray item and its menu -->
+    <message>
+        <source>About Brelo</source>
+        <translation>關於 Brelo</translation>
+    </message>
     <message>
         <source>Refresh</source>
         <translation>重新整理</translation>

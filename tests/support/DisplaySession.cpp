@@ -1,7 +1,9 @@
 #include "DisplaySession.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -68,6 +70,7 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 }
 
 DisplaySession::~DisplaySession() {
+    stop(m_panel);
     stop(m_dunst);
     stop(m_trayer);
     stop(m_xvfb);
@@ -87,6 +90,10 @@ void DisplaySession::stop(std::unique_ptr<QProcess>& process) {
 bool DisplaySession::start() {
     m_busProcess = std::make_unique<QProcess>();
     m_xvfb = std::make_unique<QProcess>();
+    // Services the bus starts on demand (the panel's settings store) inherit this.
+    QProcessEnvironment busEnv = QProcessEnvironment::systemEnvironment();
+    busEnv.insert("XDG_CONFIG_HOME", m_config.path());
+    m_busProcess->setProcessEnvironment(busEnv);
     m_bus = startAndReadLine(*m_busProcess, "dbus-daemon",
                              {"--session", "--nofork", "--print-address=1"});
     const QString screen = startAndReadLine(
@@ -127,12 +134,57 @@ bool DisplaySession::startNotifications(const QString& configFile) {
     return m_dunst->waitForStarted(5000);
 }
 
+bool DisplaySession::startStatusNotifierHost() {
+    const QString channel = m_config.path() + "/xfce4/xfconf/xfce-perchannel-xml";
+    QDir().mkpath(channel);
+    QFile panel(channel + "/xfce4-panel.xml");
+    if (!panel.open(QIODevice::WriteOnly))
+        return false;
+    panel.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+)");
+    panel.close();
+    QProcessEnvironment env = environment();
+    env.insert("XDG_CONFIG_HOME", m_config.path());
+    m_panel = std::make_unique<QProcess>();
+    m_panel->setProcessEnvironment(env);
+    m_panel->start("xfce4-panel", {"--disable-wm-check"});
+    if (!m_panel->waitForStarted(5000))
+        return false;
+    return waitUntil([this] {
+        return run("gdbus", {"call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
+                             "--object-path", "/StatusNotifierWatcher", "--method",
+                             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
+                             "IsStatusNotifierHostRegistered"})
+            .contains("true");
+    }, 20000);
+}
+
 QString DisplaySession::run(const QString& program, const QStringList& args,
                             int* exitCode) const {
     QProcess p;
     p.setProcessEnvironment(environment());
     p.start(program, args);
-    p.waitForFinished(10000);
+    // With an application object, its events go on meanwhile: a tool may be talking to it.
+    if (QCoreApplication::instance())
+        waitUntil([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    else
+        p.waitForFinished(10000);
     if (exitCode)
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput());

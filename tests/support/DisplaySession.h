@@ -1,6 +1,7 @@
 // A private desktop for display tests: its own session bus, an Xvfb screen, and on request
-// an XEmbed tray (trayer along the top edge, icons at the right) and a notification server
-// (dunst). Starting it points this process's DISPLAY and DBUS_SESSION_BUS_ADDRESS at it, so
+// an XEmbed tray (trayer along the top edge, icons at the right), a StatusNotifierItem host
+// (xfce4-panel with its status tray, which owns the watcher) and a notification server
+// (dunst). The bus's services read their settings from the session's own folder. Starting it points this process's DISPLAY and DBUS_SESSION_BUS_ADDRESS at it, so
 // it must start before the first use of either; children get environment().
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -28,6 +30,8 @@ public:
     bool startTray();
     void stopTray();
     bool startNotifications(const QString& configFile = {});
+    // A panel with only the status tray; true once the watcher has a host registered.
+    bool startStatusNotifierHost();
 
     QString display() const { return m_display; }
     QString busAddress() const { return m_bus; }
@@ -50,7 +54,8 @@ public:
 private:
     static void stop(std::unique_ptr<QProcess>& process);
 
-    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst;
+    QTemporaryDir m_config; // XDG_CONFIG_HOME of the bus's services and the panel
+    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst, m_panel;
     QString m_display, m_bus;
 };
 

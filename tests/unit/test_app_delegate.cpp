@@ -4,6 +4,7 @@
 #include "AppStore.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
+#include "TestDrives.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace brelo;
+using test::driveAt;
 
 namespace {
 
@@ -38,15 +40,6 @@ public:
     std::unique_ptr<QMenu> hostMenu;
 };
 
-Drive driveAt(int64_t tempC) {
-    Drive d;
-    d.id = "nvme0n1";
-    d.model = "Lexar SSD";
-    DriveReading r;
-    r.tempC = tempC;
-    d.reading = r;
-    return d;
-}
 
 struct Fixture {
     Fixture() : prefs("com.korvale.brelo", folder.path()), settings(prefs), store(settings, false) {

@@ -1,6 +1,7 @@
 // Desktop notifications against a real server: dunst on a private session bus under Xvfb.
 // dunst runs a rule script for each notification it shows, which records what arrived.
 #include "Alerts.h"
+#include "DisplaySession.h"
 #include "FreedesktopNotifications.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <memory>
 
 using namespace brelo;
+using test::waitUntil;
 
 namespace {
 
@@ -26,35 +28,6 @@ QCoreApplication& app()
     return instance;
 }
 
-bool waitUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Starts a program that prints one line when it is ready and returns that line.
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& args)
-{
-    process.setProgram(program);
-    process.setArguments(args);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start();
-    if (!process.waitForStarted(5000))
-        return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (!process.canReadLine() && clock.elapsed() < 10000)
-        process.waitForReadyRead(200);
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
-
 struct Shown {
     QString id, summary, body;
 };
@@ -65,19 +38,9 @@ protected:
     {
         app();
         dir = std::make_unique<QTemporaryDir>();
-        bus = std::make_unique<QProcess>();
-        display = std::make_unique<QProcess>();
-        dunst = std::make_unique<QProcess>();
-
-        const QString address =
-            startAndReadLine(*bus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        const QString screen = startAndReadLine(
-            *display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
-        ASSERT_FALSE(address.isEmpty());
-        ASSERT_FALSE(screen.isEmpty());
-        // Set before the first use of the session bus in this process.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-        qputenv("DISPLAY", (":" + screen).toUtf8());
+        // Before the first use of the session bus in this process.
+        session = std::make_unique<test::DisplaySession>();
+        ASSERT_TRUE(session->start());
 
         center = new FreedesktopNotifications(&app());
         authorizedWithoutServer = center->isAuthorized();
@@ -95,8 +58,7 @@ protected:
                      + script.toUtf8() + "\"\n");
         config.close();
 
-        dunst->start("dunst", {"-config", config.fileName()});
-        ASSERT_TRUE(dunst->waitForStarted(5000));
+        ASSERT_TRUE(session->startNotifications(config.fileName()));
         ASSERT_TRUE(waitUntil([] { return center->isAuthorized(); }));
     }
 
@@ -104,17 +66,7 @@ protected:
     {
         delete center;
         center = nullptr;
-        for (auto* p : {dunst.get(), display.get(), bus.get()}) {
-            if (p && p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(3000))
-                    p->kill();
-                p->waitForFinished(3000);
-            }
-        }
-        dunst.reset();
-        display.reset();
-        bus.reset();
+        session.reset();
         dir.reset();
     }
 
@@ -148,7 +100,7 @@ protected:
     }
 
     static inline std::unique_ptr<QTemporaryDir> dir;
-    static inline std::unique_ptr<QProcess> bus, display, dunst;
+    static inline std::unique_ptr<test::DisplaySession> session;
     static inline FreedesktopNotifications* center = nullptr;
     static inline bool authorizedWithoutServer = true;
 };

@@ -220,14 +220,38 @@ TEST_F(Copies, SecondCopyRefusesAndTheFirstQuitsCleanly) {
     stop(*next);
 }
 
+TEST_F(Copies, TwoStartedTogetherLeaveOne) {
+    auto a = start(homeA.path());
+    auto b = start(homeA.path());
+    QProcess* ended = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        a->waitForFinished(10);
+        b->waitForFinished(10);
+        ended = a->state() == QProcess::NotRunning ? a.get()
+                : b->state() == QProcess::NotRunning ? b.get() : nullptr;
+        return ended != nullptr;
+    }));
+    QProcess* kept = ended == a.get() ? b.get() : a.get();
+    EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended->exitCode(), 0);
+    // It refused, or it had won the lock and was asked to quit by the older copy.
+    const QByteArray said = ended->readAllStandardOutput();
+    EXPECT_TRUE(said.isEmpty() || said.startsWith("[brelo] 已有实例在运行")) << said.toStdString();
+    EXPECT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*kept); }));
+    EXPECT_EQ(kept->state(), QProcess::Running);
+    stop(*kept);
+}
+
 TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     auto app = start(homeA.path());
     auto elsewhere = start(homeB.path());
     auto oneShot = start(homeA.path(), {"--leaktest"});
-    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*app); }));
-    ASSERT_TRUE(waitFor([&] { return lockRecord(homeB.path()) == recordOf(*elsewhere); }));
-
     const QString folder = folderOf(homeA.path());
+    auto registered = [&](const QString& home, const QProcess& p) {
+        return QFile::exists(folderOf(home) + "/instances/" + QString::number(p.processId()));
+    };
+    ASSERT_TRUE(waitFor([&] { return registered(homeA.path(), *app); }));
+    ASSERT_TRUE(waitFor([&] { return registered(homeB.path(), *elsewhere); }));
     // A register entry planted for the one-shot run, without its lock, does not count; nor
     // does a held entry of a process that is another program.
     QFile planted(folder + "/instances/" + QString::number(oneShot->processId()));

@@ -1,22 +1,14 @@
 // What the tray item shows for drives, settings and the two environment overrides.
 #include "TrayAppearance.h"
+#include "TestDrives.h"
 
 #include <gtest/gtest.h>
 
 using namespace brelo;
+using test::driveAt;
 
 namespace {
 
-Drive driveAt(int64_t tempC, QList<int64_t> sensors = {}) {
-    Drive d;
-    d.id = "nvme0n1";
-    d.model = "Lexar SSD";
-    DriveReading r;
-    r.tempC = tempC;
-    r.sensors = sensors;
-    d.reading = r;
-    return d;
-}
 
 TEST(TrayAppearance, Table) {
     using S = MenubarStyle;

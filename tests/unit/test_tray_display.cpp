@@ -6,6 +6,7 @@
 #include "DisplaySession.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
+#include "TestDrives.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace brelo;
+using test::driveAt;
 using test::DisplaySession;
 using test::waitUntil;
 
@@ -65,15 +67,6 @@ protected:
     static inline QApplication* application = nullptr;
 };
 
-Drive driveAt(int64_t tempC) {
-    Drive d;
-    d.id = "nvme0n1";
-    d.model = "Lexar SSD";
-    DriveReading r;
-    r.tempC = tempC;
-    d.reading = r;
-    return d;
-}
 
 // A real copy of the program: with no tray it says so once, docks when one appears, and its
 // menu's Quit ends it with status 0.

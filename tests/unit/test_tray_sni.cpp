@@ -1,0 +1,192 @@
+// The tray item through a StatusNotifierItem host: xfce4-panel's status tray (it owns the
+// watcher) under Xvfb on a private bus. The item is read over D-Bus as the host reads it, and
+// activated as the host activates it.
+#include "AppDelegate.h"
+#include "AppStore.h"
+#include "DisplaySession.h"
+#include "PreferenceStore.h"
+#include "Settings.h"
+#include "TestDrives.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+using test::driveAt;
+using test::waitUntil;
+
+namespace {
+
+
+// A second connection to the bus, as a host would talk to the item; asynchronous, since the
+// item answers from this same thread.
+struct Host {
+    QDBusConnection bus;
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface,
+                      const QString& method, const QVariantList& args = {}) {
+        QDBusMessage m = QDBusMessage::createMethodCall(service, path, interface, method);
+        m.setArguments(args);
+        QDBusPendingCall pending = bus.asyncCall(m);
+        waitUntil([&] { return pending.isFinished(); }, 5000);
+        return pending.reply();
+    }
+    QVariant property(const QString& service, const QString& path, const QString& interface,
+                      const QString& name) {
+        const QDBusMessage reply = call(service, path, "org.freedesktop.DBus.Properties", "Get",
+                                        {interface, name});
+        return reply.arguments().isEmpty()
+                   ? QVariant()
+                   : reply.arguments().first().value<QDBusVariant>().variant();
+    }
+};
+
+struct Pixmap {
+    int width = 0, height = 0;
+    QByteArray argb; // network byte order
+};
+
+QList<Pixmap> readPixmaps(const QDBusArgument& arg) {
+    QList<Pixmap> out;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        Pixmap p;
+        arg.beginStructure();
+        arg >> p.width >> p.height >> p.argb;
+        arg.endStructure();
+        out.append(p);
+    }
+    arg.endArray();
+    return out;
+}
+
+QImage toImage(const Pixmap& p) {
+    QImage image(p.width, p.height, QImage::Format_ARGB32);
+    for (int i = 0; i + 3 < p.argb.size() && i / 4 < p.width * p.height; i += 4) {
+        const auto b = [&](int k) { return uchar(p.argb[i + k]); };
+        image.setPixel((i / 4) % p.width, (i / 4) / p.width, qRgba(b(1), b(2), b(3), b(0)));
+    }
+    return image;
+}
+
+// The menu's labels, depth first, from com.canonical.dbusmenu's GetLayout.
+void readLabels(const QDBusArgument& arg, QStringList& labels) {
+    int id = 0;
+    QVariantMap props;
+    arg.beginStructure();
+    arg >> id >> props;
+    if (props.contains("label"))
+        labels << props.value("label").toString();
+    else if (props.value("type").toString() == "separator")
+        labels << QString();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QDBusVariant child;
+        arg >> child;
+        readLabels(child.variant().value<QDBusArgument>(), labels);
+    }
+    arg.endArray();
+    arg.endStructure();
+}
+
+TEST(TraySni, ItemReadAndActivatedOverDBus) {
+    test::DisplaySession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.startStatusNotifierHost()) << "xfce4-panel's status tray did not come up";
+
+    static int argc = 1;
+    static char name[] = "brelo-sni-test";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    {
+        QTemporaryDir folder;
+        PreferenceStore prefs("com.korvale.brelo", folder.path());
+        Settings settings(prefs);
+        settings.setUnit(TempUnit::celsius);
+        AppStore store(settings, false);
+        auto owned = std::make_unique<SystemTrayItem>();
+        SystemTrayItem* tray = owned.get();
+        LaunchOptions noUpdateCheck;
+        noUpdateCheck.uiTest = true;
+        AppDelegate delegate(store, prefs, std::move(owned), noUpdateCheck);
+        delegate.launch();
+        EXPECT_TRUE(tray->usesStatusNotifier());
+        int presses = 0, releases = 0;
+        QObject::connect(tray, &TrayItem::pressed, [&] { ++presses; });
+        QObject::connect(tray, &TrayItem::released, [&] { ++releases; });
+        store.replaceDrives({driveAt(71)});
+
+        Host host{QDBusConnection::connectToBus(session.busAddress(), "host")};
+        QString service, path;
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList items =
+                host.property("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                              "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems")
+                    .toStringList();
+            if (items.isEmpty())
+                return false;
+            const qsizetype slash = items.first().indexOf('/');
+            service = items.first().left(slash);
+            path = items.first().mid(slash);
+            return true;
+        }, 10000));
+        waitUntil([] { return false; }, 500);
+        const QString sni = "org.kde.StatusNotifierItem";
+        EXPECT_EQ(host.property(service, path, sni, "Status").toString(), "Active");
+
+        // The tooltip as the host shows it: (icon name, pixmaps, title, text).
+        const QDBusArgument tip =
+            host.property(service, path, sni, "ToolTip").value<QDBusArgument>();
+        QString iconName, title, text;
+        tip.beginStructure();
+        tip >> iconName;
+        readPixmaps(tip);
+        tip >> title >> text;
+        tip.endStructure();
+        EXPECT_TRUE((title + text).contains("Lexar SSD · 71°C")) << (title + "|" + text).toStdString();
+
+        // A square picture with the number in the amber of a hot drive.
+        const QList<Pixmap> pixmaps =
+            readPixmaps(host.property(service, path, sni, "IconPixmap").value<QDBusArgument>());
+        ASSERT_FALSE(pixmaps.isEmpty());
+        const QImage icon = toImage(pixmaps.first());
+        EXPECT_EQ(icon.width(), icon.height());
+        int amber = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                amber += c.alpha() > 200 && c.red() > 150 && c.green() > 80 && c.green() < 140 &&
+                         c.blue() < 60;
+            }
+        EXPECT_GT(amber, icon.width() * icon.height() / 50) << "amber digits";
+        icon.scaled(256, 256).save(QString(BRELO_BINARY_DIR) + "/tests/pictures/tray-sni-71.png");
+
+        // The host's menu: the same items as the context menu.
+        const QString menuPath =
+            host.property(service, path, sni, "Menu").value<QDBusObjectPath>().path();
+        ASSERT_FALSE(menuPath.isEmpty());
+        const QDBusMessage layout =
+            host.call(service, menuPath, "com.canonical.dbusmenu", "GetLayout",
+                      {0, -1, QStringList()});
+        ASSERT_EQ(layout.arguments().size(), 2) << layout.errorMessage().toStdString();
+        QStringList labels;
+        readLabels(layout.arguments()[1].value<QDBusArgument>(), labels);
+        EXPECT_EQ(labels, delegate.menuItemTitles());
+
+        // Activate is a click: a press, then a release.
+        host.call(service, path, sni, "Activate", {0, 0});
+        EXPECT_TRUE(waitUntil([&] { return releases == 1; }, 3000));
+        EXPECT_EQ(presses, 1);
+    }
+    app.reset();
+}
+
+} // namespace
