@@ -4,37 +4,15 @@
 #include "AppStore.h"
 #include "DesktopInput.h"
 #include "PanelController.h"
+#include "PanelView.h"
 #include "PanelWindow.h"
 #include "Settings.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
 
 namespace brelo {
-
-namespace {
-
-// The drives as plain lines, until the panel's own view takes this place.
-QWidget* makeContent(AppStore& store) {
-    auto* label = new QLabel;
-    label->setObjectName(QStringLiteral("BreloPanelContent"));
-    label->setWordWrap(true);
-    label->setMargin(12);
-    const auto fill = [label, &store] {
-        QStringList lines;
-        for (const Drive& drive : store.visibleDrives())
-            lines << (drive.id == store.openedID() ? QStringLiteral("▸ ") : QString()) + drive.model;
-        label->setText(lines.join(QLatin1Char('\n')));
-    };
-    fill();
-    QObject::connect(&store, &AppStore::drivesChanged, label, fill);
-    QObject::connect(&store, &AppStore::openedIDChanged, label, fill);
-    return label;
-}
-
-} // namespace
 
 bool AppPanel::animates(bool uiOrHoverTest, bool animEnvironmentSet) {
     return !uiOrHoverTest || animEnvironmentSet;
@@ -44,23 +22,15 @@ AppPanel::AppPanel(AppDelegate& delegate, QObject* parent)
     : QObject(parent), m_delegate(delegate) {
     AppStore& store = delegate.store();
     const LaunchOptions& options = delegate.options();
+    auto* view = new PanelView(store, store.settings(), [&delegate] { delegate.openSettings(); });
     m_window = std::make_unique<PanelWindow>(
-        makeContent(store), animates(options.uiTest || options.hoverTest,
-                                     qEnvironmentVariableIsSet("BRELO_ANIM")));
+        view, animates(options.uiTest || options.hoverTest, qEnvironmentVariableIsSet("BRELO_ANIM")));
     m_monitor = makeOutsideClickMonitor(m_window.get());
 
     TrayItem& tray = delegate.trayItem();
     PanelController::Host host;
     fillDesktopInput(host);
-    host.buttonRect = [&tray] {
-        // Under XEmbed ask the X server where the icon's window is: Qt's position of a window
-        // that the tray reparented goes wrong once the icon is widened.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("QSystemTrayIconSys"))
-                if (const auto rect = x11ScreenRect(w->winId()))
-                    return *rect;
-        return tray.geometry();
-    };
+    host.buttonRect = [&tray] { return tray.geometry(); };
     host.setHighlight = [](bool) {};
     host.hoverSetting = [&store] { return store.settings().hoverOpen(); };
     host.settingsWindowVisible = [this] { return settingsWindowVisible(); };

@@ -153,16 +153,11 @@ private:
     std::function<void()> m_onPress;
 };
 
-// The XInput extension's opcode when it speaks version 2.0 or later, else 0.
+// The XInput extension's opcode, 0 without it. Qt's X11 connection has already agreed on
+// version 2 with the server (asking again for a lower version than Qt did is an error).
 uint8_t xinputOpcode(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
-    if (!ext || !ext->present)
-        return 0;
-    xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
-        c, xcb_input_xi_query_version(c, 2, 0), nullptr);
-    const bool ok = version && version->major_version >= 2;
-    std::free(version);
-    return ok ? ext->major_opcode : 0;
+    return ext && ext->present ? ext->major_opcode : 0;
 }
 
 } // namespace
@@ -184,23 +179,6 @@ bool anyMouseButtonDown() {
     const bool down = (reply->mask & buttons) != 0;
     std::free(reply);
     return down;
-}
-
-std::optional<QRect> x11ScreenRect(WId window) {
-    xcb_connection_t* c = x11Connection();
-    if (!c || !window)
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window);
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, id, rootWindow(c), 0, 0), nullptr);
-    std::optional<QRect> rect;
-    if (geometry && origin)
-        rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    std::free(geometry);
-    std::free(origin);
-    return rect;
 }
 
 QString frontmostApplicationName() {

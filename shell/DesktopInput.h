@@ -6,12 +6,9 @@
 #include "OutsideClickMonitor.h"
 #include "PanelController.h"
 
-#include <QRect>
 #include <QString>
-#include <qwindowdefs.h>
 
 #include <memory>
-#include <optional>
 
 class QWidget;
 
@@ -21,9 +18,6 @@ namespace brelo {
 bool onX11();
 // Whether any mouse button is down anywhere on the desktop (X11), else in our own windows.
 bool anyMouseButtonDown();
-// Where the X server has a window of ours on the screen; none off X11 or when it cannot tell.
-// Qt's own idea can be wrong for a window that another client (a tray) reparented and resized.
-std::optional<QRect> x11ScreenRect(WId window);
 // The class name of the window in front ("-" when there is none or it cannot be known).
 QString frontmostApplicationName();
 

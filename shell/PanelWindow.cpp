@@ -146,7 +146,12 @@ void PanelWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {
-    // A close from outside (the window manager) goes through the same notices.
+    // A close from the window manager goes through the same notices. The application's own
+    // close of every window on quit is let through, or the quit would be refused.
+    if (!event->spontaneous()) {
+        QWidget::closeEvent(event);
+        return;
+    }
     event->ignore();
     performClose();
 }

@@ -1,0 +1,254 @@
+// The panel of the real program in a real XEmbed tray (trayer under Xvfb, private bus): the
+// in-process open/close, hover and anchor checks, and real pointer input through xdotool,
+// watched from outside through the X server (is the panel mapped, who has the focus).
+#include "DisplaySession.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+using test::DisplaySession;
+using test::waitUntil;
+
+namespace {
+
+class PanelDisplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_panel_display";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        session = new DisplaySession;
+        ASSERT_TRUE(session->start());
+        ASSERT_TRUE(session->startTray());
+    }
+    static void TearDownTestSuite() {
+        delete session;
+        session = nullptr;
+    }
+
+    // A private HOME whose preferences hold extra (JSON members), no update check due.
+    static QProcessEnvironment environmentWith(QTemporaryDir& home, const QByteArray& extra = {}) {
+        QProcessEnvironment env = session->environment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        QDir().mkpath(home.path() + "/.config/brelo");
+        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
+        prefs.open(QIODevice::WriteOnly);
+        prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
+                    QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}" +
+                    extra + "}");
+        return env;
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QRect icon; // the icon's rectangle while the program ran
+    };
+    static Run runProgram(const QStringList& args, const QProcessEnvironment& env) {
+        QProcess brelo;
+        brelo.setProcessEnvironment(env);
+        brelo.start(qEnvironmentVariable("BRELO_EXE"), args);
+        Run run;
+        if (!brelo.waitForStarted(5000))
+            return run;
+        run.icon = iconRect();
+        if (!brelo.waitForFinished(60000))
+            return run;
+        run.exitCode = brelo.exitCode();
+        run.out = QString::fromUtf8(brelo.readAllStandardOutput());
+        return run;
+    }
+
+    // The program's icon in the tray, once it has stopped moving (the slot widens when the
+    // title first shows).
+    static QRect iconRect() {
+        QRect rect, last;
+        waitUntil([&] {
+            const auto found = session->trayChildren("brelo");
+            last = rect;
+            rect = found.isEmpty() ? QRect() : found.first().rect;
+            if (!rect.isEmpty() && rect == last)
+                return true;
+            QThread::msleep(300);
+            return false;
+        }, 10000);
+        return rect;
+    }
+
+    static inline DisplaySession* session = nullptr;
+};
+
+int count(const QString& text, const QString& what) {
+    return text.count(what);
+}
+
+} // namespace
+
+TEST_F(PanelDisplay, OpenCloseAndHoverChecksPass) {
+    struct Case {
+        QStringList args;
+        QByteArray anim;
+        int passes;
+    };
+    const Case cases[] = {
+        {{"--uitest"}, {}, 13},
+        {{"--uitest"}, "1", 13},
+        {{"--hovertest"}, {}, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " BRELO_ANIM=" + c.anim.toStdString());
+        QTemporaryDir home;
+        QProcessEnvironment env = environmentWith(home);
+        if (!c.anim.isEmpty())
+            env.insert("BRELO_ANIM", c.anim);
+        const Run run = runProgram(c.args, env);
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        EXPECT_EQ(count(run.out, "  ✓ "), c.passes) << run.out.toStdString();
+        EXPECT_EQ(count(run.out, "  ✗ "), 0);
+        EXPECT_TRUE(run.out.trimmed().endsWith("全部通过"));
+    }
+}
+
+TEST_F(PanelDisplay, AnchorFramesHangFromTheIconsBottomEdge) {
+    QTemporaryDir home;
+    const Run run = runProgram({"--anchortest"}, environmentWith(home));
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(run.icon.isEmpty());
+    const int iconBottom = run.icon.y() + run.icon.height();
+    static const QRegularExpression frame(
+        R"(^(.+): origin=\((-?\d+),(-?\d+)\) size=\((\d+)x(\d+)\) top=(-?\d+)$)",
+        QRegularExpression::MultilineOption);
+    QStringList labels;
+    for (auto it = frame.globalMatch(run.out); it.hasNext();) {
+        const auto m = it.next();
+        labels << m.captured(1);
+        EXPECT_EQ(m.captured(6).toInt(), iconBottom) << "top on the icon's bottom edge";
+        EXPECT_EQ(m.captured(4).toInt(), 300);
+        const int x = m.captured(2).toInt();
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + 300, 800) << "inside the screen";
+    }
+    EXPECT_EQ(labels, (QStringList{"列表 203", "详情 241", "回到列表 203", "快速开合后"}))
+        << run.out.toStdString();
+}
+
+// Real pointer input on the icon, the panel and elsewhere, with hover-to-open on.
+TEST_F(PanelDisplay, RealPointerInput) {
+    QTemporaryDir home;
+    QProcess brelo;
+    brelo.setProcessEnvironment(environmentWith(home, ", \"hoverOpen\": true"));
+    brelo.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(brelo.waitForStarted(5000));
+    const QRect icon = iconRect();
+    ASSERT_FALSE(icon.isEmpty());
+    const QString iconX = QString::number(icon.center().x());
+    const QString iconY = QString::number(icon.center().y());
+    const auto xdo = [](const QStringList& args) { return session->run("xdotool", args); };
+
+    // The panel: the program's visible window 300 px wide.
+    const auto panelId = [&]() -> QString {
+        const QStringList ids =
+            xdo({"search", "--onlyvisible", "--class", "brelo"}).split('\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids)
+            if (xdo({"getwindowgeometry", id}).contains("Geometry: 300x"))
+                return id.trimmed();
+        return {};
+    };
+    const auto shown = [&] { return !panelId().isEmpty(); };
+    const auto focused = [&](const QString& id) {
+        return !id.isEmpty() && xdo({"getwindowfocus"}).trimmed() == id;
+    };
+    const auto away = [&] { xdo({"mousemove", "20", "300"}); };
+    QElapsedTimer clock;
+
+    away();
+    ASSERT_TRUE(waitUntil([&] { return brelo.state() == QProcess::Running; }, 1000));
+    QThread::msleep(1200); // the program has started its tray item and panel
+
+    // Resting on the icon opens the panel after the dwell, without the focus.
+    xdo({"mousemove", iconX, iconY});
+    clock.start();
+    ASSERT_TRUE(waitUntil(shown, 3000)) << "hover did not open the panel";
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_FALSE(focused(panelId())) << "a hover-opened panel took the focus";
+
+    // Moving away closes it.
+    away();
+    clock.restart();
+    ASSERT_TRUE(waitUntil([&] { return !shown(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 900);
+
+    // A click opens it with the focus; another closes it.
+    xdo({"mousemove", iconX, iconY, "click", "1"});
+    ASSERT_TRUE(waitUntil(shown, 3000));
+    EXPECT_TRUE(waitUntil([&] { return focused(panelId()); }, 2000));
+    xdo({"click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return !shown(); }, 3000));
+
+    // A double click from closed ends closed: the fast second press counts.
+    QThread::msleep(500);
+    xdo({"click", "--repeat", "2", "--delay", "50", "1"});
+    QThread::msleep(900);
+    EXPECT_FALSE(shown()) << "the double click's second press was lost";
+
+    // A click elsewhere closes an open panel.
+    if (shown()) {
+        xdo({"click", "1"});
+        waitUntil([&] { return !shown(); }, 2000);
+    }
+    QThread::msleep(500);
+    xdo({"click", "1"});
+    ASSERT_TRUE(waitUntil(shown, 3000));
+    xdo({"mousemove", "20", "300", "click", "1"});
+    EXPECT_TRUE(waitUntil([&] { return !shown(); }, 2000)) << "the click outside did not close";
+
+    // A click into a hover-opened panel pins it and gives it the focus.
+    xdo({"mousemove", iconX, iconY});
+    ASSERT_TRUE(waitUntil(shown, 3000));
+    const QString panel = panelId();
+    const QString geometry = xdo({"getwindowgeometry", panel});
+    static const QRegularExpression position(R"(Position: (\d+),(\d+))");
+    const auto m = position.match(geometry);
+    ASSERT_TRUE(m.hasMatch()) << geometry.toStdString();
+    xdo({"mousemove", QString::number(m.captured(1).toInt() + 150),
+         QString::number(m.captured(2).toInt() + 40)});
+    QThread::msleep(300);
+    ASSERT_TRUE(shown()) << "moving into the panel closed it";
+    xdo({"click", "1"});
+    EXPECT_TRUE(waitUntil([&] { return focused(panel); }, 2000));
+    away();
+    QThread::msleep(700);
+    EXPECT_TRUE(shown()) << "a pinned panel followed the pointer away";
+
+    brelo.terminate();
+    EXPECT_TRUE(brelo.waitForFinished(5000));
+}
+
+// Without tray geometry (no display server here) the hover check gives up.
+TEST(PanelOffscreen, HoverCheckGivesUpWithoutTrayGeometry) {
+    QTemporaryDir home;
+    QProcess brelo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    brelo.setProcessEnvironment(env);
+    brelo.start(qEnvironmentVariable("BRELO_EXE"), {"--hovertest"});
+    ASSERT_TRUE(brelo.waitForFinished(30000));
+    EXPECT_EQ(brelo.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(brelo.readAllStandardOutput()).contains("取不到按钮位置，放弃"));
+}
