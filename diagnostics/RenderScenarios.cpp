@@ -6,6 +6,7 @@
 #include "PreferenceStore.h"
 #include "Render.h"
 #include "Settings.h"
+#include "SettingsScenarios.h"
 #include "WindowScenarios.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void RenderEnv::atEnd(std::function<void()> cleanup) { m_cleanups.push_back(std:
 RenderScenarioTable renderScenarios() {
     RenderScenarioTable table;
     table += panelScenarios();
+    table += settingsScenarios();
     table += windowScenarios();
     return table;
 }

@@ -60,7 +60,8 @@ struct RenderScenario {
 };
 using RenderScenarioTable = QList<RenderScenario>;
 
-// The panel's scenarios, the mock desktop scenes and "measure".
+// The panel's scenarios, the mock desktop scenes and "measure". Another area declares its own
+// table here and adds one line to renderScenarios().
 RenderScenarioTable panelScenarios();
 // Every table, joined.
 RenderScenarioTable renderScenarios();

@@ -176,7 +176,7 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
 
-    auto* content = new QWidget(scroll);
+    auto* content = m_content = new QWidget(scroll);
     content->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(22, 4, 22, 0);
@@ -256,6 +256,10 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
     // Settings tells before it stores: read the values on the next turn.
     connect(&m_settings, &Settings::settingsChanged, this, &GeneralPane::scheduleSync);
     connect(&m_store, &AppStore::drivesChanged, this, &GeneralPane::syncPinnedChoices);
+}
+
+QSize GeneralPane::sizeHint() const {
+    return m_content->sizeHint();
 }
 
 QComboBox* GeneralPane::makePicker(const char* name) {

@@ -60,6 +60,9 @@ public:
     // Sets the list order, then re-sorts the drive list at once.
     void setListSort(ListSort sort);
 
+    // The height of all rows, as if nothing scrolled.
+    QSize sizeHint() const override;
+
 private:
     QComboBox* makePicker(const char* name);
     QWidget* makeHoverRow();
@@ -75,6 +78,7 @@ private:
     AppStore& m_store;
     std::function<void()> m_onShowAbout;
     bool m_syncQueued = false;
+    QWidget* m_content = nullptr;
 
     QComboBox* m_interval = nullptr;
     SegmentedPicker* m_unit = nullptr;

@@ -53,9 +53,9 @@ qreal TabButton::fillOpacity() const {
     return hovering() ? 0.05 : 0.0;
 }
 
-QFont TabButton::titleFont() const {
+QFont TabButton::fittedTitleFont(const QString& title) {
     QFont f = Theme::font(tabTitleSize);
-    const qreal natural = QFontMetricsF(f).horizontalAdvance(settingsTab::title(m_tab));
+    const qreal natural = QFontMetricsF(f).horizontalAdvance(title);
     if (natural > buttonWidth) {
         const qreal scale = std::max(tabMinimumScale, buttonWidth / natural);
         f.setPointSizeF(f.pointSizeF() * scale);
@@ -63,8 +63,8 @@ QFont TabButton::titleFont() const {
     return f;
 }
 
-QString TabButton::shownTitle() const {
-    return QFontMetricsF(titleFont()).elidedText(settingsTab::title(m_tab), Qt::ElideRight, buttonWidth);
+QString TabButton::fittedTitle(const QString& title) {
+    return QFontMetricsF(fittedTitleFont(title)).elidedText(title, Qt::ElideRight, buttonWidth);
 }
 
 QSize TabButton::sizeHint() const {
@@ -86,9 +86,10 @@ void TabButton::paintEvent(QPaintEvent*) {
     drawSymbol(p, settingsTab::symbol(m_tab), QRectF(left, tabPaddingV, tabSymbolSize, tabSymbolSize),
                ink);
 
-    const QFont f = titleFont();
+    const QString full = settingsTab::title(m_tab);
+    const QFont f = fittedTitleFont(full);
     const QFontMetricsF fm(f);
-    const QString title = shownTitle();
+    const QString title = fittedTitle(full);
     const qreal x = (buttonWidth - fm.horizontalAdvance(title)) / 2;
     const qreal top = tabPaddingV + tabSymbolSize + tabSpacing;
     p.setFont(f);

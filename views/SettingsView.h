@@ -33,10 +33,10 @@ public:
     void setSelected(bool on);
     // Opacity of the background fill: 0.1 selected, 0.05 hovered, else 0.
     qreal fillOpacity() const;
-    // The title's font after fitting it into the button (down to 75 % of 10.5 px), and the
-    // title as drawn with it (elided when it still does not fit).
-    QFont titleFont() const;
-    QString shownTitle() const;
+    // A title's font after fitting it into the button (10.5 px, shrunk down to 75 % when the
+    // title is too wide), and the title as drawn with it (elided when it still does not fit).
+    static QFont fittedTitleFont(const QString& title);
+    static QString fittedTitle(const QString& title);
 
     static constexpr int buttonWidth = 84;
 

@@ -70,7 +70,7 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, cons
 }
 
 SymbolView::SymbolView(const QString& name, qreal size, Theme::Ink ink, QWidget* parent)
-    : QWidget(parent), m_name(name), m_size(size), m_ink(ink) {
+    : QWidget(parent), m_name(name), m_size(size), m_color(ink) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -80,20 +80,17 @@ void SymbolView::setSymbol(const QString& name) {
     update();
 }
 
-void SymbolView::setInk(Theme::Ink ink) {
-    m_ink = ink;
-    m_color = nullptr;
-    update();
-}
-
-void SymbolView::setColor(const DynamicColor& color) {
-    m_color = [color](const QPalette& p) { return color.resolve(p); };
-    update();
-}
-
-void SymbolView::setColorFunction(std::function<QColor(const QPalette&)> color) {
+void SymbolView::setPaintColor(PaintColor color) {
     m_color = std::move(color);
     update();
+}
+
+void SymbolView::setInk(Theme::Ink ink) { setPaintColor(ink); }
+
+void SymbolView::setColor(const DynamicColor& color) { setPaintColor(color); }
+
+void SymbolView::setColorFunction(std::function<QColor(const QPalette&)> color) {
+    setPaintColor(std::move(color));
 }
 
 void SymbolView::setRotation(qreal degrees) {
@@ -101,9 +98,7 @@ void SymbolView::setRotation(qreal degrees) {
     update();
 }
 
-QColor SymbolView::resolvedColor() const {
-    return m_color ? m_color(palette()) : Theme::ink(palette(), m_ink);
-}
+QColor SymbolView::resolvedColor() const { return m_color.resolve(palette()); }
 
 QSize SymbolView::sizeHint() const {
     const int side = int(std::ceil(m_size * boxScale));

@@ -38,6 +38,7 @@ public:
 
     QString symbolName() const { return m_name; }
     void setSymbol(const QString& name);
+    void setPaintColor(PaintColor color);
     void setInk(Theme::Ink ink);
     void setColor(const DynamicColor& color);
     void setColorFunction(std::function<QColor(const QPalette&)> color);
@@ -52,8 +53,7 @@ protected:
 private:
     QString m_name;
     qreal m_size;
-    Theme::Ink m_ink;
-    std::function<QColor(const QPalette&)> m_color;
+    PaintColor m_color;
     qreal m_rotation = 0;
 };
 

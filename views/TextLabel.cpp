@@ -9,7 +9,7 @@
 namespace brelo {
 
 TextLabel::TextLabel(const QString& text, const QFont& font, Theme::Ink ink, QWidget* parent)
-    : QLabel(parent), m_ink(ink) {
+    : QLabel(parent), m_color(ink) {
     setTextFormat(Qt::PlainText);
     setText(text);
     setFont(font);
@@ -17,20 +17,17 @@ TextLabel::TextLabel(const QString& text, const QFont& font, Theme::Ink ink, QWi
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void TextLabel::setInk(Theme::Ink ink) {
-    m_ink = ink;
-    m_color = nullptr;
-    update();
-}
-
-void TextLabel::setColor(const DynamicColor& color) {
-    m_color = [color](const QPalette& p) { return color.resolve(p); };
-    update();
-}
-
-void TextLabel::setColorFunction(std::function<QColor(const QPalette&)> color) {
+void TextLabel::setPaintColor(PaintColor color) {
     m_color = std::move(color);
     update();
+}
+
+void TextLabel::setInk(Theme::Ink ink) { setPaintColor(ink); }
+
+void TextLabel::setColor(const DynamicColor& color) { setPaintColor(color); }
+
+void TextLabel::setColorFunction(std::function<QColor(const QPalette&)> color) {
+    setPaintColor(std::move(color));
 }
 
 void TextLabel::setElide(Qt::TextElideMode mode) {
@@ -77,9 +74,7 @@ QFont TextLabel::fittedFont() const {
     return f;
 }
 
-QColor TextLabel::resolvedColor() const {
-    return m_color ? m_color(palette()) : Theme::ink(palette(), m_ink);
-}
+QColor TextLabel::resolvedColor() const { return m_color.resolve(palette()); }
 
 QString TextLabel::shownText() const {
     if (m_wrap || m_elide == Qt::ElideNone)

@@ -17,6 +17,7 @@ public:
     explicit TextLabel(const QString& text = {}, const QFont& font = Theme::font(13),
                        Theme::Ink ink = Theme::Ink::primary, QWidget* parent = nullptr);
 
+    void setPaintColor(PaintColor color);
     void setInk(Theme::Ink ink);
     // A fixed light/dark colour instead of an ink.
     void setColor(const DynamicColor& color);
@@ -45,8 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Theme::Ink m_ink;
-    std::function<QColor(const QPalette&)> m_color;
+    PaintColor m_color;
     Qt::TextElideMode m_elide = Qt::ElideRight;
     bool m_wrap = false;
     bool m_tabular = false;

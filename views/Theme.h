@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -101,4 +102,23 @@ void drawTabular(QPainter& painter, const QPointF& topLeft, const QFont& font,
                  const QString& text);
 
 } // namespace Theme
+
+// A colour chosen once and resolved from the palette each time it is painted: an ink, a
+// light/dark colour or a function of the palette (temperature colours).
+class PaintColor {
+public:
+    PaintColor(Theme::Ink ink = Theme::Ink::primary) : m_ink(ink) {}
+    PaintColor(const DynamicColor& color)
+        : m_function([color](const QPalette& p) { return color.resolve(p); }) {}
+    PaintColor(std::function<QColor(const QPalette&)> function) : m_function(std::move(function)) {}
+
+    QColor resolve(const QPalette& palette) const {
+        return m_function ? m_function(palette) : Theme::ink(palette, m_ink);
+    }
+
+private:
+    Theme::Ink m_ink = Theme::Ink::primary;
+    std::function<QColor(const QPalette&)> m_function;
+};
+
 } // namespace brelo

@@ -6,12 +6,11 @@
 #include "TextLabel.h"
 #include "Theme.h"
 #include "ViewTexts.h"
+#include "Widgets.h"
 
 #include "Localization.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QTimer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -27,35 +26,6 @@ using Kind = UpdateState::Kind;
 const DynamicColor orange{QColor(0xFF, 0x95, 0x00), QColor(0xFF, 0x9F, 0x0A)};
 
 constexpr int progressSteps = 1000;
-
-// A small turning arc.
-class ArcSpinner : public QWidget {
-public:
-    ArcSpinner(int size, QWidget* parent) : QWidget(parent) {
-        setFixedSize(size, size);
-        m_timer.setInterval(80);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 30) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { m_timer.start(); }
-    void hideEvent(QHideEvent*) override { m_timer.stop(); }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(Theme::secondary(palette()), 2);
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
-        p.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -m_angle * 16, 270 * 16);
-    }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
 
 QHBoxLayout* row(QWidget* block, int spacing) {
     auto* layout = new QHBoxLayout(block);
@@ -173,7 +143,7 @@ QWidget* UpdatesSection::makeBusyRow(const char* textKey) {
     auto* block = new QWidget(this);
     block->setObjectName(QStringLiteral("updatesBusy"));
     auto* layout = row(block, 8);
-    layout->addWidget(new ArcSpinner(16, block));
+    layout->addWidget(new Spinner(block));
     layout->addWidget(text(localized(textKey), 12, Theme::Ink::secondary, block));
     layout->addStretch(1);
     return block;

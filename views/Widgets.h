@@ -1,5 +1,6 @@
-// Small widgets every view uses: a hairline separator and a plain button whose whole area is
-// clickable and that paints its own hover tint (its children only show content).
+// Small widgets every view uses: an activity spinner, a hairline separator and a plain button
+// whose whole area is clickable and that paints its own hover tint (its children only show
+// content).
 #pragma once
 
 #include <QAbstractButton>

@@ -41,8 +41,6 @@ bool sameAsEnglish(const QString& language, const QString& source) {
         {"de", "%lld s"}, {"es", "%lld s"}, {"fr", "%lld s"}, {"pt-BR", "%lld s"},
         {"es", "General"}, {"fr", "Notifications"}, {"fr", "FAQ"}, {"fr", "Contact"},
         {"de", "Updates"},
-        {"de", "Brelo"}, {"es", "Brelo"}, {"fr", "Brelo"}, {"ja", "Brelo"}, {"ko", "Brelo"},
-        {"pt-BR", "Brelo"}, {"zh-Hans", "Brelo"}, {"zh-Hant", "Brelo"},
     };
     return pairs.contains({language, source});
 }

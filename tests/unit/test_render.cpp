@@ -34,6 +34,7 @@ const Row offscreenScenarios[] = {
     {"twins-detail", 300}, {"detail", 300},       {"list-scene", 372},
     {"detail-scene", 372}, {"detail-sick", 300},  {"broken", 300},
     {"broken-list", 300},  {"empty", 300},        {"hidden", 300},
+    {"settings", 520},     {"settings-general", 520}, {"about", 300},
 };
 
 constexpr int scale = 2;

@@ -4,6 +4,7 @@
 #include "PlainTextButton.h"
 #include "SettingsView.h"
 #include "TextLabel.h"
+#include "Theme.h"
 #include "ViewTestApp.h"
 
 #include "AppStore.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +152,25 @@ TEST_F(SettingsViewTest, TabSelection) {
     v.selectTab(SettingsTab::general);
     EXPECT_NE(v.pane(), nullptr);
     EXPECT_NE(general(), nullptr);
+}
+
+TEST_F(SettingsViewTest, LongTabTitlesShrinkThenElide) {
+    const QFont normal = Theme::font(10.5);
+    const QString fits = QStringLiteral("General");
+    EXPECT_EQ(TabButton::fittedTitleFont(fits).pointSizeF(), normal.pointSizeF());
+    EXPECT_EQ(TabButton::fittedTitle(fits), fits);
+
+    // A little too wide: smaller, whole.
+    QString slightly = QStringLiteral("Benachrichtigung");
+    ASSERT_GT(QFontMetricsF(normal).horizontalAdvance(slightly), 84);
+    ASSERT_LT(QFontMetricsF(normal).horizontalAdvance(slightly) * 0.75, 84);
+    EXPECT_LT(TabButton::fittedTitleFont(slightly).pointSizeF(), normal.pointSizeF());
+    EXPECT_EQ(TabButton::fittedTitle(slightly), slightly);
+
+    // Far too wide: 75 %, then cut.
+    const QString far = QStringLiteral("Benachrichtigungseinstellungen");
+    EXPECT_NEAR(TabButton::fittedTitleFont(far).pointSizeF(), normal.pointSizeF() * 0.75, 1e-6);
+    EXPECT_TRUE(TabButton::fittedTitle(far).endsWith(QChar(0x2026)));
 }
 
 TEST_F(SettingsViewTest, TabBarAtMinimumWidth) {
