@@ -7,6 +7,7 @@
 #include "Render.h"
 #include "Settings.h"
 #include "SettingsScenarios.h"
+#include "SettingsPaneScenarios.h"
 #include "WindowScenarios.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ RenderScenarioTable renderScenarios() {
     RenderScenarioTable table;
     table += panelScenarios();
     table += settingsScenarios();
+    table += settingsPaneScenarios();
     table += windowScenarios();
     return table;
 }

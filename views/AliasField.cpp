@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QtMath>
 
 namespace brelo {
 
@@ -135,6 +136,8 @@ AliasField::AliasField(const Drive& drive, Settings& settings, int width, QWidge
     edit->setFrame(false);
     edit->setFont(nameFont());
     edit->setFixedWidth(width - 10);
+    // As tall as the name it replaces, so the row keeps its height while editing.
+    edit->setFixedHeight(qCeil(QFontMetricsF(nameFont()).height()) + 1);
     edit->setAccessibleName(localized("Drive name"));
     QPalette editPalette = edit->palette();
     editPalette.setColor(QPalette::Base, Qt::transparent);

@@ -157,8 +157,10 @@ DisksPane::Row* DisksPane::takeOrMakeRow(const Drive& drive)
         row->setDrive(drive);
         return row;
     }
-    if (row)
+    if (row) {
+        row->hide();
         row->deleteLater();
+    }
     row = new Row(drive, m_settings, m_rows->parentWidget());
     SwitchButton* toggle = row->switchButton();
     const QString id = drive.id;

@@ -20,7 +20,6 @@ namespace brelo {
 
 namespace {
 
-bool animationsOn = true;
 constexpr int animationMs = 160;
 
 // A window that closes for real: not a tooltip, a menu or another pop-up going away.
@@ -142,8 +141,6 @@ private:
     QPointer<QVariantAnimation> m_animation;
 };
 
-void FAQPane::setAnimationsEnabled(bool on) { animationsOn = on; }
-
 const QList<FAQPane::Item>& FAQPane::items()
 {
     static const QList<Item> list = {
@@ -197,7 +194,7 @@ void FAQPane::toggle(int id)
         m_open.insert(id);
     else
         m_open.remove(id);
-    m_rows[id]->setOpen(open, animationsOn && isVisible());
+    m_rows[id]->setOpen(open, Spinner::animationsEnabled() && isVisible());
 }
 
 void FAQPane::collapseAll()

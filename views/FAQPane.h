@@ -24,7 +24,8 @@ public:
     explicit FAQPane(QWidget* parent = nullptr);
 
     const QSet<int>& openItems() const { return m_open; }
-    // Opens the item when it is closed, else closes it (animated unless animations are off).
+    // Opens the item when it is closed, else closes it (animated while the pane is shown and
+    // the views' animations are on).
     void toggle(int id);
     // Closes every item at once, without animation.
     void collapseAll();
@@ -32,9 +33,6 @@ public:
     // The question button of an item, for tests.
     QWidget* questionButton(int id) const;
     QWidget* answer(int id) const;
-
-    // Opening and closing are animated unless switched off (tests and pictures).
-    static void setAnimationsEnabled(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

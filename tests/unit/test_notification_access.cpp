@@ -18,23 +18,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ReadyLine.h"
+
 #include <memory>
 
 using namespace brelo;
 
 namespace {
-
-QString startAndReadLine(QProcess& process, const QString& program, const QStringList& args)
-{
-    process.start(program, args);
-    if (!process.waitForStarted(5000))
-        return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (!process.canReadLine() && clock.elapsed() < 10000)
-        process.waitForReadyRead(200);
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
 
 void stop(QProcess& p)
 {
@@ -53,9 +43,9 @@ TEST(NotificationAccess, BannerWithAndWithoutAServerOnTheBus)
 {
     QProcess bus, display, dunst;
     const QString address =
-        startAndReadLine(bus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        test::startAndReadLine(bus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
     const QString screen =
-        startAndReadLine(display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        test::startAndReadLine(display, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     ASSERT_FALSE(address.isEmpty());
     ASSERT_FALSE(screen.isEmpty());
     qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());

@@ -35,6 +35,8 @@ const Row offscreenScenarios[] = {
     {"detail-scene", 372}, {"detail-sick", 300},  {"broken", 300},
     {"broken-list", 300},  {"empty", 300},        {"hidden", 300},
     {"settings", 520},     {"settings-general", 520}, {"about", 300},
+    {"settings-twins", 520}, {"settings-disks", 520}, {"settings-notify", 520},
+    {"settings-faq", 520},
 };
 
 constexpr int scale = 2;

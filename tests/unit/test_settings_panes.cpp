@@ -14,6 +14,7 @@
 #include "SettingsView.h"
 #include "SwitchButton.h"
 #include "Updater.h"
+#include "ViewTestApp.h"
 #include "Widgets.h"
 
 #include <QApplication>
@@ -38,16 +39,13 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "test_settings_panes";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        auto* a = new QApplication(argc, argv);
-        useFixedFonts();
-        FAQPane::setAnimationsEnabled(false);
-        return a;
+    static const bool still = [] {
+        test::viewApp();
+        Spinner::setAnimationsEnabled(false);
+        return true;
     }();
-    return *instance;
+    (void)still;
+    return test::viewApp();
 }
 
 // Settings and a store that reads no drives, on preferences in a temporary folder.
