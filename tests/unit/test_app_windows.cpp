@@ -9,8 +9,8 @@
 #include "PanelController.h"
 #include "PanelWindow.h"
 #include "PreferenceStore.h"
-#include "ReadPass.h"
 #include "Settings.h"
+#include "ShellFixture.h"
 #include "SettingsView.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include <memory>
 
 using namespace brelo;
+using test::Shell;
 
 namespace {
 
@@ -56,85 +57,6 @@ void pump(int ms) {
     pumpUntil([] { return false; }, ms);
 }
 
-struct QuietTray : TrayItem {
-    void apply(const TrayAppearance&) override {}
-    bool isDocked() const override { return true; }
-    QRect geometry() const override { return QRect(700, 0, 22, 22); }
-    void setHostMenu(QMenu*) override {}
-};
-
-// The sample drives as this machine's own, for the read passes a shown panel asks for.
-class SampleDrives : public DriveDiscovery, public DriveReader {
-public:
-    QList<DetectedDevice> enumerate() override {
-        QList<DetectedDevice> out;
-        for (const Drive& d : diagnostics::sampleDrives()) {
-            DetectedDevice device;
-            device.bsd = d.id;
-            device.model = d.model;
-            device.volume = d.volume;
-            device.capacityBytes = d.capacityBytes;
-            device.protocolName = d.protocolName;
-            device.smartCapable = true;
-            device.serial = d.serial;
-            device.isInternal = false;
-            out.append(device);
-        }
-        return out;
-    }
-    QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>&) override { return {}; }
-    ReadResult read(const QString& bsd) override {
-        for (const Drive& d : diagnostics::sampleDrives())
-            if (d.id == bsd && d.reading)
-                return *d.reading;
-        return ReadFailure::ioError(-4);
-    }
-};
-
-AppStore::Parts sampleParts() {
-    auto drives = std::make_shared<SampleDrives>();
-    AppStore::Parts parts;
-    parts.discovery = drives;
-    parts.reader = drives;
-    parts.watchDevices = false;
-    return parts;
-}
-
-// One run of the application's shell on the application's own domain in this HOME.
-struct Shell {
-    Shell()
-        : prefs((app(), QString::fromLatin1(PreferenceStore::applicationDomain))),
-          settings(prefs), store(settings, false, sampleParts()) {
-        store.replaceDrives(diagnostics::sampleDrives());
-        LaunchOptions options;
-        options.menubarTest = true; // no launch-time update check
-        delegate = std::make_unique<AppDelegate>(store, prefs, std::make_unique<QuietTray>(),
-                                                 options);
-        panel = std::make_unique<AppPanel>(*delegate);
-        windows = std::make_unique<AppWindows>(*delegate, prefs);
-    }
-    ~Shell() {
-        windows.reset();
-        panel.reset();
-        delegate.reset();
-    }
-
-    SettingsTab shownTab() const {
-        SettingsWindow* w = windows->settingsWindow();
-        return w && w->view() ? w->view()->tab() : SettingsTab::support;
-    }
-    bool settingsShownOn(SettingsTab tab) const {
-        return windows->settingsWindowVisible() && shownTab() == tab;
-    }
-    PanelController& controller() const { return panel->controller(); }
-
-    PreferenceStore prefs;
-    Settings settings;
-    AppStore store;
-    std::unique_ptr<AppDelegate> delegate;
-    std::unique_ptr<AppPanel> panel;
-    std::unique_ptr<AppWindows> windows;
-};
 
 void pressEscape(QWidget* window) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
@@ -144,6 +66,7 @@ void pressEscape(QWidget* window) {
 } // namespace
 
 TEST(AppWindows, SettingsReopensOnItsLastTabAndCheckForUpdatesShowsGeneral) {
+    app();
     Shell shell;
     shell.delegate->openSettings();
     ASSERT_TRUE(pumpUntil([&] { return shell.settingsShownOn(SettingsTab::general); }));
@@ -179,6 +102,7 @@ TEST(AppWindows, SettingsReopensOnItsLastTabAndCheckForUpdatesShowsGeneral) {
 }
 
 TEST(AppWindows, AboutTwiceIsOneWindowAndClosingHidesIt) {
+    app();
     Shell shell;
     shell.delegate->showAbout();
     QWidget* about = shell.windows->aboutWindow();
@@ -206,6 +130,7 @@ TEST(AppWindows, AboutTwiceIsOneWindowAndClosingHidesIt) {
 TEST(AppWindows, FramePersistsAcrossRuns) {
     const QRect moved(90, 70, 610, 470);
     {
+        app();
         Shell first;
         first.windows->openSettings(std::nullopt);
         SettingsWindow* window = first.windows->settingsWindow();
@@ -255,6 +180,7 @@ TEST(AppWindows, FrameIsPutOnScreen) {
 }
 
 TEST(AppWindows, DriveNoticeOpensThePanelOnItsDetail) {
+    app();
     Shell shell;
     PanelController& panel = shell.controller();
     PanelWindow& window = shell.panel->window();
