@@ -11,10 +11,15 @@
 #include "PreferenceStore.h"
 #include "Settings.h"
 #include "ShellFixture.h"
+#include "ImageChecks.h"
+#include "Render.h"
+#include "Theme.h"
+#include "WindowScenarios.h"
 #include "SettingsView.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -224,4 +229,48 @@ TEST(AppWindows, DriveNoticeOpensThePanelOnItsDetail) {
     shell.store.replaceDrives({diagnostics::sampleDrives().first()});
     shell.windows->notificationClicked({{"brelo.drive", "disk8"}});
     EXPECT_NE(shell.store.openedID(), QStringLiteral("disk8"));
+}
+
+// The window captures follow the application's palette, and BRELO_LIGHT=1 makes them light
+// under a dark one. The pictures stay in the build folder for a look.
+TEST(AppWindows, WindowCapturesInLightAndDark) {
+    app();
+    const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
+    QDir().mkpath(pictures);
+    auto capture = [&](const char* name, const QPalette& palette, const char* light) {
+        QApplication::setPalette(palette);
+        qputenv("BRELO_LIGHT", light);
+        const QString file = diagnostics::renderPath(QString::fromUtf8(name));
+        QFile::remove(file);
+        if (QByteArray(name) == "win-about")
+            diagnostics::renderAboutWindow();
+        else
+            diagnostics::renderSettingsWindow(QString::fromUtf8(name), SettingsTab::disks,
+                                              diagnostics::fixtureTwinDrives(), nullptr, 520, 392);
+        const QImage image(file);
+        const QString copy = pictures + "/" + name + (Theme::isDark(palette) ? "-dark" : "-light") +
+                             (QByteArray(light) == "1" ? "-forced" : "") + ".png";
+        QFile::remove(copy);
+        QFile::copy(file, copy);
+        return image;
+    };
+    const QImage dark = capture("win-settings-twins", Theme::darkPalette(), "");
+    const QImage forced = capture("win-settings-twins", Theme::darkPalette(), "1");
+    const QImage light = capture("win-settings-twins", Theme::lightPalette(), "0");
+    const QImage aboutDark = capture("win-about", Theme::darkPalette(), "1");
+    const QImage aboutLight = capture("win-about", Theme::lightPalette(), "");
+    qunsetenv("BRELO_LIGHT");
+    QApplication::setPalette(Theme::lightPalette());
+    for (const QImage* image : {&dark, &forced, &light, &aboutDark, &aboutLight}) {
+        ASSERT_FALSE(image->isNull());
+        EXPECT_GT(test::inkShare(*image, image->pixel(image->width() - 2, image->height() - 2)),
+                  0.01);
+    }
+    EXPECT_EQ(dark.size(), QSize(520, 392));
+    EXPECT_LT(test::meanLuminance(dark), 0.45);
+    EXPECT_GT(test::meanLuminance(forced), 0.45);
+    EXPECT_GT(test::meanLuminance(light), 0.45);
+    // The About window never changes appearance on its own.
+    EXPECT_LT(test::meanLuminance(aboutDark), 0.45);
+    EXPECT_GT(test::meanLuminance(aboutLight), 0.45);
 }
