@@ -130,7 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -526,11 +525,6 @@
     </message>
 
     <!-- area: tray item and its menu -->
-    <!-- area: tray item and its menu -->
-    <message>
-        <source>About Brelo</source>
-        <translation>Brelo에 관하여</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>새로 고침</translation>

@@ -130,7 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -526,11 +525,6 @@
     </message>
 
     <!-- area: tray item and its menu -->
-    <!-- area: tray item and its menu -->
-    <message>
-        <source>About Brelo</source>
-        <translation>Sobre o Brelo</translation>
-    </message>
     <message>
         <source>Refresh</source>
         <translation>Atualizar</translation>
