@@ -182,6 +182,7 @@ AppWindows::AppWindows(AppDelegate& delegate, PreferenceStore& appDefaults, QObj
     delegate.windows.openSettings = [this](bool general) {
         openSettings(general ? std::optional(SettingsTab::general) : std::nullopt);
     };
+    delegate.windows.openSettingsFromPanel = [this] { openSettingsFromPanel(); };
     connect(&delegate.store(), &AppStore::openedIDChanged, this,
             &AppWindows::keepDetailThroughClose);
 }

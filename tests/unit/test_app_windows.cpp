@@ -17,6 +17,7 @@
 #include "WindowScenarios.h"
 #include "SettingsView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -220,8 +221,10 @@ TEST(AppWindows, DriveNoticeOpensThePanelOnItsDetail) {
     pump(100);
     EXPECT_EQ(shell.store.openedID(), QStringLiteral("disk4"));
 
-    // The panel's Settings action closes the panel and opens Settings.
-    shell.windows->openSettingsFromPanel();
+    // The panel's Settings button closes the panel and opens Settings.
+    auto* settingsButton = window.findChild<QAbstractButton*>(QStringLiteral("settingsButton"));
+    ASSERT_NE(settingsButton, nullptr);
+    settingsButton->click();
     ASSERT_TRUE(pumpUntil([&] { return shell.settingsShownOn(SettingsTab::general); }));
     EXPECT_TRUE(pumpUntil([&] { return !window.isVisible(); }));
 
