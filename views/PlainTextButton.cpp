@@ -35,13 +35,13 @@ void PlainTextButton::setTrailingSymbol(Symbol symbol, qreal spacing) {
     updateGeometry();
 }
 
-void PlainTextButton::setColorFunction(std::function<QColor(const QPalette&)> color) {
+void PlainTextButton::setColor(PaintColor color) {
     m_color = std::move(color);
     update();
 }
 
 QColor PlainTextButton::resolvedColor() const {
-    return m_color(palette());
+    return m_color.resolve(palette());
 }
 
 QColor PlainTextButton::accent(const QPalette& palette) {

@@ -7,8 +7,6 @@
 #include "Theme.h"
 #include "Widgets.h"
 
-#include <functional>
-
 namespace brelo {
 
 class PlainTextButton : public PlainButton {
@@ -26,8 +24,8 @@ public:
     void setLabel(const QString& text);
     void setLeadingSymbol(Symbol symbol, qreal spacing);
     void setTrailingSymbol(Symbol symbol, qreal spacing);
-    // The colour of text and symbols, resolved from the palette when painted.
-    void setColorFunction(std::function<QColor(const QPalette&)> color);
+    // The colour of text and symbols (the accent colour unless set).
+    void setColor(PaintColor color);
     void setUnderlineOnHover(bool on) { m_underlineOnHover = on; }
     QColor resolvedColor() const;
 
@@ -48,7 +46,7 @@ private:
     Symbol m_trailing;
     qreal m_leadingSpacing = 0;
     qreal m_trailingSpacing = 0;
-    std::function<QColor(const QPalette&)> m_color;
+    PaintColor m_color;
     bool m_underlineOnHover = false;
 };
 

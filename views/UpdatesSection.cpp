@@ -184,7 +184,7 @@ QWidget* UpdatesSection::makeAvailableRow(const AppcastRelease& release) {
                          Theme::Ink::primary, headline, Theme::medium));
     addSpacer(line, 6);
     auto* skip = button("Skip", "skipButton", 11, headline);
-    skip->setColorFunction(&Theme::secondary);
+    skip->setColor(Theme::Ink::secondary);
     const QString version = release.version;
     connect(skip, &QAbstractButton::clicked, &m_updater,
             [this, version] { m_updater.skip(version); });
