@@ -142,7 +142,7 @@ NotifyPane::NotifyPane(Settings& settings, NotificationAccess access, QWidget* p
     texts->addWidget(message);
     auto* open = new PlainTextButton(localized("Open Notification Settings"), Theme::font(11), m_banner);
     open->setObjectName(QStringLiteral("openNotificationSettings"));
-    open->setColorFunction(&PlainTextButton::accent);
+    open->setColor(std::function<QColor(const QPalette&)>(&PlainTextButton::accent));
     // Shown only when the desktop has a settings program to open.
     open->setVisible(bool(m_access.openSettings));
     connect(open, &QAbstractButton::clicked, this, [this] {
