@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "SettingsScenarios.h"
 #include "SettingsPaneScenarios.h"
+#include "WindowScenarios.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ RenderScenarioTable renderScenarios() {
     table += panelScenarios();
     table += settingsScenarios();
     table += settingsPaneScenarios();
+    table += windowScenarios();
     return table;
 }
 

@@ -2,11 +2,13 @@
 
 #include "AppDelegate.h"
 #include "AppPanel.h"
+#include "AppWindows.h"
 #include "AppSession.h"
 #include "AppStore.h"
 #include "BuildInfo.h"
 #include "Entry.h"
 #include "Fixtures.h"
+#include "FreedesktopNotifications.h"
 #include "Instances.h"
 #include "LiveAppChecks.h"
 #include "LiveChecks.h"
@@ -144,6 +146,9 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         store.replaceDrives(diagnostics::sampleDrives());
     AppDelegate delegate(store, appDefaults, std::make_unique<SystemTrayItem>(), options);
     AppPanel panel(delegate);
+    AppWindows windows(delegate, appDefaults);
+    windows.listenTo(FreedesktopNotifications::shared());
+    panel.settingsWindowVisible = [&windows] { return windows.settingsWindowVisible(); };
 
     QTimer::singleShot(0, &delegate, &AppDelegate::launch);
     for (const LiveCheck& check : liveChecks)

@@ -37,6 +37,8 @@ struct WindowHooks {
     std::function<void()> showAbout;
     // Opens Settings; general: on the General tab, else on whatever it showed last.
     std::function<void(bool general)> openSettings;
+    // The panel's Settings button: closes the panel, then opens Settings as it was.
+    std::function<void()> openSettingsFromPanel;
 };
 
 class AppDelegate : public QObject {

@@ -22,7 +22,10 @@ AppPanel::AppPanel(AppDelegate& delegate, QObject* parent)
     : QObject(parent), m_delegate(delegate) {
     AppStore& store = delegate.store();
     const LaunchOptions& options = delegate.options();
-    auto* view = new PanelView(store, store.settings(), [&delegate] { delegate.openSettings(); });
+    auto* view = new PanelView(store, store.settings(), [&delegate] {
+        if (delegate.windows.openSettingsFromPanel)
+            delegate.windows.openSettingsFromPanel();
+    });
     m_window = std::make_unique<PanelWindow>(
         view, animates(options.uiTest || options.hoverTest, qEnvironmentVariableIsSet("BRELO_ANIM")));
     m_monitor = makeOutsideClickMonitor(m_window.get());

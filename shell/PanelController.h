@@ -65,6 +65,8 @@ public:
 
     // Open/close.
     void perform(PopoverMachine::Action action, bool activate);
+    // Asks the machine for an open and carries out its answer, activated.
+    void requestOpen(bool focused) { perform(m_machine.requestOpen(focused), true); }
     void showPopover(bool retry, bool activate);
     void resizePopover(bool force);
     void repositionPopover();

@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>Eingebautes Laufwerk anzeigen</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>Umbenennen ändert nur die Anzeige, damit sich zwei Laufwerke desselben Modells unterscheiden lassen. Das eingebaute Laufwerk behält seinen Systemnamen.</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>Keine externen Laufwerke erkannt</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>Warum erscheint mein USB-Laufwerk nicht?</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>Zum Umbenennen klicken</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>Laufwerksname</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>Bei hoher Temperatur benachrichtigen</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>Schwelle</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>Bei schlechtem Laufwerkszustand benachrichtigen</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>Erneut benachrichtigen, wenn die Temperatur wieder sinkt</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>Die Farben folgen der Schwelle: Orange ab %@, Rot ab %@.</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>Es läuft kein Benachrichtigungsdienst, daher können keine Hinweise erscheinen.</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>Mitteilungseinstellungen öffnen</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>Warum zeigen meine USB-Laufwerke keine Temperatur?</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>Die Temperatur steht im NVMe-Zustandsprotokoll des Laufwerks. Ein USB-Gehäuse hängt hinter einem Brückenchip, der dieses Protokoll nicht durchreicht, daher sieht Linux es nie. Brelo listet nur Laufwerke, die es wirklich lesen kann, damit das Panel nie eine Zeile ohne Zahl zeigt.</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>Welche externen Laufwerke funktionieren?</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>Ein NVMe-Laufwerk in einem Thunderbolt- oder USB4-Gehäuse — Linux zeigt es als NVMe-Gerät. Mit einem USB-3-Kabel oder an einem einfachen USB-Anschluss fällt dasselbe Gehäuse in den USB-Modus, und der Messwert verschwindet. Zurück am Thunderbolt-Anschluss ist er wieder da.</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>Warum braucht Brelo ein Hilfsprogramm?</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>Unter Linux darf nur der Administrator das Zustandsprotokoll eines Laufwerks lesen. Brelo selbst läuft als du und fragt sein kleines Hilfsprogramm brelo-nvme-helper, das genau dieses eine Recht hat, genau dieses eine Protokoll liest und sonst nichts tut. Wird Brelo mit sudo oder aus seinem Paket installiert, erhält das Hilfsprogramm sein Recht.</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>Warum meldet das eingebaute Laufwerk keine Hitze?</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>Eine eingebaute SSD erreicht bei Exporten oder Builds 70°C, und du könntest nichts dagegen tun — sie lässt sich nicht an einen kühleren Ort bringen. Ein Hinweis wäre nur Lärm, deshalb gelten Benachrichtigungen nur für externe Laufwerke.</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>Was bedeutet das Warndreieck neben einem Laufwerk?</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>Das Laufwerk wurde erkannt, aber dieser Lesevorgang blieb leer — meist ein lockeres Kabel oder ein während des Scans getrenntes Laufwerk. Steck es neu ein oder versuche einen anderen Anschluss.</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Brelo ist kostenlos</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>Alle Funktionen sind enthalten — Temperaturen, Hinweise, beliebig viele Laufwerke. Keine Testphase, kein Lizenzschlüssel.</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>Auf Ko-fi unterstützen</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>In China? Mit Alipay scannen</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Brelo wird von einer einzigen Person gebaut und gepflegt. Wenn es dir ein Laufwerk rettet, hilft ein Kaffee, dass es weitergeht.</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>Installationsprogramm wird geöffnet …</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Temperaturüberwachung für externe Laufwerke</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Liest NVMe-Zustandsprotokolle direkt</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>Einstellungen…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Temperaturüberwachung für externe Laufwerke</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Liest NVMe-Zustandsprotokolle direkt</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>20:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>Eingebautes Laufwerk anzeigen</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>Umbenennen ändert nur die Anzeige, damit sich zwei Laufwerke desselben Modells unterscheiden lassen. Das eingebaute Laufwerk behält seinen Systemnamen.</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>Keine externen Laufwerke erkannt</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>Warum erscheint mein USB-Laufwerk nicht?</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>Zum Umbenennen klicken</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>Laufwerksname</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>Bei hoher Temperatur benachrichtigen</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Schwelle</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>Bei schlechtem Laufwerkszustand benachrichtigen</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>Erneut benachrichtigen, wenn die Temperatur wieder sinkt</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>Die Farben folgen der Schwelle: Orange ab %@, Rot ab %@.</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>Es läuft kein Benachrichtigungsdienst, daher können keine Hinweise erscheinen.</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>Mitteilungseinstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>Warum zeigen meine USB-Laufwerke keine Temperatur?</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>Die Temperatur steht im NVMe-Zustandsprotokoll des Laufwerks. Ein USB-Gehäuse hängt hinter einem Brückenchip, der dieses Protokoll nicht durchreicht, daher sieht Linux es nie. Brelo listet nur Laufwerke, die es wirklich lesen kann, damit das Panel nie eine Zeile ohne Zahl zeigt.</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>Welche externen Laufwerke funktionieren?</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>Ein NVMe-Laufwerk in einem Thunderbolt- oder USB4-Gehäuse — Linux zeigt es als NVMe-Gerät. Mit einem USB-3-Kabel oder an einem einfachen USB-Anschluss fällt dasselbe Gehäuse in den USB-Modus, und der Messwert verschwindet. Zurück am Thunderbolt-Anschluss ist er wieder da.</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>Warum braucht Brelo ein Hilfsprogramm?</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>Unter Linux darf nur der Administrator das Zustandsprotokoll eines Laufwerks lesen. Brelo selbst läuft als du und fragt sein kleines Hilfsprogramm brelo-nvme-helper, das genau dieses eine Recht hat, genau dieses eine Protokoll liest und sonst nichts tut. Wird Brelo mit sudo oder aus seinem Paket installiert, erhält das Hilfsprogramm sein Recht.</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>Warum meldet das eingebaute Laufwerk keine Hitze?</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>Eine eingebaute SSD erreicht bei Exporten oder Builds 70°C, und du könntest nichts dagegen tun — sie lässt sich nicht an einen kühleren Ort bringen. Ein Hinweis wäre nur Lärm, deshalb gelten Benachrichtigungen nur für externe Laufwerke.</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>Was bedeutet das Warndreieck neben einem Laufwerk?</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>Das Laufwerk wurde erkannt, aber dieser Lesevorgang blieb leer — meist ein lockeres Kabel oder ein während des Scans getrenntes Laufwerk. Steck es neu ein oder versuche einen anderen Anschluss.</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Brelo ist kostenlos</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>Alle Funktionen sind enthalten — Temperaturen, Hinweise, beliebig viele Laufwerke. Keine Testphase, kein Lizenzschlüssel.</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>Auf Ko-fi unterstützen</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>In China? Mit Alipay scannen</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Brelo wird von einer einzigen Person gebaut und gepflegt. Wenn es dir ein Laufwerk rettet, hilft ein Kaffee, dass es weitergeht.</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

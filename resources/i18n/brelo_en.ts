@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>Show built-in drive</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>No external drives detected</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>Why won't my USB drive appear?</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>Click to rename</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>Drive name</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>Notify when the temperature is high</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>Threshold</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>Notify when drive health is poor</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>Notify again once the temperature drops back</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>Colors follow the threshold: amber from %@, red from %@.</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>No notification service is running, so alerts can't be shown.</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>Open Notification Settings</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>Why don't my USB drives show a temperature?</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>Which external drives work?</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>Why does Brelo need a helper program?</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>Why doesn't the built-in drive send heat alerts?</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>What does the warning triangle next to a drive mean?</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Brelo is free</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>Support on Ko-fi</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>In China? Scan with Alipay</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>Opening installer…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>External drive temperature monitoring</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Reads NVMe health logs natively</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>Settings…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>External drive temperature monitoring</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Reads NVMe health logs natively</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>20:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>Show built-in drive</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>No external drives detected</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>Why won't my USB drive appear?</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>Click to rename</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>Drive name</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>Notify when the temperature is high</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>Notify when drive health is poor</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>Notify again once the temperature drops back</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>Colors follow the threshold: amber from %@, red from %@.</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>No notification service is running, so alerts can't be shown.</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>Open Notification Settings</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>Why don't my USB drives show a temperature?</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>Which external drives work?</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>Why does Brelo need a helper program?</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>Why doesn't the built-in drive send heat alerts?</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>What does the warning triangle next to a drive mean?</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Brelo is free</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>Support on Ko-fi</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>In China? Scan with Alipay</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

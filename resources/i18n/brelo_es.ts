@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>Mostrar el disco integrado</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>Cambiar el nombre solo afecta a lo que se muestra, para distinguir dos discos del mismo modelo. El disco integrado conserva su nombre del sistema.</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>No se detectaron discos externos</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>¿Por qué no aparece mi disco USB?</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>Haz clic para cambiar el nombre</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>Nombre del disco</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>Avisar cuando la temperatura sea alta</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>Umbral</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>Avisar cuando la salud del disco sea mala</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>Avisar de nuevo cuando la temperatura vuelva a bajar</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>Los colores siguen el umbral: ámbar desde %@, rojo desde %@.</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>No hay ningún servicio de notificaciones en marcha, así que no se pueden mostrar avisos.</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>Abrir ajustes de notificaciones</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>¿Por qué mis discos USB no muestran la temperatura?</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>La temperatura se guarda en el registro de salud NVMe del disco. Una caja USB está detrás de un chip puente que no deja pasar ese registro, así que Linux nunca lo ve. Brelo solo muestra los discos que puede leer de verdad, para que el panel nunca tenga una fila sin número.</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>¿Qué discos externos funcionan?</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>Un disco NVMe en una caja Thunderbolt o USB4 — Linux lo muestra como un dispositivo NVMe. La misma caja pasa a modo USB con un cable USB 3 o un puerto USB normal, y la lectura desaparece con ello. Vuelve a conectarla al puerto Thunderbolt y regresa.</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>¿Por qué Brelo necesita un programa auxiliar?</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>En Linux solo el administrador puede leer el registro de salud de un disco. Brelo se ejecuta como tú y se lo pide a su pequeño auxiliar, brelo-nvme-helper, que tiene ese único permiso, lee ese único registro y no hace nada más. Al instalar Brelo con sudo o desde su paquete, el auxiliar recibe su permiso.</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>¿Por qué el disco integrado no envía avisos de calor?</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>Un SSD integrado llega a 70°C durante exportaciones o compilaciones, y no podrías hacer nada — no se puede llevar a un sitio más fresco. Un aviso solo sería ruido, así que las notificaciones cubren solo los discos externos.</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>¿Qué significa el triángulo de aviso junto a un disco?</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>El disco se detectó, pero esta lectura volvió vacía — suele ser un cable flojo o un disco desconectado durante el escaneo. Vuelve a conectarlo o prueba otro puerto.</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Brelo es gratis</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>Incluye todas las funciones — temperaturas, avisos, discos ilimitados. Sin prueba y sin código de licencia.</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>Apoyar en Ko-fi</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>¿En China? Escanea con Alipay</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Brelo lo crea y mantiene una sola persona. Si te salva un disco, un café ayuda a que siga adelante.</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>Abriendo el instalador…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Monitorización de la temperatura de discos externos</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lee los registros de salud NVMe de forma nativa</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contacto</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>Ajustes…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Monitorización de la temperatura de discos externos</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Lee los registros de salud NVMe de forma nativa</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contacto</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>20:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>Mostrar el disco integrado</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>Cambiar el nombre solo afecta a lo que se muestra, para distinguir dos discos del mismo modelo. El disco integrado conserva su nombre del sistema.</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>No se detectaron discos externos</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>¿Por qué no aparece mi disco USB?</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>Haz clic para cambiar el nombre</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>Nombre del disco</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>Avisar cuando la temperatura sea alta</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Umbral</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>Avisar cuando la salud del disco sea mala</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>Avisar de nuevo cuando la temperatura vuelva a bajar</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>Los colores siguen el umbral: ámbar desde %@, rojo desde %@.</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>No hay ningún servicio de notificaciones en marcha, así que no se pueden mostrar avisos.</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>Abrir ajustes de notificaciones</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>¿Por qué mis discos USB no muestran la temperatura?</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>La temperatura se guarda en el registro de salud NVMe del disco. Una caja USB está detrás de un chip puente que no deja pasar ese registro, así que Linux nunca lo ve. Brelo solo muestra los discos que puede leer de verdad, para que el panel nunca tenga una fila sin número.</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>¿Qué discos externos funcionan?</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>Un disco NVMe en una caja Thunderbolt o USB4 — Linux lo muestra como un dispositivo NVMe. La misma caja pasa a modo USB con un cable USB 3 o un puerto USB normal, y la lectura desaparece con ello. Vuelve a conectarla al puerto Thunderbolt y regresa.</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>¿Por qué Brelo necesita un programa auxiliar?</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>En Linux solo el administrador puede leer el registro de salud de un disco. Brelo se ejecuta como tú y se lo pide a su pequeño auxiliar, brelo-nvme-helper, que tiene ese único permiso, lee ese único registro y no hace nada más. Al instalar Brelo con sudo o desde su paquete, el auxiliar recibe su permiso.</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>¿Por qué el disco integrado no envía avisos de calor?</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>Un SSD integrado llega a 70°C durante exportaciones o compilaciones, y no podrías hacer nada — no se puede llevar a un sitio más fresco. Un aviso solo sería ruido, así que las notificaciones cubren solo los discos externos.</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>¿Qué significa el triángulo de aviso junto a un disco?</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>El disco se detectó, pero esta lectura volvió vacía — suele ser un cable flojo o un disco desconectado durante el escaneo. Vuelve a conectarlo o prueba otro puerto.</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Brelo es gratis</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>Incluye todas las funciones — temperaturas, avisos, discos ilimitados. Sin prueba y sin código de licencia.</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>Apoyar en Ko-fi</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>¿En China? Escanea con Alipay</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Brelo lo crea y mantiene una sola persona. Si te salva un disco, un café ayuda a que siga adelante.</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

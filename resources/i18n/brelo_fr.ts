@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>Afficher le disque interne</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>Renommer ne change que l’affichage, pour distinguer deux disques du même modèle. Le disque interne garde son nom système.</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>Aucun disque externe détecté</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>Pourquoi mon disque USB n’apparaît-il pas ?</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>Cliquer pour renommer</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>Nom du disque</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>Avertir quand la température est élevée</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>Seuil</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>Avertir quand l’état du disque est mauvais</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>Avertir à nouveau quand la température redescend</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>Les couleurs suivent le seuil : ambre dès %@, rouge dès %@.</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>Aucun service de notifications n’est actif : les alertes ne peuvent pas s’afficher.</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>Ouvrir les réglages des notifications</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>Pourquoi mes disques USB n’affichent-ils pas de température ?</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>La température est inscrite dans le journal de santé NVMe du disque. Un boîtier USB se trouve derrière une puce de pont qui ne transmet pas ce journal, donc Linux ne le voit jamais. Brelo ne liste que les disques qu’il peut vraiment lire, pour que le panneau n’affiche jamais de ligne sans chiffre.</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>Quels disques externes fonctionnent ?</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>Un disque NVMe dans un boîtier Thunderbolt ou USB4 — Linux le voit comme un périphérique NVMe. Le même boîtier passe en mode USB avec un câble USB 3 ou un port USB ordinaire, et la mesure disparaît avec lui. Rebranchez-le sur le port Thunderbolt et elle revient.</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>Pourquoi Brelo a-t-il besoin d’un programme d’aide ?</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>Sous Linux, seul l’administrateur peut lire le journal de santé d’un disque. Brelo tourne sous votre compte et le demande à son petit programme d’aide, brelo-nvme-helper, qui détient ce seul droit, lit ce seul journal et ne fait rien d’autre. Installer Brelo avec sudo ou depuis son paquet donne ce droit au programme d’aide.</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>Pourquoi le disque interne n’envoie-t-il pas d’alertes de chaleur ?</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>Un SSD interne atteint 70°C pendant les exports ou les compilations, et vous n’y pourriez rien — impossible de le déplacer au frais. Une alerte ne serait que du bruit, donc les notifications ne concernent que les disques externes.</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>Que signifie le triangle d’avertissement à côté d’un disque ?</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>Le disque a été détecté mais cette lecture est revenue vide — souvent un câble mal branché, ou un disque débranché pendant l’analyse. Rebranchez-le, ou essayez un autre port.</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Brelo est gratuit</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>Toutes les fonctions sont incluses — températures, alertes, disques illimités. Pas d’essai, pas de code de licence.</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>Soutenir sur Ko-fi</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>En Chine ? Scannez avec Alipay</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Brelo est conçu et maintenu par une seule personne. S’il vous sauve un disque, un café l’aide à continuer.</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>Ouverture du programme d'installation…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Surveillance de la température des disques externes</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lit nativement les journaux de santé NVMe</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>Réglages…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Surveillance de la température des disques externes</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Lit nativement les journaux de santé NVMe</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>20:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>Afficher le disque interne</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>Renommer ne change que l’affichage, pour distinguer deux disques du même modèle. Le disque interne garde son nom système.</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>Aucun disque externe détecté</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>Pourquoi mon disque USB n’apparaît-il pas ?</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>Cliquer pour renommer</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>Nom du disque</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>Avertir quand la température est élevée</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Seuil</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>Avertir quand l’état du disque est mauvais</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>Avertir à nouveau quand la température redescend</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>Les couleurs suivent le seuil : ambre dès %@, rouge dès %@.</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>Aucun service de notifications n’est actif : les alertes ne peuvent pas s’afficher.</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>Ouvrir les réglages des notifications</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>Pourquoi mes disques USB n’affichent-ils pas de température ?</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>La température est inscrite dans le journal de santé NVMe du disque. Un boîtier USB se trouve derrière une puce de pont qui ne transmet pas ce journal, donc Linux ne le voit jamais. Brelo ne liste que les disques qu’il peut vraiment lire, pour que le panneau n’affiche jamais de ligne sans chiffre.</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>Quels disques externes fonctionnent ?</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>Un disque NVMe dans un boîtier Thunderbolt ou USB4 — Linux le voit comme un périphérique NVMe. Le même boîtier passe en mode USB avec un câble USB 3 ou un port USB ordinaire, et la mesure disparaît avec lui. Rebranchez-le sur le port Thunderbolt et elle revient.</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>Pourquoi Brelo a-t-il besoin d’un programme d’aide ?</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>Sous Linux, seul l’administrateur peut lire le journal de santé d’un disque. Brelo tourne sous votre compte et le demande à son petit programme d’aide, brelo-nvme-helper, qui détient ce seul droit, lit ce seul journal et ne fait rien d’autre. Installer Brelo avec sudo ou depuis son paquet donne ce droit au programme d’aide.</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>Pourquoi le disque interne n’envoie-t-il pas d’alertes de chaleur ?</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>Un SSD interne atteint 70°C pendant les exports ou les compilations, et vous n’y pourriez rien — impossible de le déplacer au frais. Une alerte ne serait que du bruit, donc les notifications ne concernent que les disques externes.</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>Que signifie le triangle d’avertissement à côté d’un disque ?</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>Le disque a été détecté mais cette lecture est revenue vide — souvent un câble mal branché, ou un disque débranché pendant l’analyse. Rebranchez-le, ou essayez un autre port.</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Brelo est gratuit</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>Toutes les fonctions sont incluses — températures, alertes, disques illimités. Pas d’essai, pas de code de licence.</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>Soutenir sur Ko-fi</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>En Chine ? Scannez avec Alipay</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Brelo est conçu et maintenu par une seule personne. S’il vous sauve un disque, un café l’aide à continuer.</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>内蔵ドライブを表示</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>名前の変更は表示だけを変え、同じモデルの2台を見分けるためのものです。内蔵ドライブはシステム上の名前のままです。</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>外付けドライブが見つかりません</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>USBドライブが表示されないのはなぜ？</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>クリックして名前を変更</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>ドライブ名</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>温度が高いときに通知</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>しきい値</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>ドライブの状態が悪いときに通知</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>温度が下がったら再度通知</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>色はしきい値に従います：%@からアンバー、%@から赤。</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>通知サービスが動いていないため、通知を表示できません。</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>通知設定を開く</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>USBドライブの温度が表示されないのはなぜ？</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>温度はドライブのNVMeヘルスログに記録されています。USBケースはそのログを通さないブリッジチップの先にあるため、Linuxからは見えません。Breloは実際に読めるドライブだけを表示するので、パネルに数値のない行が出ることはありません。</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>使える外付けドライブは？</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>ThunderboltまたはUSB4ケースに入ったNVMeドライブ — LinuxはNVMeデバイスとして認識します。同じケースでもUSB 3ケーブルや通常のUSBポートではUSBモードになり、読み取り値も消えます。Thunderboltポートに戻せば元に戻ります。</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>Breloに補助プログラムが必要なのはなぜ？</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>Linuxではドライブのヘルスログを読めるのは管理者だけです。Brelo本体はあなたの権限で動き、小さな補助プログラムbrelo-nvme-helperに読み取りを頼みます。補助プログラムはその権限だけを持ち、そのログだけを読み、ほかには何もしません。Breloをsudoまたはパッケージでインストールすると、補助プログラムに権限が付与されます。</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>内蔵ドライブが高温通知を送らないのはなぜ？</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>内蔵SSDは書き出しやビルド中に70°Cに達しますが、対処のしようがありません — 涼しい場所に移せないからです。通知はただの雑音になるので、通知は外付けドライブだけが対象です。</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>ドライブの横の警告三角形は何？</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>ディスクは検出されましたが、今回の読み取りは空でした — たいていはケーブルの緩みか、スキャン中に抜かれたドライブです。挿し直すか、別のポートを試してください。</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Breloは無料です</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>すべての機能が使えます — 温度、通知、ドライブ数無制限。試用期間もライセンスコードもありません。</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>Ko-fiで支援する</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>中国にお住まいですか？Alipayでスキャン</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Breloは一人で開発・保守しています。ドライブを守る役に立ったら、コーヒー一杯が開発の支えになります。</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>インストーラを開いています…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外付けドライブの温度モニタ</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>NVMe ヘルスログを直接読み取ります</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>連絡先</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>設定…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>外付けドライブの温度モニタ</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>NVMe ヘルスログを直接読み取ります</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>連絡先</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>20:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>内蔵ドライブを表示</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>名前の変更は表示だけを変え、同じモデルの2台を見分けるためのものです。内蔵ドライブはシステム上の名前のままです。</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>外付けドライブが見つかりません</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>USBドライブが表示されないのはなぜ？</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>クリックして名前を変更</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>ドライブ名</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>温度が高いときに通知</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>しきい値</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>ドライブの状態が悪いときに通知</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>温度が下がったら再度通知</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>色はしきい値に従います：%@からアンバー、%@から赤。</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>通知サービスが動いていないため、通知を表示できません。</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>通知設定を開く</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>USBドライブの温度が表示されないのはなぜ？</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>温度はドライブのNVMeヘルスログに記録されています。USBケースはそのログを通さないブリッジチップの先にあるため、Linuxからは見えません。Breloは実際に読めるドライブだけを表示するので、パネルに数値のない行が出ることはありません。</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>使える外付けドライブは？</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>ThunderboltまたはUSB4ケースに入ったNVMeドライブ — LinuxはNVMeデバイスとして認識します。同じケースでもUSB 3ケーブルや通常のUSBポートではUSBモードになり、読み取り値も消えます。Thunderboltポートに戻せば元に戻ります。</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>Breloに補助プログラムが必要なのはなぜ？</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>Linuxではドライブのヘルスログを読めるのは管理者だけです。Brelo本体はあなたの権限で動き、小さな補助プログラムbrelo-nvme-helperに読み取りを頼みます。補助プログラムはその権限だけを持ち、そのログだけを読み、ほかには何もしません。Breloをsudoまたはパッケージでインストールすると、補助プログラムに権限が付与されます。</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>内蔵ドライブが高温通知を送らないのはなぜ？</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>内蔵SSDは書き出しやビルド中に70°Cに達しますが、対処のしようがありません — 涼しい場所に移せないからです。通知はただの雑音になるので、通知は外付けドライブだけが対象です。</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>ドライブの横の警告三角形は何？</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>ディスクは検出されましたが、今回の読み取りは空でした — たいていはケーブルの緩みか、スキャン中に抜かれたドライブです。挿し直すか、別のポートを試してください。</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Breloは無料です</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>すべての機能が使えます — 温度、通知、ドライブ数無制限。試用期間もライセンスコードもありません。</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>Ko-fiで支援する</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>中国にお住まいですか？Alipayでスキャン</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Breloは一人で開発・保守しています。ドライブを守る役に立ったら、コーヒー一杯が開発の支えになります。</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

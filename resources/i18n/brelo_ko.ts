@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>내장 드라이브 표시</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>이름 변경은 같은 모델의 두 드라이브를 구별하기 위해 표시만 바꿉니다. 내장 드라이브는 시스템 이름을 유지합니다.</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>외장 드라이브가 감지되지 않음</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>USB 드라이브가 왜 나타나지 않나요?</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>클릭하여 이름 변경</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>드라이브 이름</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>온도가 높으면 알림</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>임계값</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>드라이브 상태가 나쁘면 알림</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>온도가 다시 내려가면 다시 알림</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>색상은 임계값을 따릅니다: %@부터 황색, %@부터 빨간색.</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>실행 중인 알림 서비스가 없어 알림을 표시할 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>알림 설정 열기</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>USB 드라이브에 온도가 표시되지 않는 이유는?</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>온도는 드라이브의 NVMe 상태 로그에 기록됩니다. USB 케이스는 이 로그를 전달하지 않는 브리지 칩 뒤에 있어 Linux가 볼 수 없습니다. Brelo는 실제로 읽을 수 있는 드라이브만 표시하므로 패널에 숫자 없는 행이 나타나지 않습니다.</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>어떤 외장 드라이브가 작동하나요?</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>Thunderbolt 또는 USB4 케이스에 넣은 NVMe 드라이브 — Linux는 이를 NVMe 장치로 인식합니다. 같은 케이스라도 USB 3 케이블이나 일반 USB 포트에서는 USB 모드로 바뀌고 측정값도 사라집니다. Thunderbolt 포트에 다시 연결하면 돌아옵니다.</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>Brelo에 도우미 프로그램이 필요한 이유는?</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>Linux에서는 관리자만 드라이브의 상태 로그를 읽을 수 있습니다. Brelo는 사용자 권한으로 실행되며 작은 도우미 brelo-nvme-helper에게 읽기를 맡깁니다. 도우미는 그 권한 하나만 가지고 그 로그 하나만 읽으며 다른 일은 하지 않습니다. Brelo를 sudo나 패키지로 설치하면 도우미가 권한을 받습니다.</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>내장 드라이브는 왜 과열 알림을 보내지 않나요?</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>내장 SSD는 내보내기나 빌드 중에 70°C에 이르지만 할 수 있는 일이 없습니다 — 더 시원한 곳으로 옮길 수 없기 때문입니다. 알림은 소음일 뿐이므로 알림은 외장 드라이브에만 적용됩니다.</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>드라이브 옆의 경고 삼각형은 무슨 뜻인가요?</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>디스크는 감지되었지만 이번 읽기가 비어 있었습니다 — 보통 케이블이 헐겁거나 검사 중에 드라이브가 분리된 경우입니다. 다시 연결하거나 다른 포트를 사용해 보세요.</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Brelo는 무료입니다</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>모든 기능이 포함되어 있습니다 — 온도, 알림, 무제한 드라이브. 체험판도 라이선스 코드도 없습니다.</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>Ko-fi에서 후원하기</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>중국에 계신가요? Alipay로 스캔하세요</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Brelo는 한 사람이 만들고 관리합니다. 드라이브를 지키는 데 도움이 되었다면 커피 한 잔이 계속 이어 가는 힘이 됩니다.</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>설치 프로그램 여는 중…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>외장 드라이브 온도 모니터링</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>NVMe 상태 로그를 직접 읽습니다</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>연락처</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>설정…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>외장 드라이브 온도 모니터링</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>NVMe 상태 로그를 직접 읽습니다</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>연락처</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>오후 8:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>내장 드라이브 표시</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>이름 변경은 같은 모델의 두 드라이브를 구별하기 위해 표시만 바꿉니다. 내장 드라이브는 시스템 이름을 유지합니다.</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>외장 드라이브가 감지되지 않음</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>USB 드라이브가 왜 나타나지 않나요?</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>클릭하여 이름 변경</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>드라이브 이름</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>온도가 높으면 알림</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>임계값</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>드라이브 상태가 나쁘면 알림</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>온도가 다시 내려가면 다시 알림</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>색상은 임계값을 따릅니다: %@부터 황색, %@부터 빨간색.</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>실행 중인 알림 서비스가 없어 알림을 표시할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>알림 설정 열기</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>USB 드라이브에 온도가 표시되지 않는 이유는?</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>온도는 드라이브의 NVMe 상태 로그에 기록됩니다. USB 케이스는 이 로그를 전달하지 않는 브리지 칩 뒤에 있어 Linux가 볼 수 없습니다. Brelo는 실제로 읽을 수 있는 드라이브만 표시하므로 패널에 숫자 없는 행이 나타나지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>어떤 외장 드라이브가 작동하나요?</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>Thunderbolt 또는 USB4 케이스에 넣은 NVMe 드라이브 — Linux는 이를 NVMe 장치로 인식합니다. 같은 케이스라도 USB 3 케이블이나 일반 USB 포트에서는 USB 모드로 바뀌고 측정값도 사라집니다. Thunderbolt 포트에 다시 연결하면 돌아옵니다.</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>Brelo에 도우미 프로그램이 필요한 이유는?</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>Linux에서는 관리자만 드라이브의 상태 로그를 읽을 수 있습니다. Brelo는 사용자 권한으로 실행되며 작은 도우미 brelo-nvme-helper에게 읽기를 맡깁니다. 도우미는 그 권한 하나만 가지고 그 로그 하나만 읽으며 다른 일은 하지 않습니다. Brelo를 sudo나 패키지로 설치하면 도우미가 권한을 받습니다.</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>내장 드라이브는 왜 과열 알림을 보내지 않나요?</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>내장 SSD는 내보내기나 빌드 중에 70°C에 이르지만 할 수 있는 일이 없습니다 — 더 시원한 곳으로 옮길 수 없기 때문입니다. 알림은 소음일 뿐이므로 알림은 외장 드라이브에만 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>드라이브 옆의 경고 삼각형은 무슨 뜻인가요?</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>디스크는 감지되었지만 이번 읽기가 비어 있었습니다 — 보통 케이블이 헐겁거나 검사 중에 드라이브가 분리된 경우입니다. 다시 연결하거나 다른 포트를 사용해 보세요.</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Brelo는 무료입니다</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>모든 기능이 포함되어 있습니다 — 온도, 알림, 무제한 드라이브. 체험판도 라이선스 코드도 없습니다.</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>Ko-fi에서 후원하기</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>중국에 계신가요? Alipay로 스캔하세요</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Brelo는 한 사람이 만들고 관리합니다. 드라이브를 지키는 데 도움이 되었다면 커피 한 잔이 계속 이어 가는 힘이 됩니다.</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>Mostrar o disco interno</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>Renomear muda apenas a exibição, para distinguir dois discos do mesmo modelo. O disco interno mantém o nome do sistema.</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>Nenhum disco externo detectado</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>Por que meu disco USB não aparece?</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>Clique para renomear</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>Nome do disco</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>Avisar quando a temperatura estiver alta</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>Limite</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>Avisar quando a saúde do disco estiver ruim</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>Avisar de novo quando a temperatura voltar a cair</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>As cores seguem o limite: âmbar a partir de %@, vermelho a partir de %@.</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>Nenhum serviço de notificações está em execução, então os alertas não podem aparecer.</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>Abrir ajustes de notificações</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>Por que meus discos USB não mostram a temperatura?</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>A temperatura fica no registro de saúde NVMe do disco. Um gabinete USB fica atrás de um chip ponte que não repassa esse registro, então o Linux nunca o vê. O Brelo lista só os discos que consegue ler de fato, para que o painel nunca mostre uma linha sem número.</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>Quais discos externos funcionam?</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>Um disco NVMe num gabinete Thunderbolt ou USB4 — o Linux o mostra como um dispositivo NVMe. O mesmo gabinete cai para o modo USB com um cabo USB 3 ou uma porta USB comum, e a leitura some junto. Volte para a porta Thunderbolt e ela reaparece.</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>Por que o Brelo precisa de um programa auxiliar?</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>No Linux, só o administrador pode ler o registro de saúde de um disco. O Brelo roda como você e pede ao seu pequeno auxiliar, brelo-nvme-helper, que tem só essa permissão, lê só esse registro e não faz mais nada. Instalar o Brelo com sudo ou pelo pacote dá ao auxiliar a sua permissão.</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>Por que o disco interno não envia alertas de calor?</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>Um SSD interno chega a 70°C durante exportações ou compilações, e não haveria nada a fazer — ele não pode ir para um lugar mais fresco. Um alerta seria só ruído, então as notificações valem apenas para discos externos.</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>O que significa o triângulo de aviso ao lado de um disco?</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>O disco foi detectado, mas esta leitura voltou vazia — geralmente um cabo frouxo, ou um disco desconectado no meio da varredura. Reconecte-o ou tente outra porta.</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>O Brelo é gratuito</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>Todos os recursos estão incluídos — temperaturas, alertas, discos ilimitados. Sem teste, sem código de licença.</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>Apoiar no Ko-fi</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>Na China? Escaneie com o Alipay</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>O Brelo é feito e mantido por uma só pessoa. Se ele salvar um disco seu, um café ajuda a mantê-lo.</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>Abrindo o instalador…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>Monitoramento da temperatura de discos externos</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>Lê os registros de saúde NVMe de forma nativa</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contato</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>Ajustes…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>Monitoramento da temperatura de discos externos</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>Lê os registros de saúde NVMe de forma nativa</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contato</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>20:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>Mostrar o disco interno</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>Renomear muda apenas a exibição, para distinguir dois discos do mesmo modelo. O disco interno mantém o nome do sistema.</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>Nenhum disco externo detectado</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>Por que meu disco USB não aparece?</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>Clique para renomear</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>Nome do disco</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>Avisar quando a temperatura estiver alta</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Limite</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>Avisar quando a saúde do disco estiver ruim</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>Avisar de novo quando a temperatura voltar a cair</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>As cores seguem o limite: âmbar a partir de %@, vermelho a partir de %@.</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>Nenhum serviço de notificações está em execução, então os alertas não podem aparecer.</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>Abrir ajustes de notificações</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>Por que meus discos USB não mostram a temperatura?</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>A temperatura fica no registro de saúde NVMe do disco. Um gabinete USB fica atrás de um chip ponte que não repassa esse registro, então o Linux nunca o vê. O Brelo lista só os discos que consegue ler de fato, para que o painel nunca mostre uma linha sem número.</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>Quais discos externos funcionam?</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>Um disco NVMe num gabinete Thunderbolt ou USB4 — o Linux o mostra como um dispositivo NVMe. O mesmo gabinete cai para o modo USB com um cabo USB 3 ou uma porta USB comum, e a leitura some junto. Volte para a porta Thunderbolt e ela reaparece.</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>Por que o Brelo precisa de um programa auxiliar?</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>No Linux, só o administrador pode ler o registro de saúde de um disco. O Brelo roda como você e pede ao seu pequeno auxiliar, brelo-nvme-helper, que tem só essa permissão, lê só esse registro e não faz mais nada. Instalar o Brelo com sudo ou pelo pacote dá ao auxiliar a sua permissão.</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>Por que o disco interno não envia alertas de calor?</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>Um SSD interno chega a 70°C durante exportações ou compilações, e não haveria nada a fazer — ele não pode ir para um lugar mais fresco. Um alerta seria só ruído, então as notificações valem apenas para discos externos.</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>O que significa o triângulo de aviso ao lado de um disco?</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>O disco foi detectado, mas esta leitura voltou vazia — geralmente um cabo frouxo, ou um disco desconectado no meio da varredura. Reconecte-o ou tente outra porta.</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>O Brelo é gratuito</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>Todos os recursos estão incluídos — temperaturas, alertas, discos ilimitados. Sem teste, sem código de licença.</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>Apoiar no Ko-fi</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>Na China? Escaneie com o Alipay</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>O Brelo é feito e mantido por uma só pessoa. Se ele salvar um disco seu, um café ajuda a mantê-lo.</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

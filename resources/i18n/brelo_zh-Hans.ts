@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>显示内置磁盘</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>重命名只改变显示，用于区分同一型号的两块磁盘。内置磁盘保留其系统名称。</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>未检测到外置磁盘</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>为什么我的 USB 磁盘没有出现？</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>点按以重命名</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>磁盘名称</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>温度过高时通知</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>阈值</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>磁盘健康状况不佳时通知</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>温度回落后再次通知</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>颜色随阈值变化：%@起为琥珀色，%@起为红色。</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>没有正在运行的通知服务，因此无法显示提醒。</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>打开通知设置</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>为什么我的 USB 磁盘不显示温度？</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>温度记录在磁盘的 NVMe 健康日志中。USB 硬盘盒位于不转发该日志的桥接芯片之后，因此 Linux 根本看不到它。Brelo 只列出真正能读取的磁盘，所以面板中不会出现没有数字的行。</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>哪些外置磁盘可用？</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>装在雷雳或 USB4 硬盘盒中的 NVMe 磁盘 — Linux 会把它识别为 NVMe 设备。同一个硬盘盒若用 USB 3 线或普通 USB 端口，就会降为 USB 模式，读数也随之消失。插回雷雳端口即可恢复。</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>为什么 Brelo 需要辅助程序？</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>在 Linux 上，只有管理员能读取磁盘的健康日志。Brelo 本身以你的身份运行，并请它的小辅助程序 brelo-nvme-helper 来读取；该程序只拥有这一项权限，只读这一份日志，别的什么也不做。用 sudo 或软件包安装 Brelo，辅助程序就会获得这项权限。</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>为什么内置磁盘不发送高温提醒？</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>内置 SSD 在导出或编译时会达到 70°C，而你对此无能为力 — 它没法挪到更凉快的地方。提醒只会成为干扰，所以通知只针对外置磁盘。</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>磁盘旁边的警告三角形是什么意思？</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>已检测到磁盘，但这次读取结果为空 — 通常是线缆松动，或扫描中途拔出了磁盘。请重新插入，或换一个端口试试。</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Brelo 免费</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>包含全部功能 — 温度、提醒、不限磁盘数量。没有试用期，也没有许可证代码。</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>在 Ko-fi 上支持</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>在中国？用支付宝扫码</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Brelo 由一个人开发和维护。如果它帮你保住了一块磁盘，请杯咖啡就能帮它继续下去。</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>正在打开安装程序…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外置硬盘温度监控</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>原生读取 NVMe 健康日志</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>联系</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>设置…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>外置硬盘温度监控</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>原生读取 NVMe 健康日志</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>联系</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>20:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>显示内置磁盘</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>重命名只改变显示，用于区分同一型号的两块磁盘。内置磁盘保留其系统名称。</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>未检测到外置磁盘</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>为什么我的 USB 磁盘没有出现？</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>点按以重命名</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>磁盘名称</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>温度过高时通知</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>阈值</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>磁盘健康状况不佳时通知</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>温度回落后再次通知</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>颜色随阈值变化：%@起为琥珀色，%@起为红色。</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>没有正在运行的通知服务，因此无法显示提醒。</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>打开通知设置</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>为什么我的 USB 磁盘不显示温度？</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>温度记录在磁盘的 NVMe 健康日志中。USB 硬盘盒位于不转发该日志的桥接芯片之后，因此 Linux 根本看不到它。Brelo 只列出真正能读取的磁盘，所以面板中不会出现没有数字的行。</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>哪些外置磁盘可用？</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>装在雷雳或 USB4 硬盘盒中的 NVMe 磁盘 — Linux 会把它识别为 NVMe 设备。同一个硬盘盒若用 USB 3 线或普通 USB 端口，就会降为 USB 模式，读数也随之消失。插回雷雳端口即可恢复。</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>为什么 Brelo 需要辅助程序？</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>在 Linux 上，只有管理员能读取磁盘的健康日志。Brelo 本身以你的身份运行，并请它的小辅助程序 brelo-nvme-helper 来读取；该程序只拥有这一项权限，只读这一份日志，别的什么也不做。用 sudo 或软件包安装 Brelo，辅助程序就会获得这项权限。</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>为什么内置磁盘不发送高温提醒？</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>内置 SSD 在导出或编译时会达到 70°C，而你对此无能为力 — 它没法挪到更凉快的地方。提醒只会成为干扰，所以通知只针对外置磁盘。</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>磁盘旁边的警告三角形是什么意思？</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>已检测到磁盘，但这次读取结果为空 — 通常是线缆松动，或扫描中途拔出了磁盘。请重新插入，或换一个端口试试。</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Brelo 免费</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>包含全部功能 — 温度、提醒、不限磁盘数量。没有试用期，也没有许可证代码。</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>在 Ko-fi 上支持</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>在中国？用支付宝扫码</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Brelo 由一个人开发和维护。如果它帮你保住了一块磁盘，请杯咖啡就能帮它继续下去。</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

@@ -130,121 +130,6 @@
     <!-- area: diagnostics and self-checks -->
 
     <!-- area: end -->
-
-    <!-- area: settings panes: disks, notifications, FAQ, support -->
-    <message>
-        <source>Show built-in drive</source>
-        <translation>顯示內建磁碟</translation>
-    </message>
-    <message>
-        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
-        <translation>重新命名只會改變顯示，用來分辨同一型號的兩顆磁碟。內建磁碟保留其系統名稱。</translation>
-    </message>
-    <message>
-        <source>No external drives detected</source>
-        <translation>未偵測到外接磁碟</translation>
-    </message>
-    <message>
-        <source>Why won't my USB drive appear?</source>
-        <translation>為什麼我的 USB 磁碟沒有出現？</translation>
-    </message>
-    <message>
-        <source>Click to rename</source>
-        <translation>按一下以重新命名</translation>
-    </message>
-    <message>
-        <source>Drive name</source>
-        <translation>磁碟名稱</translation>
-    </message>
-    <message>
-        <source>Notify when the temperature is high</source>
-        <translation>溫度過高時通知</translation>
-    </message>
-    <message>
-        <source>Threshold</source>
-        <translation>閾值</translation>
-    </message>
-    <message>
-        <source>Notify when drive health is poor</source>
-        <translation>磁碟健康狀況不佳時通知</translation>
-    </message>
-    <message>
-        <source>Notify again once the temperature drops back</source>
-        <translation>溫度回落後再次通知</translation>
-    </message>
-    <message>
-        <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>顏色隨閾值變化：%@起為琥珀色，%@起為紅色。</translation>
-    </message>
-    <message>
-        <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>沒有正在執行的通知服務，因此無法顯示提醒。</translation>
-    </message>
-    <message>
-        <source>Open Notification Settings</source>
-        <translation>打開通知設定</translation>
-    </message>
-    <message>
-        <source>Why don't my USB drives show a temperature?</source>
-        <translation>為什麼我的 USB 磁碟不顯示溫度？</translation>
-    </message>
-    <message>
-        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
-        <translation>溫度記錄在磁碟的 NVMe 健康日誌中。USB 外接盒位於不轉送該日誌的橋接晶片之後，因此 Linux 根本看不到它。Brelo 只列出真正能讀取的磁碟，所以面板中不會出現沒有數字的列。</translation>
-    </message>
-    <message>
-        <source>Which external drives work?</source>
-        <translation>哪些外接磁碟可用？</translation>
-    </message>
-    <message>
-        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
-        <translation>裝在 Thunderbolt 或 USB4 外接盒中的 NVMe 磁碟 — Linux 會把它辨識為 NVMe 裝置。同一個外接盒若用 USB 3 線或一般 USB 埠，就會降為 USB 模式，讀數也隨之消失。插回 Thunderbolt 埠即可恢復。</translation>
-    </message>
-    <message>
-        <source>Why does Brelo need a helper program?</source>
-        <translation>為什麼 Brelo 需要輔助程式？</translation>
-    </message>
-    <message>
-        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
-        <translation>在 Linux 上，只有管理員能讀取磁碟的健康日誌。Brelo 本身以你的身分執行，並請它的小輔助程式 brelo-nvme-helper 來讀取；該程式只擁有這一項權限，只讀這一份日誌，其他什麼也不做。用 sudo 或套件安裝 Brelo，輔助程式就會取得這項權限。</translation>
-    </message>
-    <message>
-        <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>為什麼內建磁碟不發送高溫提醒？</translation>
-    </message>
-    <message>
-        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
-        <translation>內建 SSD 在匯出或編譯時會達到 70°C，而你對此無能為力 — 它沒辦法移到更涼快的地方。提醒只會成為干擾，所以通知只針對外接磁碟。</translation>
-    </message>
-    <message>
-        <source>What does the warning triangle next to a drive mean?</source>
-        <translation>磁碟旁邊的警告三角形是什麼意思？</translation>
-    </message>
-    <message>
-        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
-        <translation>已偵測到磁碟，但這次讀取結果為空 — 通常是線材鬆脫，或掃描途中拔除了磁碟。請重新插入，或換一個連接埠試試。</translation>
-    </message>
-    <message>
-        <source>Brelo is free</source>
-        <translation>Brelo 免費</translation>
-    </message>
-    <message>
-        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
-        <translation>包含全部功能 — 溫度、提醒、不限磁碟數量。沒有試用期，也沒有授權碼。</translation>
-    </message>
-    <message>
-        <source>Support on Ko-fi</source>
-        <translation>在 Ko-fi 上支持</translation>
-    </message>
-    <message>
-        <source>In China? Scan with Alipay</source>
-        <translation>在中國？用支付寶掃碼</translation>
-    </message>
-    <message>
-        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
-        <translation>Brelo 由一個人開發和維護。如果它幫你保住了一顆磁碟，請杯咖啡就能幫它繼續下去。</translation>
-    </message>
-
     <!-- area: shared view texts -->
     <message>
         <source>Critical warning</source>
@@ -400,6 +285,23 @@
         <source>Opening installer…</source>
         <translation>正在開啟安裝程式…</translation>
     </message>
+    <message>
+        <source>Brelo</source>
+        <translation>Brelo</translation>
+    </message>
+    <message>
+        <source>External drive temperature monitoring</source>
+        <translation>外接磁碟溫度監控</translation>
+    </message>
+    <message>
+        <source>Reads NVMe health logs natively</source>
+        <translation>原生讀取 NVMe 健康記錄</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>聯絡</translation>
+    </message>
+
     <!-- area: panel views -->
     <message>
         <source>°</source>
@@ -497,22 +399,9 @@
         <source>Settings…</source>
         <translation>設定…</translation>
     </message>
+
     <!-- area: screenshot scenes -->
     <message>
-        <source>Brelo</source>
-        <translation>Brelo</translation>
-    </message>
-    <message>
-        <source>External drive temperature monitoring</source>
-        <translation>外接磁碟溫度監控</translation>
-    </message>
-    <message>
-        <source>Reads NVMe health logs natively</source>
-        <translation>原生讀取 NVMe 健康記錄</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>聯絡</translation>
         <source>%lld°</source>
         <translation>%lld°</translation>
     </message>
@@ -520,6 +409,121 @@
         <source>20:59</source>
         <translation>下午8:59</translation>
     </message>
+
+    <!-- area: settings panes: disks, notifications, FAQ, support -->
+    <message>
+        <source>Show built-in drive</source>
+        <translation>顯示內建磁碟</translation>
+    </message>
+    <message>
+        <source>Renaming only changes the display, to tell apart two drives of the same model. The built-in drive keeps its system name.</source>
+        <translation>重新命名只會改變顯示，用來分辨同一型號的兩顆磁碟。內建磁碟保留其系統名稱。</translation>
+    </message>
+    <message>
+        <source>No external drives detected</source>
+        <translation>未偵測到外接磁碟</translation>
+    </message>
+    <message>
+        <source>Why won't my USB drive appear?</source>
+        <translation>為什麼我的 USB 磁碟沒有出現？</translation>
+    </message>
+    <message>
+        <source>Click to rename</source>
+        <translation>按一下以重新命名</translation>
+    </message>
+    <message>
+        <source>Drive name</source>
+        <translation>磁碟名稱</translation>
+    </message>
+    <message>
+        <source>Notify when the temperature is high</source>
+        <translation>溫度過高時通知</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>閾值</translation>
+    </message>
+    <message>
+        <source>Notify when drive health is poor</source>
+        <translation>磁碟健康狀況不佳時通知</translation>
+    </message>
+    <message>
+        <source>Notify again once the temperature drops back</source>
+        <translation>溫度回落後再次通知</translation>
+    </message>
+    <message>
+        <source>Colors follow the threshold: amber from %@, red from %@.</source>
+        <translation>顏色隨閾值變化：%@起為琥珀色，%@起為紅色。</translation>
+    </message>
+    <message>
+        <source>No notification service is running, so alerts can't be shown.</source>
+        <translation>沒有正在執行的通知服務，因此無法顯示提醒。</translation>
+    </message>
+    <message>
+        <source>Open Notification Settings</source>
+        <translation>打開通知設定</translation>
+    </message>
+    <message>
+        <source>Why don't my USB drives show a temperature?</source>
+        <translation>為什麼我的 USB 磁碟不顯示溫度？</translation>
+    </message>
+    <message>
+        <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
+        <translation>溫度記錄在磁碟的 NVMe 健康日誌中。USB 外接盒位於不轉送該日誌的橋接晶片之後，因此 Linux 根本看不到它。Brelo 只列出真正能讀取的磁碟，所以面板中不會出現沒有數字的列。</translation>
+    </message>
+    <message>
+        <source>Which external drives work?</source>
+        <translation>哪些外接磁碟可用？</translation>
+    </message>
+    <message>
+        <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
+        <translation>裝在 Thunderbolt 或 USB4 外接盒中的 NVMe 磁碟 — Linux 會把它辨識為 NVMe 裝置。同一個外接盒若用 USB 3 線或一般 USB 埠，就會降為 USB 模式，讀數也隨之消失。插回 Thunderbolt 埠即可恢復。</translation>
+    </message>
+    <message>
+        <source>Why does Brelo need a helper program?</source>
+        <translation>為什麼 Brelo 需要輔助程式？</translation>
+    </message>
+    <message>
+        <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
+        <translation>在 Linux 上，只有管理員能讀取磁碟的健康日誌。Brelo 本身以你的身分執行，並請它的小輔助程式 brelo-nvme-helper 來讀取；該程式只擁有這一項權限，只讀這一份日誌，其他什麼也不做。用 sudo 或套件安裝 Brelo，輔助程式就會取得這項權限。</translation>
+    </message>
+    <message>
+        <source>Why doesn't the built-in drive send heat alerts?</source>
+        <translation>為什麼內建磁碟不發送高溫提醒？</translation>
+    </message>
+    <message>
+        <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
+        <translation>內建 SSD 在匯出或編譯時會達到 70°C，而你對此無能為力 — 它沒辦法移到更涼快的地方。提醒只會成為干擾，所以通知只針對外接磁碟。</translation>
+    </message>
+    <message>
+        <source>What does the warning triangle next to a drive mean?</source>
+        <translation>磁碟旁邊的警告三角形是什麼意思？</translation>
+    </message>
+    <message>
+        <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
+        <translation>已偵測到磁碟，但這次讀取結果為空 — 通常是線材鬆脫，或掃描途中拔除了磁碟。請重新插入，或換一個連接埠試試。</translation>
+    </message>
+    <message>
+        <source>Brelo is free</source>
+        <translation>Brelo 免費</translation>
+    </message>
+    <message>
+        <source>Every feature is included — temperatures, alerts, unlimited drives. No trial, no license code.</source>
+        <translation>包含全部功能 — 溫度、提醒、不限磁碟數量。沒有試用期，也沒有授權碼。</translation>
+    </message>
+    <message>
+        <source>Support on Ko-fi</source>
+        <translation>在 Ko-fi 上支持</translation>
+    </message>
+    <message>
+        <source>In China? Scan with Alipay</source>
+        <translation>在中國？用支付寶掃碼</translation>
+    </message>
+    <message>
+        <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
+        <translation>Brelo 由一個人開發和維護。如果它幫你保住了一顆磁碟，請杯咖啡就能幫它繼續下去。</translation>
+    </message>
+
     <!-- area: tray item and its menu -->
     <message>
         <source>Refresh</source>

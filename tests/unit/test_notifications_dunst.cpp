@@ -13,8 +13,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "ReadyLine.h"
-
 #include <memory>
 
 using namespace brelo;

@@ -2,6 +2,7 @@
 // without a display. Lines alone prove nothing (ok is printed even when a write fails), so
 // every file is checked too.
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -185,4 +186,77 @@ TEST(RenderCli, PlantedLinkIsReplaced) {
     EXPECT_EQ(f.readAll(), QByteArray("keep"));
     f.close();
     QFile::remove(victim);
+}
+
+// The window captures: the client area at the screen's scale (1 here), whatever
+// BRELO_RENDER_SCALE says.
+TEST(RenderCli, WindowScenariosWriteTheWindowsSize) {
+    struct Window {
+        const char* name;
+        int width, height; // height 0: as high as the content needs
+    };
+    const Window windows[] = {
+        {"win-settings-disks-empty", 520, 392}, {"win-about", 300, 0},
+        {"win-settings", 520, 440},             {"win-settings-disks", 520, 392},
+        {"win-settings-twins", 520, 392},       {"win-settings-notify", 520, 392},
+        {"win-settings-faq", 520, 392},         {"win-settings-menubar-off", 520, 392},
+        {"win-settings-support", 520, 392},     {"win-settings-wide", 720, 400},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        const QString path = QStringLiteral("/tmp/brelo-%1.png").arg(QString::fromUtf8(w.name));
+        QFile::remove(path);
+        const Outcome run = runBrelo({}, {{"BRELO_RENDER", QString::fromUtf8(w.name)},
+                                          {"BRELO_RENDER_SCALE", "3"}});
+        EXPECT_EQ(run.status, 0);
+        const auto match = QRegularExpression(QStringLiteral("\\Aok %1 %2x(\\d+)\\n\\z")
+                                                  .arg(QRegularExpression::escape(path))
+                                                  .arg(w.width))
+                               .match(run.out);
+        ASSERT_TRUE(match.hasMatch()) << run.out.toStdString();
+        const int height = match.captured(1).toInt();
+        if (w.height)
+            EXPECT_EQ(height, w.height);
+        else
+            EXPECT_GT(height, 150);
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(w.width, height));
+    }
+}
+
+// The rename check in the Disks pane: its twelve lines in order, seven passed checks, exit 0,
+// and the four snapshots, the typed one differing from the one before typing.
+TEST(RenderCli, RenameCheckPasses) {
+    const QStringList stems{"edit", "typing", "done", "cancel"};
+    for (const QString& stem : stems)
+        QFile::remove(QStringLiteral("/tmp/brelo-win-settings-rename-%1.png").arg(stem));
+    const Outcome run = runBrelo({}, {{"BRELO_RENDER", "win-settings-rename"}});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList want{
+        "改名交互（真机窗口）",
+        "  ✓ 初始是只读的，没有输入框",
+        "  ✓ 点盘名 → 拿到键盘焦点",
+        "  · /tmp/brelo-win-settings-rename-edit.png",
+        "  · /tmp/brelo-win-settings-rename-typing.png",
+        "  ✓ 点走 → 名字落定（当前「工作盘 A」）",
+        "  ✓ 落定后回到只读，输入框消失",
+        "  · /tmp/brelo-win-settings-rename-done.png",
+        "  ✓ 回车 → 落定（当前「回车落定」）",
+        "  ✓ Esc → 丢弃这次输入（仍是「回车落定」）",
+        "  ✓ Esc 之后也回到只读",
+        "  · /tmp/brelo-win-settings-rename-cancel.png",
+    };
+    EXPECT_EQ(lines, want);
+    QList<QImage> shots;
+    for (const QString& stem : stems) {
+        shots << QImage(QStringLiteral("/tmp/brelo-win-settings-rename-%1.png").arg(stem));
+        EXPECT_EQ(shots.last().size(), QSize(520, 392)) << stem.toStdString();
+    }
+    EXPECT_NE(shots[0], shots[1]);
+    // The scratch domain is gone, the standard one untouched.
+    EXPECT_TRUE(QDir(QDir::homePath() + "/.config/brelo")
+                    .entryList({"brelo.selftest.*"}, QDir::Files)
+                    .isEmpty());
 }
