@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "AppPanel.h"
 #include "AppWindows.h"
+#include "DesktopNotificationAccess.h"
 #include "AppSession.h"
 #include "AppStore.h"
 #include "BuildInfo.h"
@@ -134,6 +135,8 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminateSignal();
+    // The Notifications pane asks the session bus whether alerts can be shown.
+    installDesktopNotificationAccess();
 
     const LaunchOptions options = LaunchOptions::fromArguments(arguments);
     // The menu-bar check works on a throw-away domain and the sample drives, scanning nothing.
