@@ -27,7 +27,8 @@ sys.path.insert(0, HERE)
 
 from app_cost import cpu_of, print_wakeups, resident_of, switches  # noqa: E402
 from guest import Controller, Guest, RigError, project_files  # noqa: E402
-from system_reading import HELPER_CAPS, Reading  # noqa: E402
+from store_bench import helper_on_tmpfs  # noqa: E402
+from system_reading import Reading  # noqa: E402
 
 SETTLE = 20  # seconds from the start to the first reading: start-up and the first pass
 
@@ -98,11 +99,7 @@ def main() -> int:
     if "/opt/brelo/bin/brelo" not in files:
         print(f"no brelo in {build}/main: build it first", file=sys.stderr)
         return 2
-    # File capabilities need a file system with extended attributes: a tmpfs in the guest. The
-    # program looks for the helper beside itself.
-    setup = ("mkdir -p /mnt/cap && mount -t tmpfs -o mode=0755 tmpfs /mnt/cap && "
-             "cp /opt/brelo/bin/brelo /opt/brelo/bin/brelo-nvme-helper /mnt/cap/ && "
-             f"setcap {HELPER_CAPS} /mnt/cap/brelo-nvme-helper")
+    setup = helper_on_tmpfs("brelo")  # the program looks for the helper beside itself
     try:
         with Guest(qt_offscreen=True) as g:
             g.boot([Controller("BRELOBENCH01"), Controller("BRELOBENCH02")], files=files)
