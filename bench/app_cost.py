@@ -22,32 +22,60 @@ import tempfile
 import time
 
 
+def switches(status_text: str) -> tuple[str, int]:
+    """A thread's name and context switches from the text of its /proc/.../status."""
+    fields = dict(line.split(":", 1) for line in status_text.splitlines() if ":" in line)
+    return fields["Name"].strip(), (int(fields["voluntary_ctxt_switches"])
+                                    + int(fields["nonvoluntary_ctxt_switches"]))
+
+
 def threads(pid: int) -> dict[str, int]:
     """Context switches of each thread ("name[tid]")."""
     out = {}
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{tid}/status") as f:
-                fields = dict(line.split(":", 1) for line in f if ":" in line)
+                name, n = switches(f.read())
         except OSError:
             continue
-        out[f"{fields['Name'].strip()}[{tid}]"] = (int(fields["voluntary_ctxt_switches"])
-                                                  + int(fields["nonvoluntary_ctxt_switches"]))
+        out[f"{name}[{tid}]"] = n
     return out
+
+
+def resident_of(status_text: str) -> int:
+    """VmRSS in KiB from the text of /proc/PID/status."""
+    for line in status_text.splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return -1
 
 
 def resident_kib(pid: int) -> int:
     with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return -1
+        return resident_of(f.read())
+
+
+def cpu_of(stat_text: str, children: bool = False) -> float:
+    """User + system CPU seconds from the text of /proc/PID/stat; with `children`, those of
+    its ended and waited-for child processes instead."""
+    fields = stat_text.rsplit(")", 1)[1].split()
+    first = 13 if children else 11
+    return (int(fields[first]) + int(fields[first + 1])) / os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid: int) -> float:
     with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        return cpu_of(f.read())
+
+
+def print_wakeups(before: dict[str, int], after: dict[str, int], minutes: float) -> int:
+    """Prints each thread's wake-ups per minute; returns the sum of wake-ups."""
+    total = 0
+    for name, n in sorted(after.items()):
+        woke = n - before.get(name, 0)
+        total += woke
+        print(f"  {name:<32} {woke / minutes:8.1f} wake-ups/min")
+    return total
 
 
 def main() -> int:
@@ -97,11 +125,7 @@ def main() -> int:
             time.sleep(args.seconds)
             after, rss1, cpu1 = threads(proc.pid), resident_kib(proc.pid), cpu_seconds(proc.pid)
             minutes = (time.monotonic() - started) / 60
-            total = 0
-            for name, n in sorted(after.items()):
-                woke = n - before.get(name, 0)
-                total += woke
-                print(f"  {name:<32} {woke / minutes:8.1f} wake-ups/min")
+            total = print_wakeups(before, after, minutes)
             print(f"{minutes:.1f} min: {total / minutes:.1f} wake-ups/min in all, "
                   f"CPU {(cpu1 - cpu0) / minutes * 1000:.0f} ms/min, resident {rss0} KiB at the "
                   f"start, {rss1} KiB at the end ({rss1 - rss0:+d} KiB)")

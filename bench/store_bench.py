@@ -20,6 +20,15 @@ from guest import Controller, Guest, RigError, project_files  # noqa: E402
 from system_reading import HELPER_CAPS, Reading  # noqa: E402
 
 
+def helper_on_tmpfs(program: str) -> str:
+    """Guest commands that copy the program and the helper beside it into /mnt/cap and give
+    the helper its capabilities there: file capabilities need a file system with extended
+    attributes, a tmpfs in the guest."""
+    return ("mkdir -p /mnt/cap && mount -t tmpfs -o mode=0755 tmpfs /mnt/cap && "
+            f"cp /opt/brelo/bin/{program} /opt/brelo/bin/brelo-nvme-helper /mnt/cap/ && "
+            f"setcap {HELPER_CAPS} /mnt/cap/brelo-nvme-helper")
+
+
 def main() -> int:
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
@@ -33,10 +42,7 @@ def main() -> int:
         print("build the benchmark first: cmake --build build --target store_bench",
               file=sys.stderr)
         return 2
-    # File capabilities need a file system with extended attributes: a tmpfs in the guest.
-    setup = ("mkdir -p /mnt/cap && mount -t tmpfs -o mode=0755 tmpfs /mnt/cap && "
-             "cp /opt/brelo/bin/store_bench /opt/brelo/bin/brelo-nvme-helper /mnt/cap/ && "
-             f"setcap {HELPER_CAPS} /mnt/cap/brelo-nvme-helper")
+    setup = helper_on_tmpfs("store_bench")
     runs = [
         ("300 passes as root", "store_bench passes 300", None),
         ("300 passes through the helper", "/mnt/cap/store_bench passes 300", "rig"),

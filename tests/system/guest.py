@@ -474,6 +474,40 @@ def build_initramfs(kernel: Kernel, files: dict[str, str | os.PathLike],
     return gzip.compress(raw.getvalue(), compresslevel=1, mtime=0)
 
 
+# What a Qt program that shows widgets needs beyond its ldd list to start on the offscreen
+# platform: the platform plugin (which brings its own libraries) and a font.
+_FONTS_CONF = """\
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>/tmp/fontconfig</cachedir>
+</fontconfig>
+"""
+_FONTS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]
+
+
+def qt_plugin_dir() -> str:
+    try:
+        out = subprocess.run(["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], capture_output=True,
+                             text=True, timeout=20).stdout.strip()
+    except (OSError, subprocess.TimeoutExpired):
+        out = ""
+    return out or "/usr/lib/x86_64-linux-gnu/qt6/plugins"
+
+
+def qt_offscreen_files() -> tuple[dict[str, str], dict[str, bytes]]:
+    """Files (guest path -> host path) and data for build_initramfs that let a Qt widget
+    program start with QT_QPA_PLATFORM=offscreen; at the host's paths, where Qt looks."""
+    plugin = os.path.join(qt_plugin_dir(), "platforms", "libqoffscreen.so")
+    files = {path: path for path in [plugin] + _FONTS}
+    for path in files:
+        if not os.path.exists(path):
+            raise RigError(f"{path} not found; run scripts/bootstrap test")
+    return files, {"/etc/fonts/fonts.conf": _FONTS_CONF.encode()}
+
+
 # ---------------------------------------------------------------------------------------------
 # QMP
 
@@ -579,8 +613,12 @@ def _die_with_parent() -> None:
 
 
 class Guest:
-    def __init__(self, memory_mib: int = 512, log_path: str | os.PathLike | None = None) -> None:
+    def __init__(self, memory_mib: int = 512, log_path: str | os.PathLike | None = None,
+                 qt_offscreen: bool = False) -> None:
+        """`qt_offscreen`: the guest also holds what Qt's offscreen platform needs (see
+        qt_offscreen_files), for running the tray application itself."""
         self.memory_mib = memory_mib
+        self.qt_offscreen = qt_offscreen
         self.log_path = log_path
         self.proc: subprocess.Popen | None = None
         self.qmp_conn: Qmp | None = None
@@ -608,7 +646,12 @@ class Guest:
         self.work = tempfile.TemporaryDirectory(prefix="brelo-rig-")
         work = Path(self.work.name)
         initrd = work / "initrd.gz"
-        initrd.write_bytes(build_initramfs(kernel, files or {}, data))
+        files, data = dict(files or {}), dict(data or {})
+        if self.qt_offscreen:
+            qt_files, qt_data = qt_offscreen_files()
+            files.update(qt_files)
+            data.update(qt_data)
+        initrd.write_bytes(build_initramfs(kernel, files, data))
         if self.log_path:
             self._log_file = open(self.log_path, "wb")
 
