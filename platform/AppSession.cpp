@@ -44,6 +44,11 @@ bool statusNotifierHostPresent() {
     return properties.property("IsStatusNotifierHostRegistered").toBool();
 }
 
+bool trayHostCanAppear() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") ||
+           QDBusConnection::sessionBus().isConnected();
+}
+
 void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -19,6 +19,10 @@ std::optional<QString> missingDisplay();
 // bus; such a tray shows the icon instead of an XEmbed tray.
 bool statusNotifierHostPresent();
 
+// True when a tray host could still appear for this process: it is on an X11 display (an
+// XEmbed tray) or has a session bus (a StatusNotifierItem host).
+bool trayHostCanAppear();
+
 // Calls changed (on context's thread) whenever a StatusNotifierItem watcher appears on the
 // session bus or leaves it. Nothing happens without a session bus.
 void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed);

@@ -71,10 +71,11 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     m_poll->setInterval(hostPollMs);
     connect(m_poll, &QTimer::timeout, this, &SystemTrayItem::pollHost);
     // Docked, the item learns of a host leaving from its window being hidden (XEmbed) or the
-    // watcher leaving the bus (StatusNotifierItem); only an item still waiting looks again.
+    // watcher leaving the bus (StatusNotifierItem); only an item still waiting, where a host
+    // could still appear, looks again.
     watchStatusNotifierWatcher(this, [this] { pollHost(); });
     m_docked = isDocked();
-    if (!m_docked)
+    if (!m_docked && trayHostCanAppear())
         m_poll->start();
 }
 
@@ -111,7 +112,7 @@ void SystemTrayItem::pollHost() {
     const bool docked = isDocked();
     if (docked)
         m_poll->stop();
-    else if (!m_poll->isActive())
+    else if (!m_poll->isActive() && trayHostCanAppear())
         m_poll->start();
     if (docked != m_docked) {
         m_docked = docked;
