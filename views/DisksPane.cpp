@@ -132,19 +132,7 @@ DisksPane::DisksPane(Settings& settings, AppStore& store, std::function<void()> 
     sync();
     connect(&m_store, &AppStore::drivesChanged, this, &DisksPane::sync);
     // Settings tell before they store: read them on the next turn, once per burst.
-    auto later = [this] {
-        if (m_syncQueued)
-            return;
-        m_syncQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_syncQueued = false;
-                syncSwitches();
-                syncNames();
-            },
-            Qt::QueuedConnection);
-    };
+    auto later = [this] { m_syncLater.request(); };
     connect(&m_settings, &Settings::enabledChanged, this, later);
     connect(&m_settings, &Settings::showInternalChanged, this, later);
     connect(&m_settings, &Settings::aliasesChanged, this, later);

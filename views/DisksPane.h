@@ -4,6 +4,8 @@
 // name being typed survives them.
 #pragma once
 
+#include "Widgets.h"
+
 #include "Drive.h"
 
 #include <QHash>
@@ -46,7 +48,10 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QWidget* m_emptyNote = nullptr;
     QHash<QString, QPointer<Row>> m_rowByID;
-    bool m_syncQueued = false;
+    NextTurn m_syncLater{this, [this] {
+        syncSwitches();
+        syncNames();
+    }};
 };
 
 } // namespace brelo

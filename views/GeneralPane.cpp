@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -254,7 +253,7 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
     syncPinnedChoices();
     sync();
     // Settings tells before it stores: read the values on the next turn.
-    connect(&m_settings, &Settings::settingsChanged, this, &GeneralPane::scheduleSync);
+    connect(&m_settings, &Settings::settingsChanged, this, [this] { m_syncLater.request(); });
     connect(&m_store, &AppStore::drivesChanged, this, &GeneralPane::syncPinnedChoices);
 }
 
@@ -341,16 +340,6 @@ QString GeneralPane::pinnedDriveLabel(const Settings& settings, const Drive& dri
 void GeneralPane::setListSort(ListSort sort) {
     m_settings.setListSort(sort);
     m_store.resortDrives();
-}
-
-void GeneralPane::scheduleSync() {
-    if (m_syncQueued)
-        return;
-    m_syncQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_syncQueued = false;
-        sync();
-    });
 }
 
 void GeneralPane::syncPinnedChoices() {

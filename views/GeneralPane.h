@@ -4,6 +4,8 @@
 // filling or re-syncing a control never writes a preference.
 #pragma once
 
+#include "Widgets.h"
+
 #include "Drive.h"
 
 #include <QAbstractButton>
@@ -71,13 +73,12 @@ private:
     QAbstractButton* makeAboutRow();
     // Shows the models' values; writes nothing.
     void sync();
-    void scheduleSync();
     void syncPinnedChoices();
 
     Settings& m_settings;
     AppStore& m_store;
     std::function<void()> m_onShowAbout;
-    bool m_syncQueued = false;
+    NextTurn m_syncLater{this, [this] { sync(); }};
     QWidget* m_content = nullptr;
 
     QComboBox* m_interval = nullptr;

@@ -172,18 +172,7 @@ NotifyPane::NotifyPane(Settings& settings, NotificationAccess access, QWidget* p
     connect(&m_settings, &Settings::notifyHealthChanged, this, [this] { refreshAuthorization(); });
 
     // Settings tell before they store: read them on the next turn, once per burst.
-    connect(&m_settings, &Settings::settingsChanged, this, [this] {
-        if (m_syncQueued)
-            return;
-        m_syncQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_syncQueued = false;
-                syncFromSettings();
-            },
-            Qt::QueuedConnection);
-    });
+    connect(&m_settings, &Settings::settingsChanged, this, [this] { m_syncLater.request(); });
 }
 
 void NotifyPane::syncFromSettings()

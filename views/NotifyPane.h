@@ -3,6 +3,8 @@
 // notification service answers on the desktop.
 #pragma once
 
+#include "Widgets.h"
+
 #include "NotificationAccess.h"
 
 #include <QWidget>
@@ -52,7 +54,7 @@ private:
     Settings& m_settings;
     NotificationAccess m_access;
     bool m_denied = false;
-    bool m_syncQueued = false;
+    NextTurn m_syncLater{this, [this] { syncFromSettings(); }};
     QCheckBox* m_high = nullptr;
     QCheckBox* m_health = nullptr;
     QCheckBox* m_recover = nullptr;

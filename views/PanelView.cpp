@@ -9,7 +9,6 @@
 #include "Widgets.h"
 
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brelo {
@@ -46,18 +45,8 @@ PanelView::PanelView(AppStore& store, Settings& settings, std::function<void()> 
     connect(&store, &AppStore::updatedChanged, this, &PanelView::refresh);
     connect(&store, &AppStore::refreshingChanged, this, &PanelView::refresh);
     // The settings announce a change before they keep it: read them on the next turn.
-    connect(&settings, &Settings::settingsChanged, this, &PanelView::scheduleRefresh);
+    connect(&settings, &Settings::settingsChanged, this, [this] { m_refreshLater.request(); });
     refresh();
-}
-
-void PanelView::scheduleRefresh() {
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
 }
 
 void PanelView::refresh() {

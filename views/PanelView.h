@@ -4,6 +4,8 @@
 // (open a drive, Back) and asks for a manual refresh. It starts no reads itself.
 #pragma once
 
+#include "Widgets.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -52,8 +54,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void scheduleRefresh();
-
     AppStore& m_store;
     Settings& m_settings;
     std::function<void()> m_openSettings;
@@ -63,7 +63,7 @@ private:
     EmptyState* m_empty;
     Hairline* m_hairline;
     FooterBar* m_footer;
-    bool m_refreshQueued = false;
+    NextTurn m_refreshLater{this, [this] { refresh(); }};
 };
 
 } // namespace brelo

@@ -9,6 +9,16 @@
 
 namespace brelo {
 
+void NextTurn::request() {
+    if (m_queued)
+        return;
+    m_queued = true;
+    QTimer::singleShot(0, m_owner, [this] {
+        m_queued = false;
+        m_action();
+    });
+}
+
 namespace {
 bool g_animations = true;
 }

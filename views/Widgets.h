@@ -6,7 +6,24 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace brelo {
+
+// Runs an action once on the owner's next event-loop turn however often it is asked for
+// before then. The settings announce a change before they store it, often several at once:
+// views read them through one of these. Nothing runs once the owner is gone.
+class NextTurn {
+public:
+    NextTurn(QObject* owner, std::function<void()> action)
+        : m_owner(owner), m_action(std::move(action)) {}
+    void request();
+
+private:
+    QObject* m_owner;
+    std::function<void()> m_action;
+    bool m_queued = false;
+};
 
 // A small circular activity indicator: an arc turning in a 22 × 20 box. Its timer runs only
 // while it is shown and animations are on; with animations off it shows a still arc.
