@@ -20,6 +20,7 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "SystemLog.h"
+#include "WindowIcon.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -128,9 +129,11 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     QApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build::appId));
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        QString::fromLatin1(build::appId),
-        QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(build::appId) + QStringLiteral(".svg"))));
+    // The icon theme lookup reads many files, and a tray icon needs none of it.
+    const QString appId = QString::fromLatin1(build::appId);
+    WindowIconOnFirstWindow windowIcon([appId] {
+        return QIcon::fromTheme(appId, QIcon(QStringLiteral(":/icons/") + appId + QStringLiteral(".svg")));
+    });
     installTranslations();
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);

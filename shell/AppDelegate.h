@@ -49,8 +49,9 @@ public:
                 LaunchOptions options, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // What the application does once its event loop runs: the legacy secret clean-up, the
-    // tray item's first picture, the model subscriptions and the launch-time update check.
+    // What the application does once its event loop runs: the menu, the model subscriptions
+    // and the tray item's first picture; once the icon is in the tray (or none came within
+    // the grace period), the legacy secret clean-up and the launch-time update check.
     void launch();
 
     AppStore& store() const { return m_store; }
@@ -84,6 +85,8 @@ public:
     void reportMissingTray();
     // How long after launch a missing tray is reported (a panel may start after Brelo).
     static constexpr int trayGraceMs = 5000;
+    // How long after the icon is docked the clean-up and the update check start.
+    static constexpr int deferredWorkDelayMs = 1000;
 
     // Removes the old mail password once per preference domain.
     static void cleanLegacyMailCredential(PreferenceStore& defaults);
@@ -98,6 +101,8 @@ private:
     void observeModel();
     void applyModelChange();
     void showContextMenu();
+    void startDeferredWork();
+    void startUpdateCheck();
 
     AppStore& m_store;
     PreferenceStore& m_appDefaults;
@@ -106,6 +111,7 @@ private:
     LaunchOptions m_options;
     bool m_pendingLayout = false;
     bool m_trayReported = false;
+    bool m_deferredWorkStarted = false;
 };
 
 // The shell's debug trace: "[pop] " + message on standard error while BRELO_DEBUG_POPOVER

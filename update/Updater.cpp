@@ -237,8 +237,12 @@ bool Updater::responseAccepted(QNetworkReply* reply, const QUrl& url) {
 
 // ---- check --------------------------------------------------------------------------------
 
+bool Updater::isCheckDue() const {
+    return !m_lastCheck || m_lastCheck->msecsTo(now()) >= qint64(checkInterval * 1000);
+}
+
 void Updater::checkIfDue() {
-    if (m_lastCheck && m_lastCheck->msecsTo(now()) < qint64(checkInterval * 1000))
+    if (!isCheckDue())
         return;
     QMetaObject::invokeMethod(
         this, [this] { checkInBackground(); }, Qt::QueuedConnection);
