@@ -37,7 +37,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from app_cost import cpu_seconds, resident_kib, threads  # noqa: E402
+from app_cost import resident_kib  # noqa: E402
 
 READ_THREAD = "Thread (pooled)"
 CHURN_PERIOD = 0.6
@@ -145,13 +145,46 @@ def largest_parts(pid: int, count: int = 5) -> list[tuple[str, int]]:
     return sorted(parts.items(), key=lambda kv: -kv[1])[:count]
 
 
+def threads(pid: int) -> dict[str, int]:
+    """Wake-ups of each thread ("name[tid]") so far: the times it went to sleep and was woken
+    again (voluntary context switches; a thread preempted while it runs is not woken)."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
+        except OSError:
+            continue
+        out[f"{fields['Name'].strip()}[{tid}]"] = int(fields["voluntary_ctxt_switches"])
+    return out
+
+
+def thread_cpu(pid: int) -> dict[str, float]:
+    """CPU seconds of each thread, to the nanosecond (/proc/PID/stat counts in clock ticks, too
+    coarse for a few milliseconds a pass)."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                out[tid] = int(f.read().split()[0]) / 1e9
+        except OSError:
+            continue
+    return out
+
+
+def cpu_between(before: dict[str, float], after: dict[str, float]) -> float:
+    """CPU used between two readings; a thread that ended meanwhile (an idle pool thread)
+    is left out, a new one counts whole."""
+    return sum(v - before.get(tid, 0.0) for tid, v in after.items())
+
+
 class Running:
     def __init__(self, name: str, proc: subprocess.Popen):
         self.name, self.proc = name, proc
-        self.marks: list[tuple[float, dict[str, int], float]] = []
+        self.marks: list[tuple[float, dict[str, int], dict[str, float]]] = []
 
     def mark(self) -> None:
-        self.marks.append((time.monotonic(), threads(self.proc.pid), cpu_seconds(self.proc.pid)))
+        self.marks.append((time.monotonic(), threads(self.proc.pid), thread_cpu(self.proc.pid)))
 
     def between(self, a: int, b: int) -> tuple[float, float, float, dict[str, float]]:
         """Wake-ups a minute, CPU ms a minute, read-thread wake-ups a minute, per thread."""
@@ -159,7 +192,7 @@ class Running:
         minutes = (t1 - t0) / 60
         per = {k: (v - th0.get(k, 0)) / minutes for k, v in th1.items()}
         reads = sum(v for k, v in per.items() if k.startswith(READ_THREAD))
-        return sum(per.values()), (c1 - c0) * 1000 / minutes, reads, per
+        return sum(per.values()), cpu_between(c0, c1) * 1000 / minutes, reads, per
 
 
 def start_all(s: Session, programs: dict[str, str], prefs: dict, root: str) -> list[Running]:
