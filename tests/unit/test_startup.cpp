@@ -1,6 +1,7 @@
 // The tray application's start, run as a real process in a private home: the menu-bar check,
 // the carried-forward preferences, and a start without any display.
 #include "Entry.h"
+#include "ReadyLine.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -126,13 +127,7 @@ TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
         ASSERT_TRUE(brelo.waitForStarted(5000));
 
         // Running for a while: no tray here, said once the grace period is over.
-        QByteArray err;
-        QElapsedTimer clock;
-        clock.start();
-        while (!err.contains("brelo: No system tray.") && clock.elapsed() < 30000) {
-            brelo.waitForReadyRead(200);
-            err += brelo.readAllStandardError();
-        }
+        const QByteArray err = test::readErrorUntil(brelo, "brelo: No system tray.", 30000);
         ASSERT_TRUE(err.contains("brelo: No system tray.")) << err.toStdString();
         EXPECT_FALSE(mapped(brelo.processId(), "libssl")) << "no update check was due";
         if (cleaned) {
@@ -140,7 +135,8 @@ TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
             EXPECT_FALSE(mapped(brelo.processId(), "libgio"));
         } else {
             // The clean-up runs, and then loads what it needs.
-            clock.restart();
+            QElapsedTimer clock;
+            clock.start();
             auto done = [&] {
                 QFile f(prefs.fileName());
                 return f.open(QIODevice::ReadOnly) && f.readAll().contains("mailCredentialCleaned") &&

@@ -5,6 +5,7 @@
 #include "AppStore.h"
 #include "DisplaySession.h"
 #include "PreferenceStore.h"
+#include "ReadyLine.h"
 #include "Settings.h"
 #include "TestDrives.h"
 
@@ -91,13 +92,9 @@ TEST_F(TrayDisplay, ProgramDocksWhenATrayAppearsAndQuitsFromItsMenu) {
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
     // The notice comes once the grace period is over, and the program keeps running.
-    QByteArray err;
     QElapsedTimer clock;
     clock.start();
-    while (!err.contains("brelo: No system tray.") && clock.elapsed() < 20000) {
-        brelo.waitForReadyRead(200);
-        err += brelo.readAllStandardError();
-    }
+    QByteArray err = test::readErrorUntil(brelo, "brelo: No system tray.", 20000);
     EXPECT_GE(clock.elapsed(), AppDelegate::trayGraceMs - 500);
     EXPECT_EQ(err.count("brelo: No system tray."), 1) << err.toStdString();
     EXPECT_EQ(brelo.state(), QProcess::Running);
