@@ -24,7 +24,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QIcon>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -141,6 +143,13 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     // The Notifications pane asks the session bus whether alerts can be shown.
     installDesktopNotificationAccess();
 
+    // The tray icon's first picture has a title, and finding and loading its font (the font
+    // configuration, the font file) takes longer than anything else before the icon shows: a
+    // worker does that part while the model is built.
+    const std::unique_ptr<QThread> fontWarmUp(
+        QThread::create([] { QFontMetricsF(QGuiApplication::font()).height(); }));
+    fontWarmUp->start();
+
     const LaunchOptions options = LaunchOptions::fromArguments(arguments);
     // The menu-bar check works on a throw-away domain and the sample drives, scanning nothing.
     std::unique_ptr<PreferenceStore> scratch;
@@ -161,6 +170,7 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         if (options.*check.option)
             QTimer::singleShot(checkDelayMs, &delegate, [&delegate, run = check.run] { run(delegate); });
     const int status = app.exec();
+    fontWarmUp->wait();
     // A copy started while this one winds down must not see it as running.
     registration.reset();
     return status;

@@ -170,6 +170,7 @@ signals:
 private:
     void setState(UpdateState s);
     QDateTime now() const;
+    QNetworkAccessManager& network();
     QNetworkRequest makeRequest(const QUrl& url, int timeoutMs) const;
     static bool responseAccepted(QNetworkReply* reply, const QUrl& url);
     void finishCheck(QNetworkReply* reply, bool background, const std::function<void()>& done);
