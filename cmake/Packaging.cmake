@@ -34,11 +34,8 @@ configure_file(${CMAKE_SOURCE_DIR}/resources/debian/copyright.in ${brelo_debian}
 configure_file(${CMAKE_SOURCE_DIR}/resources/debian/postinst.in ${brelo_debian}/postinst @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                    WORLD_READ WORLD_EXECUTE)
-add_custom_command(OUTPUT ${brelo_debian}/changelog.Debian.gz
-  COMMAND sh -c "gzip -9n < changelog > changelog.Debian.gz"
-  DEPENDS ${brelo_debian}/changelog
-  WORKING_DIRECTORY ${brelo_debian} VERBATIM)
-add_custom_target(brelo_package_documents ALL DEPENDS ${brelo_debian}/changelog.Debian.gz)
+execute_process(COMMAND gzip -9nc ${brelo_debian}/changelog
+  OUTPUT_FILE ${brelo_debian}/changelog.Debian.gz COMMAND_ERROR_IS_FATAL ANY)
 
 install(FILES ${brelo_debian}/copyright ${brelo_debian}/changelog.Debian.gz
   DESTINATION ${brelo_docdir})
