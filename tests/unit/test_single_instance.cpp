@@ -1,5 +1,6 @@
 // One copy per user: the guard's decisions with scripted parts, the lock file itself, and real
 // copies of the program started side by side.
+#include "BuildInfo.h"
 #include "Instances.h"
 #include "SingleInstance.h"
 
@@ -277,6 +278,55 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     EXPECT_EQ(app->exitCode(), 0);
     EXPECT_EQ(elsewhere->state(), QProcess::Running);
     stop(*elsewhere);
+}
+
+// "--help" and "--version" answer at once, even beside a running copy and without a display:
+// the copy keeps running and keeps its lock, and no start-up trace is left behind.
+TEST_F(Copies, HelpAndVersionLeaveTheRunningCopyAlone) {
+    auto app = start(homeA.path());
+    const QString entry = folderOf(homeA.path()) + "/instances/" + QString::number(app->processId());
+    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*app); }));
+    ASSERT_TRUE(QFile::exists(entry));
+    const QStringList registeredBefore = QDir(folderOf(homeA.path()) + "/instances").entryList(QDir::Files);
+
+    const QString version = QStringLiteral("Brelo %1 (%2)\n").arg(build::version, build::buildNumber);
+    struct Case {
+        QStringList args;
+        QString home;
+        bool display;
+    };
+    const Case cases[] = {
+        {{"--version"}, homeA.path(), true},
+        {{"--help"}, homeA.path(), true},
+        {{"--uitest", "--help"}, homeA.path(), true},
+        {{"--version"}, homeB.path(), false},
+        {{"--help"}, homeB.path(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = homeEnvironment(c.home);
+        if (!c.display)
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(name);
+        p.setProcessEnvironment(env);
+        p.start(exe(), c.args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (c.args.contains("--help"))
+            EXPECT_TRUE(out.startsWith("Usage: brelo [OPTION]\n")) << out.toStdString();
+        else
+            EXPECT_EQ(out, version);
+        EXPECT_EQ(p.readAllStandardError(), "");
+    }
+
+    EXPECT_EQ(app->state(), QProcess::Running);
+    EXPECT_EQ(lockRecord(homeA.path()), recordOf(*app));
+    EXPECT_EQ(QDir(folderOf(homeA.path()) + "/instances").entryList(QDir::Files), registeredBefore);
+    EXPECT_FALSE(QFile::exists(folderOf(homeB.path()))) << "no start-up step ran";
+    stop(*app);
 }
 
 } // namespace
