@@ -39,16 +39,13 @@ QBoxLayout* bare(QBoxLayout* layout, int spacing) {
     return layout;
 }
 
-// The header paints a hairline along its bottom edge.
+// The header carries a divider along its bottom edge.
 class HeaderBar : public QWidget {
 public:
-    using QWidget::QWidget;
+    HeaderBar() { setDividers(this, Qt::BottomEdge); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Theme::hairline(palette()));
-    }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 };
 
 // A hairline with side and top padding.

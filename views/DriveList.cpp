@@ -111,6 +111,7 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
                           int red, bool showsDivider) {
     m_drive = drive;
     m_showsDivider = showsDivider;
+    setDividers(this, showsDivider ? Qt::BottomEdge : Qt::Edges());
     const bool internal = drive.isInternal;
     m_name->setFont(internal ? Theme::font(12.5) : Theme::font(13, Theme::medium));
     m_name->setInk(internal ? Theme::Ink::secondary : Theme::Ink::primary);
@@ -142,10 +143,7 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
 
 void DriveRow::paintEvent(QPaintEvent* event) {
     PlainButton::paintEvent(event);
-    if (!m_showsDivider)
-        return;
-    QPainter painter(this);
-    painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Theme::hairline(palette()));
+    paintDividers(*this);
 }
 
 DriveList::DriveList(Settings& settings, QWidget* parent)

@@ -84,6 +84,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 11, 0, 11);
         layout->setSpacing(5);
+        setDividers(this, Qt::BottomEdge);
         m_button = new QuestionButton(localized(item.question), this);
         m_button->setObjectName(QStringLiteral("faqQuestion%1").arg(item.id));
         layout->addWidget(m_button);
@@ -132,7 +133,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintBottomHairline(*this); }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 
 private:
     int m_id;

@@ -27,13 +27,13 @@ namespace {
 
 constexpr int intervalChoices[] = {5, 10, 30, 60};
 
-// A row that draws the hairline along its bottom edge.
+// A row with a divider along its bottom edge.
 class RuledRow : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit RuledRow(QWidget* parent) : QWidget(parent) { setDividers(this, Qt::BottomEdge); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintBottomHairline(*this); }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 };
 
 // The About row: one button over the whole row; its labels take no clicks of their own.

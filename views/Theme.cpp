@@ -1,13 +1,17 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brelo {
 
@@ -97,6 +101,36 @@ const DynamicColor& green() {
 
 QColor hairline(const QPalette& palette) { return primaryAt(palette, 0.11); }
 QColor footerTint(const QPalette& palette) { return primaryAt(palette, 0.025); }
+
+qreal deviceScale(const QPainter& painter) {
+    const qreal scale = std::abs(painter.deviceTransform().m22());
+    return scale > 0 ? scale : 1;
+}
+
+void paintHairline(QPainter& painter, const QRectF& rect, Qt::Edge edge, const QColor& color) {
+    const qreal m11 = std::abs(painter.deviceTransform().m11());
+    const qreal vertical = 1 / deviceScale(painter);
+    const qreal horizontal = m11 > 0 ? 1 / m11 : 1;
+    QRectF line = rect;
+    switch (edge) {
+    case Qt::TopEdge:
+        line.setHeight(vertical);
+        break;
+    case Qt::BottomEdge:
+        line.setTop(rect.bottom() - vertical);
+        break;
+    case Qt::LeftEdge:
+        line.setWidth(horizontal);
+        break;
+    case Qt::RightEdge:
+        line.setLeft(rect.right() - horizontal);
+        break;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(line, color);
+    painter.restore();
+}
 
 QString groupedNumber(uint64_t value, const QLocale& locale) {
     const QString text = locale.toString(qulonglong(value));

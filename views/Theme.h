@@ -79,6 +79,12 @@ const DynamicColor& green();
 // Separator lines: primary at 0.11. Panel footer background: primary at 0.025.
 QColor hairline(const QPalette& palette);
 QColor footerTint(const QPalette& palette);
+// Device pixels per unit of the painter: the picture's scale, which lives in the painter's
+// device transform (a widget rendered into a 2x image still reports its own ratio, 1).
+qreal deviceScale(const QPainter& painter);
+// A separator is one device pixel thick at every scale: fills that line along one edge of
+// rect, inside it, without antialiasing (so it always covers one row or column of pixels).
+void paintHairline(QPainter& painter, const QRectF& rect, Qt::Edge edge, const QColor& color);
 
 // A whole number with the locale's grouping ("1,234" in English); plain digits in C.
 QString groupedNumber(uint64_t value, const QLocale& locale = QLocale());
