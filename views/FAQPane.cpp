@@ -91,6 +91,7 @@ public:
         m_answer = new TextLabel(localized(item.answer), Theme::font(11.5), Theme::Ink::secondary, this);
         m_answer->setObjectName(QStringLiteral("faqAnswer%1").arg(item.id));
         m_answer->setWrapping(true);
+        m_answer->setLineSpacing(2.5);
         m_answer->setContentsMargins(0, 0, 14, 0);
         m_answer->setVisible(false);
         layout->addWidget(m_answer);

@@ -130,6 +130,7 @@ SupportPane::SupportPane(const QStringList& languages, const QString& qrResource
                                          "unlimited drives. No trial, no license code."),
                                Theme::font(11.5), Theme::Ink::secondary, header);
     body->setWrapping(true);
+    body->setLineSpacing(2);
     headerTexts->addWidget(body);
     headerRow->addLayout(headerTexts, 1);
     stack->addWidget(header);
