@@ -46,13 +46,37 @@ QColor temperatureColor(std::optional<int64_t> celsius, int amberLevel, int redL
 
 namespace Theme {
 
+QFont::Weight faceWeight(const QFont& font, QFont::Weight wanted) {
+    if (wanted <= QFont::Normal)
+        return wanted;
+    // The weights of the upright faces of the family the font resolves to (a desktop's
+    // "Sans Serif" is an alias, not a family with faces of its own).
+    static QHash<QString, QList<int>> known;
+    const QString family = QFontInfo(font).family();
+    auto it = known.find(family);
+    if (it == known.end()) {
+        QList<int> weights;
+        for (const QString& style : QFontDatabase::styles(family))
+            if (!QFontDatabase::italic(family, style))
+                weights.append(QFontDatabase::weight(family, style));
+        std::sort(weights.begin(), weights.end());
+        it = known.insert(family, weights);
+    }
+    if (it->isEmpty() || it->contains(int(wanted)))
+        return wanted;
+    for (int weight : std::as_const(*it))
+        if (weight >= int(wanted))
+            return QFont::Weight(weight);
+    return wanted;
+}
+
 QFont font(qreal px, QFont::Weight weight) {
     QFont f = QGuiApplication::font();
     qreal dpi = 96.0;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         dpi = screen->logicalDotsPerInchY();
     f.setPointSizeF(px * 72.0 / dpi);
-    f.setWeight(weight);
+    f.setWeight(faceWeight(f, weight));
     return f;
 }
 

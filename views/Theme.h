@@ -52,8 +52,12 @@ inline constexpr QFont::Weight medium = QFont::Medium;
 inline constexpr QFont::Weight semibold = QFont::DemiBold;
 inline constexpr QFont::Weight bold = QFont::Bold;
 
-// The application's font family at a size in device-independent pixels (fractions kept).
+// The application's font family at a size in device-independent pixels (fractions kept). A
+// weight above regular that the family has no face for becomes the nearest heavier face it
+// has (DejaVu Sans has no medium: medium shows bold rather than falling back to regular).
 QFont font(qreal px, QFont::Weight weight = regular);
+// The weight of the face a font of that family would draw wanted with, by the rule above.
+QFont::Weight faceWeight(const QFont& font, QFont::Weight wanted);
 
 // Spacing where a stack uses the default spacing.
 inline constexpr int spacing = 8;
