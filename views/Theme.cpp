@@ -188,8 +188,10 @@ QPalette darkPalette() {
     QPalette p(window);
     p.setColor(QPalette::Window, window);
     p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    p.setColor(QPalette::AlternateBase, QColor(0x32, 0x32, 0x34));
+    // Controls (check boxes, text fields) sit a step lighter than the window, so an empty
+    // box still shows where it is.
+    p.setColor(QPalette::Base, QColor(0x41, 0x41, 0x44));
+    p.setColor(QPalette::AlternateBase, QColor(0x48, 0x48, 0x4B));
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3C));
     p.setColor(QPalette::ButtonText, text);
@@ -205,8 +207,13 @@ QPalette darkPalette() {
     p.setColor(QPalette::Mid, QColor(0x2F, 0x2F, 0x31));
     p.setColor(QPalette::Dark, QColor(0x1A, 0x1A, 0x1A));
     p.setColor(QPalette::Shadow, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    // Disabled controls lose their colour: a switched-off slider is grey, not accent blue.
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::HighlightedText, QPalette::Link})
         p.setColor(QPalette::Disabled, role, QColor(0x7A, 0x7A, 0x7E));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x5A, 0x5A, 0x5E));
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0x32, 0x32, 0x34));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0x32, 0x32, 0x34));
     return p;
 }
 
