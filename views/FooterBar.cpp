@@ -66,7 +66,7 @@ void EmptyState::setState(bool isScanning, bool allHidden) {
     static const Look looks[] = {
         {"eye.slash", "All drives are hidden", "Turn them back on in Settings → Disks."},
         {"arrow.triangle.2.circlepath", "Scanning for drives…", "The first scan is usually quick."},
-        {"externaldrive", "No external drives found",
+        {"externaldrive", "No NVMe drives found",
          "It appears automatically once connected. There's no need to relaunch Brelo."},
     };
     const Look& look = looks[int(m_form)];

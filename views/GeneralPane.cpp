@@ -209,7 +209,7 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
             m_settings.setMenubarStyle(*style);
         sync();
     });
-    rows->addWidget(new SettingRow("Menu bar shows", false, m_style, content));
+    rows->addWidget(new SettingRow("Tray shows", false, m_style, content));
 
     // 4. Temperature from; 5. which drive, in pinned mode only
     m_mode = makePicker("menubarModePicker");

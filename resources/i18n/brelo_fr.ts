@@ -198,8 +198,8 @@
         <translation>Unité de température</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>La barre des menus affiche</translation>
+        <source>Tray shows</source>
+        <translation>La zone de notification affiche</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>La première recherche est généralement rapide.</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>Aucun disque externe trouvé</translation>
+        <source>No NVMe drives found</source>
+        <translation>Aucun disque NVMe trouvé</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

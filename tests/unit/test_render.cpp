@@ -190,7 +190,7 @@ TEST(Render, ContentOfNamedScenarios) {
     const QString broken = texts("broken");
     EXPECT_TRUE(broken.contains(QStringLiteral("Temperature unavailable")));
     EXPECT_TRUE(broken.contains(ReadFailure::noTemperature().message()));
-    EXPECT_TRUE(texts("empty").contains(QStringLiteral("No external drives found")));
+    EXPECT_TRUE(texts("empty").contains(QStringLiteral("No NVMe drives found")));
     EXPECT_TRUE(texts("hidden").contains(QStringLiteral("All drives are hidden")));
     // The built-in drive's detail shows wear like any other.
     EXPECT_TRUE(texts("internal-detail").contains(QStringLiteral("Life used")));
