@@ -28,7 +28,9 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 520;
-    static constexpr int contentHeight = 440;
+    // Tall enough for the whole General pane (Updates and About included) without scrolling,
+    // with room to spare for a desktop font a little taller than ours.
+    static constexpr int contentHeight = 520;
     static constexpr int minimumWidth = 460;
     static constexpr int minimumHeight = 400;
     static constexpr const char* frameKey = "BreloSettings";

@@ -140,7 +140,8 @@ TEST(AppWindows, FramePersistsAcrossRuns) {
         Shell first;
         first.windows->openSettings(std::nullopt);
         SettingsWindow* window = first.windows->settingsWindow();
-        EXPECT_EQ(window->size(), QSize(520, 440));
+        EXPECT_EQ(window->size(),
+                  QSize(SettingsWindow::contentWidth, SettingsWindow::contentHeight));
         window->setGeometry(moved);
         ASSERT_TRUE(pumpUntil([&] { return window->geometry() == moved; }));
     }
