@@ -613,6 +613,50 @@ TEST_F(StoreTest, TimerTickInsideAHotplugBurstLeavesTheScanToItsEnd)
     EXPECT_GE(waited, 390);
 }
 
+// A steady stream of device changes (a flapping link, a tool that keeps opening a disk for
+// writing): every change restarts the quiet period, yet reading goes on at the interval.
+TEST_F(StoreTest, SteadyDeviceChangesDoNotStopReading)
+{
+    discovery->set({device("nvme1n1", "A1")});
+    reader->set("nvme1n1", reading(40));
+    settings->setInterval(3);
+    makeStore(true);
+    settle();
+    passes.clear();
+
+    QElapsedTimer clock;
+    QList<qint64> starts;
+    QObject::connect(store.get(), &AppStore::passStarted, [&] { starts << clock.elapsed(); });
+    QTimer storm;
+    storm.setInterval(100);
+    QObject::connect(&storm, &QTimer::timeout, store.get(), [&] { store->deviceChanged(); });
+    clock.start();
+    storm.start();
+    constexpr qint64 stormMs = 20'000;
+    waitUntil([&] { return clock.elapsed() >= stormMs; }, stormMs + 5'000);
+
+    // The panel opening during the storm reads at once.
+    store->panelVisible = true;
+    const qsizetype before = starts.size();
+    store->refresh(false);
+    EXPECT_EQ(starts.size(), before + 1) << "the panel's refresh waited for the storm to end";
+    storm.stop();
+    store->panelVisible = false;
+    settle();
+
+    // A pass is late by at most one interval: never more than two intervals without one.
+    const qint64 periodMs = 3'000;
+    ASSERT_GE(before, stormMs / (2 * periodMs)) << "passes during the storm: " << before;
+    qint64 last = 0;
+    for (qsizetype i = 0; i < before; ++i) {
+        EXPECT_LE(starts[i] - last, 2 * periodMs + 1'000) << "pass " << i << " at " << starts[i];
+        last = starts[i];
+    }
+    EXPECT_LE(stormMs - last, 2 * periodMs + 1'000);
+    for (const QString& pass : passes)
+        EXPECT_EQ(pass, "full"); // each change leaves the device list stale
+}
+
 TEST_F(StoreTest, ResultVanishesWhenTheStoreIsGone)
 {
     discovery->set({device("nvme1n1", "A1")});
