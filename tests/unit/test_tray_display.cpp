@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -220,6 +221,49 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
     EXPECT_EQ(titles, delegate.menuItemTitles());
     EXPECT_TRUE(menu->geometry().top() >= slot().bottom()) << "under the icon";
     menu->close();
+}
+
+// The tooltip the tray shows is the drive's name as it is, markup and all, on one line.
+TEST_F(TrayDisplay, TooltipShowsTheNameAsItIs) {
+    if (!session->trayWindow()) {
+        ASSERT_TRUE(session->startTray());
+    }
+    QApplication& qtApp = app();
+    QTemporaryDir folder;
+    PreferenceStore prefs("com.korvale.brelo", folder.path());
+    Settings settings(prefs);
+    settings.setUnit(TempUnit::celsius);
+    settings.setHoverOpen(false);
+    AppStore store(settings, false);
+    AppDelegate delegate(store, prefs, std::make_unique<SystemTrayItem>(), {});
+    delegate.launch();
+    Drive drive = driveAt(43);
+    drive.model = QStringLiteral("<b>X</b><a href=\"https://example.com\">y</a>\u202Egnp.exe");
+    store.replaceDrives({drive});
+
+    std::optional<DisplaySession::Window> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = iconWindow(qtApp.applicationName())).has_value(); },
+                          5000));
+    const QPoint centre = icon->rect.center();
+    QLabel* tip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        // A small move each time: the tooltip comes after the pointer rests over the icon.
+        session->run("xdotool", {"mousemove", QString::number(centre.x()),
+                                 QString::number(centre.y() + (tip ? 0 : 1))});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = qobject_cast<QLabel*>(w);
+        return tip != nullptr;
+    }, 10000));
+    // What the label shows, as its own selection reads it.
+    const QString want =
+        QStringLiteral("<b>X</b><a href=\"https://example.com\">y</a>gnp.exe · 43°C");
+    tip->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tip->setSelection(0, int(want.size()));
+    EXPECT_EQ(tip->selectedText(), want) << tip->selectedText().toStdString();
+    tip->setSelection(0, int(want.size()) + 1);
+    EXPECT_TRUE(tip->selectedText().isEmpty()) << "more text than the name and temperature";
+    session->run("xdotool", {"mousemove", "5", "500"});
 }
 
 } // namespace
