@@ -265,14 +265,15 @@ TEST(Texts, Subtitle) {
 }
 
 TEST(OutsideText, ControlsAreDroppedAndBreaksBecomeSpaces) {
+    static constexpr char16_t raw[] = u"A\u0000B\u001b[31mC\u007fD\u009bE";
+    const QString withControls = QString::fromUtf16(raw, std::size(raw) - 1);
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("\u202Egnp.exe\u202C"), QStringLiteral("gnp.exe")},
         {QStringLiteral("\u2066a\u2069\u2067b\u2068c\u202Ad\u202Be\u202Df\u200E\u200F\u061C"),
          QStringLiteral("abcdef")},
         {QStringLiteral("Lexar\nSSD\tNM790\r\u2028x\u2029y\u0085z"),
          QStringLiteral("Lexar SSD NM790  x y z")},
-        {QString::fromUtf16(u"A\u0000B\u001b[31mC\u007fD\u009bE", 16),
-         QStringLiteral("AB[31mCDE")},
+        {withControls, QStringLiteral("AB[31mCDE")},
         // Text of any script, emoji sequences and combining marks stay.
         {QStringLiteral("Samsung 990 PRO · 日本語 e\u0301 \U0001F469\u200D\U0001F4BB"),
          QStringLiteral("Samsung 990 PRO · 日本語 e\u0301 \U0001F469\u200D\U0001F4BB")},
