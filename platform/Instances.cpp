@@ -208,6 +208,7 @@ LockAttempt acquireLock(const QString& file, const QByteArray& record) {
                     return taken;
                 }
                 ::close(fd);
+                problem = QStringLiteral("replaced while it was being locked");
                 continue;
             }
             const int code = errno;
