@@ -136,7 +136,9 @@ void SystemTrayItem::apply(const TrayAppearance& appearance) {
     }
     m_shown.hasImage = !m_shown.image.isNull();
     m_icon->setIcon(QIcon(QPixmap::fromImage(m_shown.image)));
-    m_icon->setToolTip(appearance.tooltip);
+    // A StatusNotifierItem host shows the tooltip's title as plain text.
+    m_icon->setToolTip(m_statusNotifier ? appearance.tooltip
+                                        : embeddedTrayToolTip(appearance.tooltip));
     if (!m_icon->isVisible())
         m_icon->show();
     fitEmbedWidget();

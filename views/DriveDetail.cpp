@@ -1,6 +1,7 @@
 #include "DriveDetail.h"
 
 #include "Localization.h"
+#include "OutsideText.h"
 #include "Symbols.h"
 #include "TextLabel.h"
 #include "Texts.h"
@@ -281,7 +282,7 @@ void DriveDetail::setContent(const Drive& drive, const QString& name, TempUnit u
         m_failure->setText(drive.failure ? *drive.failure
                                          : localized("This drive doesn't expose SMART data."));
         m_recognized->setText(localizedFormat(
-            "Disk recognized: %@", {drive.volume ? *drive.volume : drive.id}));
+            "Disk recognized: %@", {drive.volume ? shownText(*drive.volume) : drive.id}));
     }
     updateGeometry();
 }

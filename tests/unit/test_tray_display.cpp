@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -62,6 +63,23 @@ protected:
             return std::nullopt;
         return found.first();
     }
+
+    // The tray item of an application on a throw-away domain, launched in the tray (started
+    // when none runs yet); temperatures in Celsius, no panel.
+    struct TrayApp {
+        TrayApp() {
+            EXPECT_TRUE(trayRuns);
+            settings.setUnit(TempUnit::celsius);
+            delegate.launch();
+        }
+        bool trayRuns = session->trayWindow() || session->startTray();
+        QApplication& application = app();
+        QTemporaryDir folder;
+        PreferenceStore prefs{"com.korvale.brelo", folder.path()};
+        Settings settings{prefs};
+        AppStore store{settings, false};
+        AppDelegate delegate{store, prefs, std::make_unique<SystemTrayItem>(), {}};
+    };
 
     static inline DisplaySession* session = nullptr;
     static inline QApplication* application = nullptr;
@@ -142,18 +160,11 @@ double shareNear(const QImage& image, const QColor& c) {
 // The delegate with its tray item in this process: width, colour and menu as the tray shows
 // them.
 TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
-    QApplication& qtApp = app();
-    QTemporaryDir folder;
-    PreferenceStore prefs("com.korvale.brelo", folder.path());
-    Settings settings(prefs);
-    settings.setUnit(TempUnit::celsius);
-    AppStore store(settings, false);
-    AppDelegate delegate(store, prefs, std::make_unique<SystemTrayItem>(), {});
-    delegate.launch();
-    const QString wmClass = qtApp.applicationName();
+    TrayApp tray;
+    Settings& settings = tray.settings;
+    AppStore& store = tray.store;
+    AppDelegate& delegate = tray.delegate;
+    const QString wmClass = QApplication::applicationName();
 
     auto settle = [] { waitUntil([] { return false; }, 700); };
     std::optional<DisplaySession::Window> icon;
@@ -220,6 +231,37 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
     EXPECT_EQ(titles, delegate.menuItemTitles());
     EXPECT_TRUE(menu->geometry().top() >= slot().bottom()) << "under the icon";
     menu->close();
+}
+
+// The tooltip the tray shows is the drive's name as it is, markup and all, on one line.
+TEST_F(TrayDisplay, TooltipShowsTheNameAsItIs) {
+    TrayApp tray;
+    AppStore& store = tray.store;
+    Drive drive = driveAt(43);
+    drive.model = QStringLiteral("<b>X</b><a href=\"https://example.com\">y</a>\u202Egnp.exe");
+    store.replaceDrives({drive});
+
+    std::optional<DisplaySession::Window> icon;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (icon = iconWindow(QApplication::applicationName())).has_value(); }, 5000));
+    const QPoint centre = icon->rect.center();
+    QLabel* tip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        // A small move each time: the tooltip comes after the pointer rests over the icon.
+        session->run("xdotool", {"mousemove", QString::number(centre.x()),
+                                 QString::number(centre.y() + (tip ? 0 : 1))});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = qobject_cast<QLabel*>(w);
+        return tip != nullptr;
+    }, 10000));
+    // What the label shows, as its own selection reads it.
+    const QString want =
+        QStringLiteral("<b>X</b><a href=\"https://example.com\">y</a>gnp.exe · 43°C");
+    tip->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tip->setSelection(0, int(want.size()));
+    EXPECT_EQ(tip->selectedText(), want) << tip->selectedText().toStdString();
+    session->run("xdotool", {"mousemove", "5", "500"});
 }
 
 } // namespace
