@@ -229,7 +229,7 @@ TEST(PanelController, DroppedShowRetries) {
     struct Case {
         const char* name;
         int drops;
-        std::function<void(Rig&)> meanwhile; // 40 ms after the first show
+        std::function<void(Rig&)> meanwhile; // after the first show, before its retry
         int shows;
         bool shown;
     };
@@ -245,7 +245,6 @@ TEST(PanelController, DroppedShowRetries) {
         Rig r;
         r.surface.dropShows = c.drops;
         r.click();
-        pump(40);
         if (c.meanwhile)
             c.meanwhile(r);
         pump(1400);

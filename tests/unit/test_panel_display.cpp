@@ -87,6 +87,9 @@ protected:
     // Starts a copy of the program with hover-to-open on, tracing its shell when asked; the
     // icon's rectangle once the tray has laid it out, empty when it never is.
     static QRect startWithHover(QProcess& brelo, QTemporaryDir& home, bool traced = false) {
+        // Off the icon, where an earlier test may have left the pointer: resting there, it
+        // would open the new copy's panel by hover.
+        xdo({"mousemove", "20", "300"});
         QProcessEnvironment env = environmentWith(home, ", \"hoverOpen\": true");
         if (traced)
             env.insert("BRELO_DEBUG_POPOVER", "1");
