@@ -19,6 +19,7 @@ MenubarStyle effectiveMenubarStyle(const TrayInputs& in) {
 
 TrayAppearance trayAppearance(const TrayInputs& in) {
     TrayAppearance out;
+    out.highlighted = in.highlighted;
     const bool fahrenheit = in.unit == TempUnit::fahrenheit;
     const std::optional<int64_t> peak = in.drive ? in.drive->peak() : std::nullopt;
     const int amber = amberLevel(in.thresholdC);

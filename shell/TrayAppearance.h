@@ -24,6 +24,8 @@ struct TrayInputs {
     // BRELO_MENUBAR_STYLE and BRELO_MENUBAR_TEMP; none when unset.
     std::optional<QString> styleVariable;
     std::optional<QString> tempVariable;
+    // The panel is open: the item shows its highlight.
+    bool highlighted = false;
 };
 
 struct TrayAppearance {
@@ -33,6 +35,8 @@ struct TrayAppearance {
     int redC = 0;
     ImagePosition position = ImagePosition::imageOnly;
     QString tooltip; // plain text
+    // A translucent backing behind glyph and title, shown while the panel is open.
+    bool highlighted = false;
 
     bool showsTitle() const { return !title.isEmpty(); }
     bool operator==(const TrayAppearance&) const = default;

@@ -47,7 +47,7 @@ protected:
             return session->run(QStringLiteral("dunstctl"),
                                 {QStringLiteral("count"), QStringLiteral("displayed")})
                        .trimmed() == QLatin1String("1");
-        }, 10000));
+        }, 10000)) << "dunst shows no notice";
         int status = -1;
         session->run(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")},
                      &status);

@@ -604,17 +604,21 @@ TEST_F(Copies, StartsWithoutHome) {
     const QString lock = QStringLiteral("/proc/%1/root%2/.local/share/Brelo/instance.lock")
                              .arg(run->processId())
                              .arg(home);
+    // Until the private mount is in place the path shows the real home, which may hold a lock
+    // of a copy run there: wait for this copy's record.
+    const QByteArray want = QByteArray::number(run->processId()) + ' ' + exe().toUtf8() + '\n';
+    QByteArray record;
     ASSERT_TRUE(waitFor([&] {
         run->waitForFinished(20);
-        return QFile::exists(lock) || run->state() != QProcess::Running;
+        QFile f(lock);
+        record = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return record == want || run->state() != QProcess::Running;
     }));
     const QByteArray said = run->readAllStandardOutput() + run->readAllStandardError();
     if (run->state() != QProcess::Running && said.contains("tmpfs"))
         GTEST_SKIP() << "no private mounts here: " << said.toStdString();
     ASSERT_EQ(run->state(), QProcess::Running) << said.toStdString();
-    QFile record(lock);
-    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ(record.readAll(), QByteArray::number(run->processId()) + ' ' + exe().toUtf8() + '\n');
+    EXPECT_EQ(record, want);
     stop(*run);
 }
 

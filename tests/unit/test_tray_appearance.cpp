@@ -114,4 +114,18 @@ TEST(TrayAppearance, TooltipIsPlainBoundedText) {
     }
 }
 
+// The open panel's highlight is part of what the item shows: an item that skips an
+// appearance equal to the shown one still repaints for it.
+TEST(TrayAppearance, HighlightIsPartOfTheAppearance) {
+    TrayInputs in;
+    in.drive = driveAt(43);
+    const TrayAppearance plain = trayAppearance(in);
+    in.highlighted = true;
+    const TrayAppearance highlighted = trayAppearance(in);
+    EXPECT_FALSE(plain.highlighted);
+    EXPECT_TRUE(highlighted.highlighted);
+    EXPECT_NE(plain, highlighted);
+    EXPECT_EQ(highlighted.title, plain.title);
+}
+
 } // namespace
