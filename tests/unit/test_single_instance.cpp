@@ -224,7 +224,20 @@ TEST(InstanceLock, StartTimeOfAProcess) {
 // Real copies of the program, each in a private home.
 class Copies : public ::testing::Test {
 protected:
-    static QString exe() { return QFileInfo(qEnvironmentVariable("BRELO_EXE")).canonicalFilePath(); }
+    // The program, copied once into a folder every user can enter outside the account's home:
+    // some copies run as another user, or with the account's home covered by a private mount,
+    // and the build may sit in a folder only its owner can enter.
+    static QString exe() {
+        static QTemporaryDir folder(QStringLiteral("/tmp/brelo-copies-XXXXXX"));
+        static const QString path = [] {
+            const QString copy = folder.path() + QStringLiteral("/brelo");
+            ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+            QFile::copy(qEnvironmentVariable("BRELO_EXE"), copy);
+            ::chmod(QFile::encodeName(copy).constData(), 0755);
+            return copy;
+        }();
+        return path;
+    }
 
     static QProcessEnvironment homeEnvironment(const QString& home) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
