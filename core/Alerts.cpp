@@ -2,6 +2,7 @@
 
 #include "Localization.h"
 #include "Notifications.h"
+#include "OutsideText.h"
 #include "Texts.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ QList<DriveNotice> evaluateAlerts(AlertState& state, const QList<Drive>& visible
     QList<DriveNotice> notices;
     const int64_t threshold = switches.thresholdC;
     for (const Drive* drive : candidates) {
-        const QString name = displayName(*drive);
+        // The name is outside text: one line, bounded, so the title stays a title.
+        const QString name = boundedText(shownText(displayName(*drive)), shownNameLimit);
         const DriveReading& reading = *drive->reading;
         const int64_t peak = reading.peak();
 

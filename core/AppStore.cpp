@@ -163,8 +163,10 @@ void AppStore::startTimerWith(int interval)
 void AppStore::refresh(bool manual)
 {
     // While a hot-plug burst settles, its refresh is due when the quiet period ends; a timer
-    // pass now would scan a half-changed device set and give the burst a second scan.
-    if (!manual && m_hotplugDebounce->isActive())
+    // pass now would scan a half-changed device set and give the burst a second scan. The
+    // burst's refresh comes within one period (deviceChanged), so this pass is late by at
+    // most that. The panel opening reads at once: someone is looking.
+    if (!manual && !panelVisible && m_hotplugDebounce->isActive())
         return;
     if (m_busy) {
         m_pendingRefresh = true;
@@ -354,7 +356,12 @@ void AppStore::deviceChanged()
     ++m_deviceGeneration;
     m_needsRescan = true;
     // Every change restarts the quiet period: a burst gives one scan after its last event.
-    m_hotplugDebounce->start();
+    // A burst that does not end (a flapping link) is scanned one timer period after its first
+    // event, and again a period later, so reading goes on at the interval.
+    if (!m_hotplugDebounce->isActive())
+        m_burstStarted.start();
+    const qint64 untilDue = qint64(timerPeriod(m_settings.interval())) * 1000 - m_burstStarted.elapsed();
+    m_hotplugDebounce->start(int(std::clamp<qint64>(untilDue, 0, hotplugDebounceMs)));
 }
 
 bool AppStore::hotplugDebouncePending() const

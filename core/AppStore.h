@@ -8,6 +8,7 @@
 #include "ReadPass.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -81,7 +82,7 @@ public:
     // Runs the heat and health rules over the visible drives and posts their notices.
     void evaluateAlerts();
     // Called on each device change: marks the known devices stale and refreshes after a
-    // short quiet period.
+    // short quiet period, or one timer period after the burst began, whichever is first.
     void deviceChanged();
 
     // Refresh period for an interval setting, in seconds: never below 3.
@@ -137,6 +138,7 @@ private:
     AlertState m_alerts;
     DeviceWatcher* m_watcher = nullptr;
     QTimer* m_hotplugDebounce = nullptr;
+    QElapsedTimer m_burstStarted; // first change of the burst the debounce waits out
     QList<DetectedDevice> m_knownDevices;
     bool m_needsRescan = true;
     int m_deviceGeneration = 0;

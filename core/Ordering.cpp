@@ -1,7 +1,8 @@
 #include "Ordering.h"
 
+#include "OutsideText.h"
+
 #include <QHash>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <vector>
@@ -14,15 +15,6 @@ namespace {
 // equivalent texts compare equal and code points above U+FFFF sort after all others.
 QList<uint> comparable(const QString& text) {
     return text.normalized(QString::NormalizationForm_C).toUcs4();
-}
-
-// Offsets (in UTF-16 units) at which user-perceived characters start, with the end appended.
-QList<qsizetype> graphemeBoundaries(const QString& text) {
-    QList<qsizetype> bounds;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary())
-        bounds << at;
-    return bounds;
 }
 
 } // namespace
@@ -40,12 +32,14 @@ void assignDisambiguation(QList<Drive>& drives) {
         d.disambiguation.reset();
         if (counts.value(twinKey(d)) < 2 || !d.serial)
             continue;
+        // The serial comes from the drive's firmware: shown without control characters.
+        const QString serial = shownText(*d.serial);
         // Boundaries after position 0: one per character, the last one is the end.
-        const QList<qsizetype> ends = graphemeBoundaries(*d.serial);
+        const QList<qsizetype> ends = graphemeBoundaries(serial);
         if (ends.size() <= 3)
             continue;
         const qsizetype start = ends.size() == 4 ? 0 : ends[ends.size() - 5];
-        d.disambiguation = QStringLiteral("SN ") + d.serial->mid(start);
+        d.disambiguation = QStringLiteral("SN ") + serial.mid(start);
     }
 }
 

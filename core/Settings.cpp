@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "Migration.h"
+#include "OutsideText.h"
 #include "PreferenceStore.h"
 #include "SystemLog.h"
 
@@ -276,20 +277,24 @@ void Settings::setLaunchAtLogin(bool on) {
 
 // ---- drive rules
 
+// Every source of the name is outside text: shown without control characters.
 QString Settings::displayName(const Drive& drive) const {
     const QString alias = m_aliases.value(drive.settingsKey());
     if (!alias.isEmpty())
-        return alias;
+        return shownText(alias);
     if (drive.isInternal && drive.volume && !drive.volume->isEmpty())
-        return *drive.volume;
-    return drive.model;
+        return shownText(*drive.volume);
+    return shownText(drive.model);
 }
 
 void Settings::setAlias(const QString& name, const Drive& drive) {
     const QString trimmed = name.trimmed();
     const QString model = drive.model.trimmed();
+    // The model as it is shown (and offered for editing) restores the default name too.
+    const QString shownModel = shownText(drive.model).trimmed();
     StringMap next = m_aliases;
-    if (!trimmed.isEmpty() && trimmed.compare(model, Qt::CaseInsensitive) != 0)
+    if (!trimmed.isEmpty() && trimmed.compare(model, Qt::CaseInsensitive) != 0 &&
+        trimmed.compare(shownModel, Qt::CaseInsensitive) != 0)
         next.insert(drive.settingsKey(), trimmed);
     else
         next.remove(drive.settingsKey());

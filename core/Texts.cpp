@@ -2,6 +2,7 @@
 
 #include "Drive.h"
 #include "Localization.h"
+#include "OutsideText.h"
 
 #include <charconv>
 #include <cmath>
@@ -83,11 +84,12 @@ QString formatUsage(uint64_t usedBytes, uint64_t totalBytes, const QLocale& loca
 
 QString Drive::subtitle(const QLocale& locale) const {
     QStringList parts;
+    // The model and the volume's label are outside text.
     if (isInternal) {
         if (!model.isEmpty())
-            parts << model;
+            parts << shownText(model);
     } else if (volume && !volume->isEmpty()) {
-        parts << *volume;
+        parts << shownText(*volume);
     }
     parts << (capacityBytes == 0 ? dash() : formatCapacity(capacityBytes, locale));
     if (isInternal)

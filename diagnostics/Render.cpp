@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -20,6 +21,33 @@ namespace brelo::diagnostics {
 namespace {
 constexpr int64_t defaultScale = 2;
 constexpr double maximumSide = 16384;
+
+// A tray's own colour and the ink the item takes on it (the palette's text colour).
+struct TrayBacking {
+    const char* name;
+    QColor background;
+    QColor ink;
+};
+const TrayBacking trayBackings[] = {
+    {"light", QColor(0xEC, 0xEC, 0xEC), QColor(Qt::black)},
+    {"dark", QColor(0x2A, 0x2A, 0x2C), QColor(0xF2, 0xF2, 0xF2)},
+};
+
+// The item with a normal temperature in its tray slot (22 px high, as wide as the item).
+QImage trayPicture(const TrayBacking& tray, bool highlighted, int scale) {
+    constexpr int slotHeight = 22;
+    const QImage item = renderStatusImage(
+        glyphVariant(), statusLabel(QStringLiteral(" 52°"), tray.ink), scale, tray.ink, highlighted);
+    if (item.isNull())
+        return {};
+    QImage slot(item.width(), slotHeight * scale, QImage::Format_ARGB32);
+    slot.fill(tray.background);
+    QPainter painter(&slot);
+    QImage pixels = item;
+    pixels.setDevicePixelRatio(1);
+    painter.drawImage(QPoint(0, (slot.height() - item.height()) / 2), pixels);
+    return slot;
+}
 } // namespace
 
 int64_t parseRenderScale(const std::optional<QByteArray>& value) {
@@ -113,15 +141,16 @@ int renderIconSheet(const QString& folder) {
         const char* text;
     };
     const Sample samples[] = {{"hot", "67°"}, {"warm", "52°"}, {"cool", "38°"}, {"none", "—"}};
-    const auto write = [&](MenubarGlyph::Variant variant, const QString& text, int scale,
-                           const QString& fileName) {
-        if (!usable)
-            return;
-        const QImage image =
-            renderStatusImage(variant, statusLabel(QStringLiteral(" ") + text, Qt::black), scale);
-        const QByteArray png = pngBytes(image);
+    const auto writeImage = [&](const QImage& image, const QString& fileName) {
+        const QByteArray png = usable ? pngBytes(image) : QByteArray();
         if (!png.isEmpty())
             writeSharedFileOrWarn(folder + QLatin1Char('/') + fileName, png);
+    };
+    const auto write = [&](MenubarGlyph::Variant variant, const QString& text, int scale,
+                           const QString& fileName) {
+        writeImage(
+            renderStatusImage(variant, statusLabel(QStringLiteral(" ") + text, Qt::black), scale),
+            fileName);
     };
     for (MenubarGlyph::Variant variant : MenubarGlyph::allVariants) {
         const QString stem = MenubarGlyph::variantName(variant);
@@ -129,6 +158,19 @@ int renderIconSheet(const QString& folder) {
             write(variant, QString::fromUtf8(s.text), 2,
                   stem + QLatin1Char('-') + QLatin1String(s.key) + QStringLiteral(".png"));
         write(variant, QStringLiteral("38°"), 4, stem + QStringLiteral("-zoom.png"));
+    }
+
+    // The item as a tray shows it, plain and with the open panel's highlight, on a light and
+    // on a dark tray, at 1x and 2x: "tray-<light|dark>-<plain|highlighted>@<scale>x.png".
+    for (const TrayBacking& tray : trayBackings) {
+        for (const bool highlighted : {false, true})
+            for (const int scale : {1, 2})
+                writeImage(trayPicture(tray, highlighted, scale),
+                           QStringLiteral("tray-%1-%2@%3x.png")
+                               .arg(QLatin1String(tray.name),
+                                    highlighted ? QStringLiteral("highlighted")
+                                                : QStringLiteral("plain"))
+                               .arg(scale));
     }
     printLine(QStringLiteral("ok ") + folder);
     return 0;

@@ -35,8 +35,9 @@ QString renderPath(const QString& name);
 // "ok <path> <W>x<H>" (size in device-independent pixels) or "render failed: <name>".
 void renderViewToPNG(QWidget* widget, const QString& name);
 
-// Writes the 15 status images into folder (a private folder at a fixed name) and prints
-// "ok <folder>". A file that cannot be made is left out. Returns 0.
+// Writes the 15 status images into folder (a private folder at a fixed name), then the item
+// as a tray shows it, plain and highlighted, on a light and a dark tray at 1x and 2x, and
+// prints "ok <folder>". A file that cannot be made is left out. Returns 0.
 int renderIconSheet(const QString& folder);
 
 } // namespace brelo::diagnostics

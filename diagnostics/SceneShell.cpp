@@ -55,7 +55,7 @@ QStringList SceneShell::menuTitles(const QStringList& preferredLanguages) {
 void SceneShell::paintMenuBar(QPainter& painter) {
     const QRectF bar(0, 0, sceneWidth, menuBarHeight);
     painter.fillRect(bar, menuBarBackground());
-    painter.fillRect(QRectF(0, menuBarHeight - 0.5, sceneWidth, 0.5), QColor(0, 0, 0, 26));
+    Theme::paintHairline(painter, bar, Qt::BottomEdge, QColor::fromRgbF(0, 0, 0, 0.1f));
     painter.setPen(menuInk());
     const qreal mid = menuBarHeight / 2.0;
     auto drawText = [&](qreal x, const QString& text, const QFont& font) {
@@ -91,10 +91,11 @@ void SceneShell::paintMenuBar(QPainter& painter) {
     right -= 13 + fm.horizontalAdvance(temperature);
     drawText(right, temperature, font);
     right -= 5 + glyphWidth;
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QImage glyph = makeStatusGlyph(glyphVariant(), std::max<qreal>(ratio, 1) * glyphHeight /
-                                                             MenubarGlyph::glyphSize.height(),
-                                         menuInk());
+    const QImage glyph = makeStatusGlyph(
+        glyphVariant(),
+        std::max<qreal>(Theme::deviceScale(painter), 1) * glyphHeight /
+            MenubarGlyph::glyphSize.height(),
+        menuInk());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(right, mid - glyphHeight / 2, glyphWidth, glyphHeight), glyph);
@@ -126,9 +127,9 @@ void SceneShell::paintEvent(QPaintEvent*) {
     }
     painter.restore();
 
-    // The card: the content painted at the device's resolution, clipped by an antialiased
+    // The card: the content painted at the picture's resolution, clipped by an antialiased
     // rounded mask.
-    const qreal ratio = std::max<qreal>(painter.device()->devicePixelRatioF(), 1);
+    const qreal ratio = std::max<qreal>(Theme::deviceScale(painter), 1);
     QImage image(QSize(int(std::ceil(card.width() * ratio)), int(std::ceil(card.height() * ratio))),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);

@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace brelo {
 
@@ -60,33 +61,53 @@ void migrateLegacyPreferences(PreferenceStore& appDefaults) {
 }
 
 // The guard over the real lock file, register and signals. The lock, once taken, stays held
-// until the process ends.
-bool guardSingleInstance(const QString& folder, const QString& programPath) {
+// until the process ends. A lock that cannot be had here is said on standard error; the
+// running copies then decide alone.
+bool guardSingleInstance(const QString& folder, const QString& folderProblem,
+                         const QString& programPath) {
     static int heldLock = -1;
     const QString lockFile = folder.isEmpty() ? QString() : folder + QStringLiteral("/instance.lock");
     const QByteArray record =
         QByteArray::number(::getpid()) + ' ' + programPath.toUtf8() + '\n';
 
     SingleInstance::GuardParts parts;
-    parts.self = {::getpid(), programPath};
+    parts.self = {::getpid(), programPath, instances::startTime(::getpid()).value_or(0)};
     parts.installedFolder = QString::fromUtf8(build::installedFolder);
+    bool told = false;
+    auto tell = [&told](const QString& problem) {
+        if (!std::exchange(told, true))
+            std::fprintf(stderr, "brelo: cannot use the instance lock (%s); other copies are "
+                                 "not kept out by it\n",
+                         problem.toLocal8Bit().constData());
+    };
     parts.acquireLock = [&] {
-        if (lockFile.isEmpty())
-            return false;
-        const auto fd = instances::acquireLock(lockFile, record);
-        if (fd)
-            heldLock = *fd;
-        return fd.has_value();
+        if (lockFile.isEmpty()) {
+            tell(folderProblem);
+            return SingleInstance::LockOutcome::unavailable;
+        }
+        const instances::LockAttempt attempt = instances::acquireLock(lockFile, record);
+        switch (attempt.outcome) {
+        case instances::LockAttempt::Outcome::taken:
+            heldLock = attempt.fd;
+            return SingleInstance::LockOutcome::taken;
+        case instances::LockAttempt::Outcome::busy:
+            return SingleInstance::LockOutcome::busy;
+        case instances::LockAttempt::Outcome::unavailable:
+            break;
+        }
+        tell(attempt.error);
+        return SingleInstance::LockOutcome::unavailable;
     };
     parts.releaseLock = [] {
-        instances::releaseLock(heldLock);
+        if (heldLock >= 0)
+            instances::releaseLock(heldLock);
         heldLock = -1;
     };
     const QString program = QFileInfo(programPath).fileName();
     parts.otherInstances = [&] {
         QList<SingleInstance::Candidate> others;
         for (const instances::RunningCopy& copy : instances::otherCopies(folder, program))
-            others.append({copy.pid, copy.path});
+            others.append({copy.pid, copy.path, copy.startTime});
         return others;
     };
     parts.terminate = [&](const SingleInstance::Candidate& other) {
@@ -111,11 +132,12 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     if (!singleInstanceSkipped(arguments, qEnvironmentVariableIsSet("BRELO_ALLOW_MULTI")
                                               ? std::optional(qgetenv("BRELO_ALLOW_MULTI"))
                                               : std::nullopt)) {
-        const QString folder = instances::lockFolder();
+        QString folderProblem;
+        const QString folder = instances::lockFolder(&folderProblem);
         const QString programPath = instances::ownProgramPath();
         // Once registered, a copy may be asked to quit before its event loop runs.
         catchTerminateSignal();
-        if (!guardSingleInstance(folder, programPath)) {
+        if (!guardSingleInstance(folder, folderProblem, programPath)) {
             std::printf("%s\n", (QStringLiteral("[brelo] 已有实例在运行，本进程退出（") +
                                  programPath + QStringLiteral("）"))
                                     .toUtf8()

@@ -7,13 +7,11 @@
 
 namespace brelo {
 
-namespace {
-void printLine(const QString& line) {
+bool printLine(const QString& line) {
     std::fputs(line.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
-} // namespace
 
 bool hasOption(const QStringList& arguments, const QString& option) {
     return arguments.contains(option, Qt::CaseSensitive);
@@ -30,6 +28,10 @@ bool singleInstanceSkipped(const QStringList& arguments, const std::optional<QBy
 
 EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet) {
     auto has = [&](const char* o) { return hasOption(arguments, QLatin1String(o)); };
+    if (has("--help"))
+        return EntryMode::help;
+    if (has("--version"))
+        return EntryMode::version;
     if (has("--probe"))
         return EntryMode::probe;
     if (has("--loginstatus"))
@@ -47,6 +49,41 @@ EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet) {
     if (renderVariableSet)
         return EntryMode::render;
     return EntryMode::application;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: brelo [OPTION]\n"
+        "Shows the temperature and health of NVMe drives in the system tray. Without an\n"
+        "option it starts the tray application, one copy per user.\n"
+        "\n"
+        "Diagnostic modes (each prints its result and exits):\n"
+        "  --probe        list every NVMe drive found, with its reading\n"
+        "  --selftest     run the built-in self-checks; exit status 1 when one fails\n"
+        "  --leaktest     read the drives 300 times and check that memory does not grow\n"
+        "  --updatetest   run the updater end to end against local files\n"
+        "  --loginstatus  say whether Brelo starts when you log in\n"
+        "  --login-on     start Brelo when you log in\n"
+        "  --login-off    do not start Brelo when you log in\n"
+        "  --iconsheet    draw every tray glyph into /tmp/brelo-glyphs\n"
+        "\n"
+        "Checks run inside the tray application, which then exits:\n"
+        "  --menubartest  the tray title, colours and menu, on sample drives\n"
+        "  --uitest       the panel opening and closing on clicks\n"
+        "  --hovertest    the panel opening on hover and closing again\n"
+        "  --anchortest   where the panel opens\n"
+        "\n"
+        "  --help         show this help and exit\n"
+        "  --version      show the version and exit\n"
+        "\n"
+        "Environment:\n"
+        "  BRELO_RENDER=<scene>  draw the view <scene> into /tmp/brelo-<scene>.png and exit;\n"
+        "                        no display needed");
+}
+
+QString versionLine(const QString& version, const QString& buildNumber) {
+    return QStringLiteral("Brelo ") + version + QStringLiteral(" (") + buildNumber +
+           QLatin1Char(')');
 }
 
 QString loginStatusText(int raw) {

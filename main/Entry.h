@@ -11,6 +11,8 @@ namespace brelo {
 class LoginItem;
 
 enum class EntryMode {
+    help,
+    version,
     probe,
     loginStatus,
     loginChange,
@@ -36,8 +38,20 @@ bool singleInstanceSkipped(const QStringList& arguments, const std::optional<QBy
 // An option is present when an argument equals it exactly.
 bool hasOption(const QStringList& arguments, const QString& option);
 
-// The first one-shot mode present decides; a render comes after them; else the application.
+// "--help" and "--version" come before everything else ("--help" wins when both are given);
+// then the first one-shot mode present decides; a render comes after them; else the
+// application.
 EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet);
+
+// What "--help" prints: the modes, the checks of the running application and the renderer's
+// environment variable.
+QString usageText();
+
+// What "--version" prints: "Brelo <version> (<build number>)".
+QString versionLine(const QString& version, const QString& buildNumber);
+
+// Prints text and a line feed to standard output; false when it could not be written.
+bool printLine(const QString& line);
 
 // The text for a raw login-item status.
 QString loginStatusText(int raw);

@@ -36,6 +36,18 @@ std::unique_ptr<QCoreApplication> makeApplication(EntryMode mode, int& argc, cha
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// "--help" and "--version": printed before anything starts, so a running copy never notices.
+int printInformation(EntryMode mode) {
+    const QString text = mode == EntryMode::help
+                             ? usageText()
+                             : versionLine(QString::fromUtf8(build::version),
+                                           QString::fromUtf8(build::buildNumber));
+    if (printLine(text))
+        return 0;
+    std::fputs("brelo: cannot write to standard output\n", stderr);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -43,6 +55,8 @@ int main(int argc, char* argv[]) {
         return *status;
     const EntryMode mode =
         chooseMode(argumentList(argc, argv), qEnvironmentVariableIsSet("BRELO_RENDER"));
+    if (mode == EntryMode::help || mode == EntryMode::version)
+        return printInformation(mode);
     const std::unique_ptr<QCoreApplication> app = makeApplication(mode, argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brelo"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
@@ -72,8 +86,10 @@ int main(int argc, char* argv[]) {
         return 0;
     case EntryMode::render:
         return diagnostics::runRenderScenario(qEnvironmentVariable("BRELO_RENDER"));
+    case EntryMode::help:
+    case EntryMode::version:
     case EntryMode::application:
-        break; // started above
+        break; // handled above
     }
     return 0;
 }

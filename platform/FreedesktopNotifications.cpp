@@ -79,8 +79,11 @@ void FreedesktopNotifications::post(const NotificationRequest& request)
                                                        QStringLiteral("Notify"));
     // The application icon, installed in the icon theme under the application id.
     const QString appIcon = QString::fromLatin1(PreferenceStore::applicationDomain);
-    call.setArguments({QStringLiteral("Brelo"), replaces, appIcon, request.title, request.body,
-                       QStringList{defaultAction, QString()}, hints, int(-1)});
+    // The summary is plain text by the protocol; the body is read as markup by most servers,
+    // dunst among them even when it does not announce "body-markup".
+    call.setArguments({QStringLiteral("Brelo"), replaces, appIcon, request.title,
+                       request.body.toHtmlEscaped(), QStringList{defaultAction, QString()}, hints,
+                       int(-1)});
 
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     const QVariantMap userInfo = request.userInfo;

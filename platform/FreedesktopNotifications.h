@@ -18,7 +18,8 @@ public:
     // The same answer for the bus at an address (empty: the session bus).
     static bool serverAvailable(const QString& busAddress = {});
     // Sends the request without waiting for the server. With an identifier, replaces the
-    // notification last posted under that identifier.
+    // notification last posted under that identifier. Title and body are plain text; the body
+    // goes escaped, since servers read markup in it (some without saying so).
     void post(const NotificationRequest& request) override;
 
     // The process-wide instance (created on first use, on the main thread).

@@ -1,5 +1,7 @@
 #include "Instances.h"
 
+#include "UserFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace brelo::instances {
@@ -47,18 +53,92 @@ std::optional<uid_t> realUid(pid_t pid) {
     return std::nullopt;
 }
 
+QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// Opens without following a link and without waiting on a FIFO or a device.
 int openNoFollow(const QString& file, int flags) {
-    return ::open(QFile::encodeName(file).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return ::open(QFile::encodeName(file).constData(),
+                  flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
 }
 
-// True while some process holds a lock on the register entry.
+bool isPlainFile(int fd, struct stat* st) {
+    return ::fstat(fd, st) == 0 && S_ISREG(st->st_mode);
+}
+
+// True while some process holds a lock on the register entry (a plain file).
 bool isHeld(const QString& entry) {
     const int fd = openNoFollow(entry, O_RDONLY);
     if (fd < 0)
         return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    struct stat st {};
+    const bool held = isPlainFile(fd, &st) && ::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
+                      errno == EWOULDBLOCK;
     ::close(fd); // also drops the probe's own lock
     return held;
+}
+
+// The processes holding a whole-file lock on the file, from the kernel's lock table.
+QList<pid_t> lockHolders(const struct stat& st) {
+    QFile table(QStringLiteral("/proc/locks"));
+    QList<pid_t> holders;
+    if (!table.open(QIODevice::ReadOnly))
+        return holders;
+    // "1: FLOCK  ADVISORY  WRITE 2312 fe:00:10953306 0 EOF"; waiters carry "->".
+    const QByteArray file = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(quint64(st.st_ino));
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields.value(1) != "FLOCK" || fields.value(5) != file)
+            continue;
+        bool ok = false;
+        const pid_t pid = static_cast<pid_t>(fields.value(4).toInt(&ok));
+        if (ok)
+            holders.append(pid);
+    }
+    return holders;
+}
+
+// Whether a process of this user may hold the lock on the file. A lock the table does not
+// show is taken to be this user's.
+bool heldByThisUser(const struct stat& st) {
+    const QList<pid_t> holders = lockHolders(st);
+    return holders.isEmpty() || std::any_of(holders.cbegin(), holders.cend(), [](pid_t pid) {
+               return pid > 0 && realUid(pid) == ::getuid();
+           });
+}
+
+// Puts a fresh empty file (0600) at the name, in place of whatever is there.
+bool replaceWithFreshFile(const QString& file) {
+    QByteArray temp = QFile::encodeName(file) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (::rename(temp.constData(), QFile::encodeName(file).constData()) == 0)
+        return true;
+    ::unlink(temp.constData());
+    return false;
+}
+
+LockAttempt unavailable(const QString& file, const QString& reason) {
+    LockAttempt attempt;
+    attempt.error = file + QStringLiteral(": ") + reason;
+    return attempt;
+}
+
+void writeRecord(int fd, const QByteArray& record) {
+    if (::ftruncate(fd, 0) != 0)
+        return;
+    qsizetype done = 0;
+    while (done < record.size()) {
+        const ssize_t n = ::pwrite(fd, record.constData() + done, record.size() - done, done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // the lock counts; the record is only informative
+        done += n;
+    }
 }
 
 QString entryOf(const QString& folder, pid_t pid) {
@@ -68,43 +148,88 @@ QString entryOf(const QString& folder, pid_t pid) {
 
 } // namespace
 
-QString lockFolder() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
-        const QString home = qEnvironmentVariable("HOME");
-        if (home.isEmpty())
-            return {};
-        data = home + QStringLiteral("/.local/share");
+QString lockFolder(QString* error) {
+    const QString data = userDataFolder();
+    if (data.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no home folder");
+        return {};
     }
     const QString folder = data + QStringLiteral("/Brelo");
-    QDir().mkpath(folder); // an existing folder or a failure shows when the lock is opened
-    return folder;
+    return makePrivateFolder(folder, error) ? folder : QString();
 }
 
 QString ownProgramPath() { return readLink("/proc/self/exe"); }
 
-std::optional<int> acquireLock(const QString& file, const QByteArray& record) {
-    // No O_TRUNC: a copy that fails to take the lock must leave the holder's record alone.
-    const int fd =
-        ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+std::optional<quint64> startTime(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
         return std::nullopt;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, so the fields
+    // are counted from the last ')'; the start time is the 22nd field.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
         return std::nullopt;
-    }
-    if (::ftruncate(fd, 0) == 0) {
-        qsizetype done = 0;
-        while (done < record.size()) {
-            const ssize_t n = ::write(fd, record.constData() + done, record.size() - done);
-            if (n < 0 && errno == EINTR)
+    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+    bool ok = false;
+    const quint64 ticks = fields.value(22 - 3).toULongLong(&ok);
+    return ok ? std::optional(ticks) : std::nullopt;
+}
+
+LockAttempt acquireLock(const QString& file, const QByteArray& record) {
+    QString problem;
+    // A replaced file is tried again; a second replacement in a row means something keeps
+    // putting one back, and the lock is left alone.
+    for (int round = 0; round < 3; ++round) {
+        // No O_TRUNC: a copy that fails to take the lock must leave the holder's record alone.
+        const int fd = openNoFollow(file, O_RDWR | O_CREAT);
+        struct stat st {};
+        if (fd < 0) {
+            problem = systemReason(errno);
+        } else if (!isPlainFile(fd, &st)) {
+            problem = QStringLiteral("not a plain file");
+        } else if (st.st_uid != ::geteuid()) {
+            problem = QStringLiteral("belongs to another user");
+        } else {
+            // A file left readable by others by an earlier version.
+            if ((st.st_mode & 07777) != 0600)
+                (void)::fchmod(fd, 0600);
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                // The name may have been given a fresh file meanwhile; only the file it
+                // names now counts.
+                struct stat named {};
+                if (::stat(QFile::encodeName(file).constData(), &named) == 0 &&
+                    named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+                    writeRecord(fd, record);
+                    LockAttempt taken;
+                    taken.outcome = LockAttempt::Outcome::taken;
+                    taken.fd = fd;
+                    return taken;
+                }
+                ::close(fd);
+                problem = QStringLiteral("replaced while it was being locked");
                 continue;
-            if (n <= 0)
-                break; // the lock counts; the record is only informative
-            done += n;
+            }
+            const int code = errno;
+            if (code != EWOULDBLOCK) {
+                ::close(fd);
+                return unavailable(file, systemReason(code));
+            }
+            if (heldByThisUser(st)) {
+                ::close(fd);
+                LockAttempt busy;
+                busy.outcome = LockAttempt::Outcome::busy;
+                return busy;
+            }
+            problem = QStringLiteral("locked by another user");
         }
+        if (fd >= 0)
+            ::close(fd);
+        if (round == 2 || !replaceWithFreshFile(file))
+            break;
     }
-    return fd;
+    return unavailable(file, problem);
 }
 
 void releaseLock(int fd) {
@@ -113,14 +238,22 @@ void releaseLock(int fd) {
 }
 
 Registration::Registration(const QString& folder) {
-    if (folder.isEmpty())
+    if (folder.isEmpty() ||
+        !makePrivateFolder(folder + QLatin1Char('/') + QLatin1String(registerFolder)))
         return;
-    QDir().mkpath(folder + QLatin1Char('/') + QLatin1String(registerFolder));
     m_file = entryOf(folder, ::getpid());
-    m_fd = openNoFollow(m_file, O_RDWR | O_CREAT);
-    if (m_fd >= 0 && ::flock(m_fd, LOCK_SH) != 0) {
-        ::close(m_fd);
+    for (int round = 0; round < 2 && m_fd < 0; ++round) {
+        m_fd = openNoFollow(m_file, O_RDWR | O_CREAT);
+        struct stat st {};
+        // A probe of another copy holds the entry only for a moment.
+        if (m_fd >= 0 && isPlainFile(m_fd, &st) && ::flock(m_fd, LOCK_SH) == 0)
+            break;
+        if (m_fd >= 0)
+            ::close(m_fd);
         m_fd = -1;
+        // Whatever sits at this process's own entry is left over: a fresh file replaces it.
+        if (!replaceWithFreshFile(m_file))
+            break;
     }
 }
 
@@ -153,7 +286,7 @@ QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
         if (!isHeld(dir.filePath(name)))
             continue;
         if (const auto path = sameProgram(pid, program))
-            copies.append({pid, *path});
+            copies.append({pid, *path, startTime(pid).value_or(0)});
     }
     std::sort(copies.begin(), copies.end(),
               [](const RunningCopy& a, const RunningCopy& b) { return a.pid < b.pid; });

@@ -16,16 +16,35 @@
 
 namespace brelo::instances {
 
-// "<XDG data home>/Brelo", made with its parents when missing; empty when there is no home.
-QString lockFolder();
+// "<data home>/Brelo" (the data home found as for the preferences, also without HOME), made
+// with its parents and kept to this user (0700). Empty, with the reason in *error, when there
+// is no home or the folder cannot be made one of this user's own.
+QString lockFolder(QString* error = nullptr);
 
 // The executable of this process (its "/proc/self/exe" link).
 QString ownProgramPath();
 
-// Opens (creating it, mode 0644, close-on-exec) and exclusively locks the file without
-// waiting; on success the file holds record alone and the open descriptor is returned.
-// A busy lock leaves the file as it was.
-std::optional<int> acquireLock(const QString& file, const QByteArray& record);
+// When a process started, in clock ticks since boot ("/proc/PID/stat", field 22); none when
+// it cannot be read.
+std::optional<quint64> startTime(pid_t pid);
+
+struct LockAttempt {
+    enum class Outcome {
+        taken,      // the lock is held through fd; the file holds the record alone
+        busy,       // a process of this user holds it
+        unavailable // no lock file can be opened here; error says why
+    };
+    Outcome outcome = Outcome::unavailable;
+    int fd = -1;
+    QString error;
+};
+
+// Opens (creating it 0600, close-on-exec, never following a link or waiting on a special
+// file) and exclusively locks the file without waiting. A busy lock leaves the file as it
+// was. A lock this user cannot have taken (held only by other users' processes) and a file
+// at that name this user cannot use (another user's, not a plain file) are replaced by a
+// fresh file; the other user keeps an open file no one else looks at.
+LockAttempt acquireLock(const QString& file, const QByteArray& record);
 // Unlocks and closes a descriptor from acquireLock.
 void releaseLock(int fd);
 
@@ -46,14 +65,16 @@ private:
 
 struct RunningCopy {
     pid_t pid = 0;
-    QString path; // its executable
+    QString path;          // its executable
+    quint64 startTime = 0; // clock ticks since boot
 };
 
 // The executable of a process when it runs as our real user and its executable's file name
 // is program (an installed copy and a build copy differ only by folder); none otherwise.
 std::optional<QString> sameProgram(pid_t pid, const QString& program);
 
-// The other registered copies in folder that pass sameProgram, by process id.
+// The other registered copies in folder that pass sameProgram, by process id. Only plain
+// files in the register count; nothing there is waited on.
 QList<RunningCopy> otherCopies(const QString& folder, const QString& program);
 
 // Sends SIGTERM through a process descriptor, after checking that the process behind it is

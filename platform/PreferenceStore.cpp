@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace brelo {
 
@@ -218,6 +219,9 @@ struct PreferenceStore::Impl {
     // null for an invalid domain name, or a file name held by something that is not a file
     std::unique_ptr<QSettings> settings;
     bool lastWriteOk = true;
+    // A write failed: QSettings keeps its first error for good, so the next write starts on a
+    // fresh object.
+    bool failed = false;
 
     bool writable() const {
         return settings && settings->status() != QSettings::FormatError;
@@ -227,24 +231,31 @@ struct PreferenceStore::Impl {
     void commit(const QString& what) {
         settings->sync();
         lastWriteOk = settings->status() == QSettings::NoError;
-        if (!lastWriteOk) {
+        failed = !lastWriteOk;
+        if (!lastWriteOk)
             systemLog(QStringLiteral("preferences write failed (%1): %2").arg(what, path));
-            // QSettings keeps its first error for good; start over so the next write is
-            // judged on its own. The unwritten change stays in the process's cached copy
-            // and goes out with the next successful write.
+    }
+
+    // Before a write that follows a failed one: a fresh object, judged on this write alone.
+    // The unwritten changes stay in the process's cached copy of the file, which the fresh
+    // object shares while the old one still holds it, so they go out with this write (also
+    // when there was no file yet).
+    void beginWrite() {
+        if (std::exchange(failed, false) && settings)
             open();
-        }
     }
 
     void open() {
-        settings.reset();
         // Opening a FIFO or a device waits for a writer, perhaps forever: anything at the
         // file's name that is not a plain file is unreadable.
         const QFileInfo info(path);
-        if (info.exists() && !info.isFile() && !setAsideUnreadable(path))
+        if (info.exists() && !info.isFile() && !setAsideUnreadable(path)) {
+            settings.reset();
             return; // no store: nothing is read or written
-        settings = std::make_unique<QSettings>(path, jsonFormat());
-        settings->setFallbacksEnabled(false);
+        }
+        auto fresh = std::make_unique<QSettings>(path, jsonFormat());
+        fresh->setFallbacksEnabled(false);
+        settings = std::move(fresh); // the old object goes only now
     }
 };
 
@@ -347,6 +358,7 @@ bool PreferenceStore::isStorable(const QVariant& v) {
 }
 
 void PreferenceStore::setValue(const QString& key, const QVariant& v) {
+    d->beginWrite();
     if (!d->writable() || key.isEmpty() || !isStorable(v)) {
         d->lastWriteOk = false;
         systemLog(QStringLiteral("preferences write refused (%1 in %2)").arg(key, m_domain));
@@ -357,6 +369,7 @@ void PreferenceStore::setValue(const QString& key, const QVariant& v) {
 }
 
 void PreferenceStore::remove(const QString& key) {
+    d->beginWrite();
     if (!d->writable() || key.isEmpty()) {
         d->lastWriteOk = false;
         return;
@@ -376,6 +389,7 @@ QVariantMap PreferenceStore::persistentDomain() const {
 }
 
 void PreferenceStore::setPersistentDomain(const QVariantMap& values) {
+    d->beginWrite();
     if (!d->writable() || !isStorable(values)) {
         d->lastWriteOk = false;
         systemLog(QStringLiteral("preferences write refused (domain %1)").arg(m_domain));
@@ -389,6 +403,7 @@ void PreferenceStore::setPersistentDomain(const QVariantMap& values) {
 }
 
 void PreferenceStore::removePersistentDomain() {
+    d->beginWrite();
     if (!d->settings)
         return;
     if (d->writable()) {

@@ -62,7 +62,9 @@ public:
 
     // Writes go to disk at once (atomic replace). A value of a kind the file cannot keep
     // (anything but the kinds above, doubles and bytes) is refused. A failed or refused
-    // write is logged to the system log and reported by lastWriteSucceeded().
+    // write is logged to the system log and reported by lastWriteSucceeded(). A change whose
+    // write failed (a full disk) stays in the process and goes out with the next write, which
+    // is judged on its own.
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
     bool lastWriteSucceeded() const;

@@ -34,6 +34,14 @@ QString userConfigFolder() {
     return home.isEmpty() ? QString() : home + QStringLiteral("/.config");
 }
 
+QString userDataFolder() {
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(data))
+        return QDir::cleanPath(data);
+    const QString home = userHomeFolder();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share");
+}
+
 bool makeFolders(const QString& path, QString* error) {
     const QString full = QDir::cleanPath(QDir(path).absolutePath());
     for (qsizetype at = 0; at >= 0;) {
@@ -53,6 +61,25 @@ bool makeFolders(const QString& path, QString* error) {
             *error = step + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code));
         return false;
     }
+    return true;
+}
+
+bool makePrivateFolder(const QString& path, QString* error) {
+    if (!makeFolders(path, error))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = path + QStringLiteral(": ") + reason;
+        return false;
+    };
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (st.st_uid != ::geteuid())
+        return fail(QStringLiteral("belongs to another user"));
+    if ((st.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
 }
 

@@ -12,8 +12,17 @@ QString userHomeFolder();
 // <home>/.config.
 QString userConfigFolder();
 
+// $XDG_DATA_HOME when it is an absolute path (a relative one is ignored), else
+// <home>/.local/share.
+QString userDataFolder();
+
 // Makes a folder and any missing parents (mode 0777 less the umask); false with the system's
 // reason for the first step that failed in *error.
 bool makeFolders(const QString& path, QString* error = nullptr);
+
+// Makes a folder only this user can enter: its parents as makeFolders does, the folder itself
+// 0700 (an existing one is narrowed to that). False, with the reason in *error, when it cannot
+// be made or is not a folder of this user.
+bool makePrivateFolder(const QString& path, QString* error = nullptr);
 
 } // namespace brelo

@@ -4,6 +4,7 @@
 #include "FreedesktopNotifications.h"
 #include "LegacySecret.h"
 #include "Localization.h"
+#include "PanelController.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
 #include "Updater.h"
@@ -57,6 +58,7 @@ AppDelegate::AppDelegate(AppStore& store, PreferenceStore& appDefaults,
     services.notifications = FreedesktopNotifications::shared();
     // The updater shares the settings' domain (a scratch one under the menu-bar check).
     m_updater = std::make_unique<Updater>(store.settings().store(), std::nullopt, services);
+    connect(m_tray.get(), &TrayItem::clicked, this, &AppDelegate::statusItemClicked);
     connect(m_tray.get(), &TrayItem::contextMenuRequested, this, &AppDelegate::showContextMenu);
 }
 
@@ -158,7 +160,24 @@ void AppDelegate::refreshStatusItem() {
     in.thresholdC = settings.thresholdC();
     in.style = settings.menubarStyle();
     readMenubarVariables(in);
+    in.highlighted = m_highlighted;
     m_tray->apply(trayAppearance(in));
+}
+
+void AppDelegate::setHighlight(bool on) {
+    if (on == m_highlighted)
+        return;
+    m_highlighted = on;
+    refreshStatusItem();
+}
+
+void AppDelegate::statusItemClicked(const TrayClick& click) {
+    popoverLog(QStringLiteral("statusItemClicked type=%1 click=%2 stamp=%3 win=%4 pressed=%5")
+                   .arg(int(click.type))
+                   .arg(click.clickCount)
+                   .arg(QString::asprintf("%.3f", click.stamp),
+                        click.window.isEmpty() ? QStringLiteral("nil") : click.window)
+                   .arg(click.pressedButtons));
 }
 
 QMenu* AppDelegate::makeMenu(QWidget* parent) {
@@ -189,12 +208,18 @@ QStringList AppDelegate::menuItemTitles() {
 }
 
 void AppDelegate::showContextMenu() {
+    // The panel closes first, then the menu shows.
+    const bool panelHadFocus = panel && panel->handleRightClick();
     QMenu* menu = makeMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToShow, this, [this] { emit contextMenuTracking(true); });
     connect(menu, &QMenu::aboutToHide, this, [this] { emit contextMenuTracking(false); });
     const QRect icon = m_tray->geometry();
     menu->popup(icon.isEmpty() ? QCursor::pos() : QPoint(icon.left(), icon.bottom() + 4));
+    // A panel that held the keyboard focus drops it once hidden; the application would then
+    // turn inactive, which closes an open menu. The menu takes the focus over instead.
+    if (panelHadFocus)
+        menu->activateWindow();
 }
 
 void AppDelegate::showAbout() {

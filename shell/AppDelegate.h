@@ -61,6 +61,11 @@ public:
 
     // Redraws the tray item from the current drives and settings.
     void refreshStatusItem();
+    // Shows or takes away the tray item's highlight (on while the panel is open).
+    void setHighlight(bool on);
+    bool highlighted() const { return m_highlighted; }
+    // Traces one pointer action on the tray item; the item's own signals act on it.
+    void statusItemClicked(const TrayClick& click);
     // Called on every model signal; the redraw follows once, on a later turn.
     void scheduleLayoutOnce();
     bool layoutPending() const { return m_pendingLayout; }
@@ -112,6 +117,7 @@ private:
     bool m_pendingLayout = false;
     bool m_trayReported = false;
     bool m_deferredWorkStarted = false;
+    bool m_highlighted = false;
 };
 
 // The shell's debug trace: "[pop] " + message on standard error while BRELO_DEBUG_POPOVER

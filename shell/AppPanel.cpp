@@ -111,7 +111,7 @@ AppPanel::AppPanel(AppDelegate& delegate, QObject* parent)
     PanelController::Host host;
     fillDesktopInput(host);
     host.buttonRect = [&tray] { return tray.geometry(); };
-    host.setHighlight = [](bool) {};
+    host.setHighlight = [&delegate](bool on) { delegate.setHighlight(on); };
     host.hoverSetting = [&store] { return store.settings().hoverOpen(); };
     host.settingsWindowVisible = [this] { return settingsWindowVisible(); };
     host.log = popoverLog;
@@ -122,7 +122,6 @@ AppPanel::AppPanel(AppDelegate& delegate, QObject* parent)
     connect(&tray, &TrayItem::released, panel, [panel] { panel->handleClickEdge(true); });
     connect(&tray, &TrayItem::entered, panel, &PanelController::hoverEntered);
     connect(&tray, &TrayItem::left, panel, &PanelController::hoverExited);
-    connect(&tray, &TrayItem::contextMenuRequested, panel, &PanelController::handleRightClick);
     connect(&delegate, &AppDelegate::contextMenuTracking, panel,
             &PanelController::setSuppressHover);
     connect(&delegate, &AppDelegate::modelApplied, this, &AppPanel::applyModelChange);

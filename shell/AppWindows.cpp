@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brelo {
@@ -63,8 +64,12 @@ protected:
 // Settings window ----------------------------------------------------------------------------
 
 SettingsWindow::SettingsWindow(PreferenceStore& defaults, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_defaults(defaults) {
+    : QWidget(parent, Qt::Window), m_defaults(defaults), m_saveLater(new QTimer(this)) {
     setObjectName(QStringLiteral("settingsWindow"));
+    // A drag gives a move event per step: the frame is written once the window rests.
+    m_saveLater->setSingleShot(true);
+    m_saveLater->setInterval(frameSaveDelayMs);
+    connect(m_saveLater, &QTimer::timeout, this, &SettingsWindow::saveFrame);
     setWindowTitle(QStringLiteral("Brelo"));
     setMinimumSize(minimumWidth, minimumHeight);
     auto* layout = new QVBoxLayout(this);
@@ -75,6 +80,12 @@ SettingsWindow::SettingsWindow(PreferenceStore& defaults, QWidget* parent)
     setGeometry(saved ? onScreen(*saved, availableAreas())
                       : centred(QSize(contentWidth, contentHeight)));
     m_placed = true;
+}
+
+SettingsWindow::~SettingsWindow() {
+    // Gone while still shown (the application ends): a frame not yet written goes now.
+    if (m_saveLater->isActive())
+        saveFrame();
 }
 
 void SettingsWindow::setView(SettingsView* view) {
@@ -95,16 +106,20 @@ std::optional<QRect> SettingsWindow::savedFrame(const PreferenceStore& defaults)
     const QStringList parts = text->split(QLatin1Char(' '));
     if (parts.size() != 4)
         return std::nullopt;
-    int values[4];
+    qint64 values[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
-        values[i] = parts[i].toInt(&ok);
+        values[i] = parts[i].toLongLong(&ok);
         if (!ok)
             return std::nullopt;
     }
     if (values[2] <= 0 || values[3] <= 0)
         return std::nullopt;
-    return QRect(values[0], values[1], values[2], values[3]);
+    // Far beyond any screen, yet small enough that a corner plus a size stays an int.
+    static constexpr qint64 reach = 1 << 24;
+    auto within = [](qint64 v, qint64 low) { return int(std::clamp(v, low, reach)); };
+    return QRect(within(values[0], -reach), within(values[1], -reach), within(values[2], 1),
+                 within(values[3], 1));
 }
 
 QRect SettingsWindow::onScreen(QRect frame, const QList<QRect>& areas) {
@@ -133,18 +148,28 @@ QRect SettingsWindow::onScreen(QRect frame, const QList<QRect>& areas) {
 
 void SettingsWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    saveFrame();
+    frameChanged();
 }
 
 void SettingsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    saveFrame();
+    frameChanged();
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_saveLater->isActive())
+        saveFrame();
+}
+
+void SettingsWindow::frameChanged() {
+    // Only frames the window really has: not the ones it passes through while it is made.
+    if (m_placed && isVisible())
+        m_saveLater->start();
 }
 
 void SettingsWindow::saveFrame() {
-    // Only frames the window really has: not the ones it passes through while it is made.
-    if (!m_placed || !isVisible())
-        return;
+    m_saveLater->stop();
     const QRect g = geometry();
     const QString text =
         QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());

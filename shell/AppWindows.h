@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -22,25 +23,32 @@ class NotificationService;
 class PreferenceStore;
 
 // The Settings window: a normal top-level window (Escape does not close it) around a
-// SettingsView. Its frame is kept in the preferences under frameKey while it moves or resizes,
-// and a kept frame replaces the centred one when the window is made.
+// SettingsView. Its frame is kept in the preferences under frameKey once it has rested for a
+// moment after moving or resizing, and when it is hidden; a kept frame replaces the centred
+// one when the window is made.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int contentWidth = 520;
-    static constexpr int contentHeight = 440;
+    // Tall enough for the whole General pane (Updates and About included) without scrolling,
+    // with room to spare for a desktop font a little taller than ours.
+    static constexpr int contentHeight = 520;
     static constexpr int minimumWidth = 460;
     static constexpr int minimumHeight = 400;
     static constexpr const char* frameKey = "BreloSettings";
+    // How long the window rests after a move or resize before its frame is saved.
+    static constexpr int frameSaveDelayMs = 500;
 
     SettingsWindow(PreferenceStore& defaults, QWidget* parent = nullptr);
+    ~SettingsWindow() override;
 
     // Puts a new view in place of the current one.
     void setView(SettingsView* view);
     SettingsView* view() const { return m_view; }
 
     // The kept frame ("x y width height", client area in screen pixels), when there is one
-    // that can be read.
+    // that can be read; numbers far off any screen are brought within reach, so that no
+    // arithmetic on the frame overflows.
     static std::optional<QRect> savedFrame(const PreferenceStore& defaults);
     // frame moved wholly onto the available area of the screen it overlaps most (the primary
     // one when it overlaps none), no smaller than the minimum size.
@@ -49,12 +57,15 @@ public:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void frameChanged();
     void saveFrame();
 
     PreferenceStore& m_defaults;
     QPointer<SettingsView> m_view;
+    QTimer* m_saveLater = nullptr;
     bool m_placed = false;
 };
 

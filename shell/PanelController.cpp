@@ -304,8 +304,24 @@ void PanelController::handleClickEdge(bool release) {
     perform(action, true);
 }
 
-void PanelController::handleRightClick() {
+bool PanelController::handleRightClick() {
+    const bool focused = m_surface.isShown() && m_surface.holdsFocus();
     perform(m_machine.requestClose(), true);
+    return focused;
+}
+
+void PanelController::setSuppressHover(bool on) {
+    if (on == m_suppressHover)
+        return;
+    m_suppressHover = on;
+    if (on) {
+        m_hoverOpenTimer->stop();
+        return;
+    }
+    // The menu's pointer grab makes the icon report the pointer leaving and coming back while
+    // it never moved. Once the menu is gone, hover is armed only with the pointer off the
+    // icon: after a right click on it, as after any click, it must leave and come back.
+    m_hoverArmed = !pointerInStatusButton();
 }
 
 void PanelController::hoverEntered() {
@@ -335,7 +351,8 @@ void PanelController::hoverDwellOpen() {
 
 void PanelController::hoverExited() {
     m_hoverOpenTimer->stop();
-    m_hoverArmed = true;
+    if (!m_suppressHover) // the menu settles arming when it closes
+        m_hoverArmed = true;
 }
 
 void PanelController::hoverTrackingTick() {

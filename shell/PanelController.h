@@ -79,8 +79,9 @@ public:
     // The hover dwell's end and one hover-exit check; their timers call them.
     void hoverDwellOpen();
     void hoverTrackingTick();
-    // A right click: the panel closes (the delegate shows the menu).
-    void handleRightClick();
+    // A right click: the panel closes (the delegate then shows the menu). True when the panel
+    // held the keyboard focus.
+    bool handleRightClick();
     void hoverEntered();
     void hoverExited();
     void armHover() { hoverExited(); }
@@ -111,7 +112,7 @@ public:
     QRect buttonScreenRect() const;
     PanelSurface& surface() const { return m_surface; }
     // The shell's context menu tracking sets this so hover stays quiet meanwhile.
-    void setSuppressHover(bool on) { m_suppressHover = on; }
+    void setSuppressHover(bool on);
 
 private:
     double now() const;

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -31,6 +32,13 @@ PanelWindow::PanelWindow(QWidget* content, bool animated, QWidget* parent)
         if (m_closing)
             finishClose();
     });
+    // The application turns inactive when a window of another one takes the focus. A panel
+    // shown without the focus (opened by hover) and never clicked into stays.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive && m_hadFocus && isVisible())
+                    performClose();
+            });
 }
 
 bool PanelWindow::isShown() const {
@@ -41,6 +49,7 @@ void PanelWindow::show(const PanelAnchor& anchor, bool activate) {
     if (m_closing)
         return; // still fading out; the caller closes leftovers before it shows
     m_anchor = anchor;
+    m_hadFocus = false;
     // A panel opened by hover must not take the focus; a later click into it activates it.
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     place();
@@ -92,6 +101,16 @@ void PanelWindow::finishClose() {
 void PanelWindow::activate() {
     raise();
     activateWindow();
+}
+
+bool PanelWindow::holdsFocus() const {
+    return windowHandle() && QGuiApplication::focusWindow() == windowHandle();
+}
+
+bool PanelWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        m_hadFocus = true;
+    return QWidget::event(event);
 }
 
 QSizeF PanelWindow::contentSize() const {

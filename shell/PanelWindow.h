@@ -1,7 +1,8 @@
 // The panel's window: a frameless tool window under the tray icon hosting the panel view.
 // It fades in and out when animated; the will-close notice comes when a close starts, the
 // did-close notice once the window is hidden (on the next turn when not animated). Escape
-// closes it the same way.
+// closes it the same way, and so does another application coming forward while the panel has
+// had the focus.
 #pragma once
 
 #include "PanelSurface.h"
@@ -26,6 +27,7 @@ public:
     void show(const PanelAnchor& anchor, bool activate) override;
     void performClose() override;
     void activate() override;
+    bool holdsFocus() const override;
     QSizeF contentSize() const override;
     void setContentSize(const QSizeF& size) override;
     double fittingHeight(double width) override;
@@ -37,6 +39,7 @@ public:
     bool isClosing() const { return m_closing; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -47,6 +50,8 @@ private:
     QWidget* m_content;
     bool m_animated;
     bool m_closing = false;
+    // The panel has had the focus since it was shown (opened by a click, or clicked into).
+    bool m_hadFocus = false;
     PanelAnchor m_anchor;
     QPropertyAnimation* m_fade;
 };

@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <tuple>
 #include <unistd.h>
 
 namespace brelo::SingleInstance {
@@ -32,7 +33,7 @@ std::optional<Candidate> winner(const QList<Candidate>& candidates,
         pool = candidates;
     const Candidate* best = &pool.first();
     for (const Candidate& c : pool)
-        if (c.pid < best->pid)
+        if (std::tie(c.startTime, c.pid) < std::tie(best->startTime, best->pid))
             best = &c;
     return *best;
 }
@@ -80,20 +81,44 @@ bool yieldUnlessWinner(const GuardParts& parts) {
     return true;
 }
 
+namespace {
+
+// The lock tried again after a wait: taken, the process stays; gone unavailable, the running
+// copies decide; still busy, nothing is decided yet.
+std::optional<bool> tryAgain(const GuardParts& parts) {
+    switch (parts.acquireLock()) {
+    case LockOutcome::taken:
+        return true;
+    case LockOutcome::unavailable:
+        return yieldUnlessWinner(parts);
+    case LockOutcome::busy:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool ensureSingleInstance(const GuardParts& parts) {
-    if (parts.acquireLock()) {
+    switch (parts.acquireLock()) {
+    case LockOutcome::taken:
         if (yieldUnlessWinner(parts))
             return true;
         parts.releaseLock();
         return false;
+    case LockOutcome::unavailable:
+        // Nothing to hold: the running copies alone decide.
+        return yieldUnlessWinner(parts);
+    case LockOutcome::busy:
+        break;
     }
     for (int attempt = 0; attempt < lockAttempts; ++attempt) {
         const QList<Candidate> others = parts.otherInstances();
         if (others.isEmpty()) {
             // The holder may be a copy that is just quitting: try the lock again.
             parts.sleep(emptyListWaitUs);
-            if (parts.acquireLock())
-                return true;
+            if (const auto decided = tryAgain(parts))
+                return *decided;
             continue;
         }
         const auto best = winner(others + QList<Candidate>{parts.self}, parts.installedFolder);
@@ -104,8 +129,8 @@ bool ensureSingleInstance(const GuardParts& parts) {
         }
         terminateOthers(parts, others);
         parts.sleep(takeOverWaitUs);
-        if (parts.acquireLock())
-            return true;
+        if (const auto decided = tryAgain(parts))
+            return *decided;
     }
     parts.trace(QStringLiteral("实例锁被占用且无法接管，本进程退出"));
     return false;

@@ -1,5 +1,6 @@
 // The election among running copies of the program: a copy installed directly in the
-// installed folder wins, else (or among several installed ones) the lowest process id.
+// installed folder wins, else (or among several installed ones) the oldest: the earliest
+// start, and on equal starts the lowest process id (process ids wrap, start times do not).
 #pragma once
 
 #include <QByteArray>
@@ -13,7 +14,8 @@ namespace brelo::SingleInstance {
 
 struct Candidate {
     qint32 pid = 0;
-    QString path; // the copy's program path; empty when it reports none
+    QString path;          // the copy's program path; empty when it reports none
+    quint64 startTime = 0; // when it started, in clock ticks since boot
 
     bool operator==(const Candidate&) const = default;
 };
@@ -25,7 +27,7 @@ QString deletingLastPathComponent(const QString& path);
 // into; an empty folder matches nothing).
 bool isInstalled(const QString& path, const QString& installedFolder);
 
-// The copy that stays; none for an empty list. On equal ids the earlier one wins.
+// The copy that stays; none for an empty list. Equal in start and id, the earlier one wins.
 std::optional<Candidate> winner(const QList<Candidate>& candidates,
                                 const QString& installedFolder);
 
@@ -36,12 +38,18 @@ std::optional<QByteArray> debugLine(const QString& message, const QByteArray& va
 // Writes debugLine for the current environment to standard error in one write.
 void debugLog(const QString& message);
 
+enum class LockOutcome {
+    taken,       // held from now on
+    busy,        // another process of this user holds it
+    unavailable  // there is no lock this process could take (it says why itself)
+};
+
 // What the guard works with; the application gives the real lock, listing and signal.
 struct GuardParts {
     Candidate self;                 // this process
     QString installedFolder;        // the folder an installed copy sits in
-    // Takes the exclusive lock (kept held on success); false when busy or unopenable.
-    std::function<bool()> acquireLock;
+    // Tries the exclusive lock (kept held when taken).
+    std::function<LockOutcome()> acquireLock;
     // Gives the lock back (a copy that holds it but loses the election).
     std::function<void()> releaseLock;
     std::function<QList<Candidate>()> otherInstances; // this process excluded
@@ -58,7 +66,8 @@ inline constexpr int takeOverWaitUs = 150'000;
 // false when another copy should live.
 bool yieldUnlessWinner(const GuardParts& parts);
 
-// True when this process may go on: it holds the lock, or took it over.
+// True when this process may go on: it holds the lock, or took it over, or, with no lock to
+// be had, no running copy is elected over it.
 bool ensureSingleInstance(const GuardParts& parts);
 
 } // namespace brelo::SingleInstance

@@ -1,7 +1,10 @@
 #include "TrayAppearance.h"
 
+#include "OutsideText.h"
 #include "Texts.h"
 #include "WarningLevels.h"
+
+#include <QTextDocument>
 
 namespace brelo {
 
@@ -16,12 +19,14 @@ MenubarStyle effectiveMenubarStyle(const TrayInputs& in) {
 
 TrayAppearance trayAppearance(const TrayInputs& in) {
     TrayAppearance out;
+    out.highlighted = in.highlighted;
     const bool fahrenheit = in.unit == TempUnit::fahrenheit;
     const std::optional<int64_t> peak = in.drive ? in.drive->peak() : std::nullopt;
     const int amber = amberLevel(in.thresholdC);
 
-    out.tooltip = peak ? in.driveName + QStringLiteral(" · ") +
-                             temperatureText(*peak, false, fahrenheit)
+    // The name is outside text (a drive's firmware, a label, an alias): one line, bounded.
+    out.tooltip = peak ? boundedText(shownText(in.driveName), shownNameLimit) +
+                             QStringLiteral(" · ") + temperatureText(*peak, false, fahrenheit)
                        : QStringLiteral("Brelo");
 
     bool shows = false;
@@ -45,6 +50,10 @@ TrayAppearance trayAppearance(const TrayInputs& in) {
         out.position = ImagePosition::leading;
     }
     return out;
+}
+
+QString embeddedTrayToolTip(const QString& tooltip) {
+    return Qt::convertFromPlainText(tooltip, Qt::WhiteSpaceNormal);
 }
 
 void readMenubarVariables(TrayInputs& in) {

@@ -24,6 +24,8 @@ struct TrayInputs {
     // BRELO_MENUBAR_STYLE and BRELO_MENUBAR_TEMP; none when unset.
     std::optional<QString> styleVariable;
     std::optional<QString> tempVariable;
+    // The panel is open: the item shows its highlight.
+    bool highlighted = false;
 };
 
 struct TrayAppearance {
@@ -32,7 +34,9 @@ struct TrayAppearance {
     int amberC = 0;                   // the colour levels of titlePeak
     int redC = 0;
     ImagePosition position = ImagePosition::imageOnly;
-    QString tooltip;
+    QString tooltip; // plain text
+    // A translucent backing behind glyph and title, shown while the panel is open.
+    bool highlighted = false;
 
     bool showsTitle() const { return !title.isEmpty(); }
     bool operator==(const TrayAppearance&) const = default;
@@ -43,6 +47,11 @@ struct TrayAppearance {
 MenubarStyle effectiveMenubarStyle(const TrayInputs& in);
 
 TrayAppearance trayAppearance(const TrayInputs& in);
+
+// The plain tooltip as the XEmbed tray's tooltip window must get it: that window guesses
+// whether a text is markup ("<b>X</b> · 45°C" would show bold), so it gets markup that shows
+// the text as it is.
+QString embeddedTrayToolTip(const QString& tooltip);
 
 // The environment's two overrides, read now.
 void readMenubarVariables(TrayInputs& in);

@@ -5,6 +5,7 @@
 #include "TrayGlyph.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -41,6 +42,8 @@ QImage squareImage(const TrayAppearance& appearance) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (appearance.highlighted)
+        paintStatusHighlight(painter, image.rect(), glyphColor());
     if (appearance.showsTitle()) {
         const StatusLabel label = titleLabel(appearance);
         QFont font = label.font;
@@ -63,6 +66,21 @@ QImage squareImage(const TrayAppearance& appearance) {
 }
 
 } // namespace
+
+void TrayItem::deliver(const TrayClick& click) {
+    emit clicked(click);
+    switch (click.type) {
+    case TrayClick::Type::leftDown:
+        emit pressed();
+        break;
+    case TrayClick::Type::leftUp:
+        emit released();
+        break;
+    case TrayClick::Type::rightUp:
+        emit contextMenuRequested();
+        break;
+    }
+}
 
 SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     createIcon();
@@ -94,8 +112,14 @@ void SystemTrayItem::createIcon() {
         if (!m_statusNotifier)
             return;
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) {
-            emit pressed();
-            emit released();
+            // The host tells no event: no window, and the time it arrived.
+            TrayClick click;
+            click.clickCount = r == QSystemTrayIcon::DoubleClick ? 2 : 1;
+            click.stamp = double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
+            click.pressedButtons = int(QGuiApplication::mouseButtons());
+            deliver(click);
+            click.type = TrayClick::Type::leftUp;
+            deliver(click);
         }
     });
     if (m_statusNotifier && m_hostMenu)
@@ -138,13 +162,15 @@ void SystemTrayItem::render(const TrayAppearance& appearance) {
         m_embedSize = {};
     } else {
         m_shown.image = renderStatusImage(glyphVariant(), label, qApp->devicePixelRatio(),
-                                          glyphColor());
+                                          glyphColor(), appearance.highlighted);
         const QSizeF size = statusImageSize(label);
         m_embedSize = QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
     }
     m_shown.hasImage = !m_shown.image.isNull();
     m_icon->setIcon(QIcon(QPixmap::fromImage(m_shown.image)));
-    m_icon->setToolTip(appearance.tooltip);
+    // A StatusNotifierItem host shows the tooltip's title as plain text.
+    m_icon->setToolTip(m_statusNotifier ? appearance.tooltip
+                                        : embeddedTrayToolTip(appearance.tooltip));
     if (!m_icon->isVisible())
         m_icon->show();
     fitEmbedWidget();
@@ -192,18 +218,30 @@ bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!watched->isWidgetType() || watched->objectName() != QLatin1String(embedWidgetName))
         return false;
+    const auto click = [&](TrayClick::Type type, int count) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        TrayClick c;
+        c.type = type;
+        c.clickCount = count;
+        c.stamp = double(mouse->timestamp()) / 1000;
+        c.window = QLatin1String(watched->metaObject()->className());
+        c.pressedButtons = int(mouse->buttons());
+        return c;
+    };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            emit pressed();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_pressCount = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+            deliver(click(TrayClick::Type::leftDown, m_pressCount));
+        }
         break;
     case QEvent::MouseButtonRelease: {
         const auto button = static_cast<QMouseEvent*>(event)->button();
         if (button == Qt::LeftButton)
-            emit released();
+            deliver(click(TrayClick::Type::leftUp, m_pressCount));
         else if (button == Qt::RightButton)
-            emit contextMenuRequested();
+            deliver(click(TrayClick::Type::rightUp, 1));
         break;
     }
     case QEvent::Enter:

@@ -18,6 +18,17 @@ class QWidget;
 
 namespace brelo {
 
+// One pointer action on the item, as the shell's trace tells it.
+struct TrayClick {
+    // The numbers are the trace's.
+    enum class Type { leftDown = 1, leftUp = 2, rightUp = 4 };
+    Type type = Type::leftDown;
+    int clickCount = 1;
+    double stamp = 0;       // the event's time in seconds
+    QString window;         // the class of the window it reached; empty when none
+    int pressedButtons = 0; // buttons down once it happened: 1 left, 2 right, 4 middle
+};
+
 class TrayItem : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +55,8 @@ public:
     const Shown& shown() const { return m_shown; }
 
 signals:
+    // Every action below, just before its own signal.
+    void clicked(const brelo::TrayClick& click);
     // Left button down (a double click counts as a press) and up.
     void pressed();
     void released();
@@ -56,6 +69,9 @@ signals:
     void dockedChanged(bool docked);
 
 protected:
+    // Emits clicked, then the action's own signal.
+    void deliver(const TrayClick& click);
+
     Shown m_shown;
 };
 
@@ -97,6 +113,7 @@ private:
     bool m_statusNotifier = false;
     bool m_docked = false;
     QSize m_embedSize;
+    int m_pressCount = 1; // the click count of the last left press, for its release
 };
 
 } // namespace brelo

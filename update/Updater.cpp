@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "Localization.h"
 #include "Notifications.h"
+#include "OutsideText.h"
 #include "PreferenceStore.h"
 
 #include <QCryptographicHash>
@@ -20,6 +21,13 @@
 #include <memory>
 
 namespace brelo {
+
+namespace {
+
+// The longest version text of the feed that the update notice shows, in characters.
+constexpr qsizetype feedVersionLimit = 32;
+
+} // namespace
 
 // ---- UpdateState --------------------------------------------------------------------------
 
@@ -306,7 +314,9 @@ void Updater::notifyUpdateAvailable(const QString& version) {
         return;
     NotificationRequest request;
     request.title = localized(updateText::notificationTitle);
-    request.body = localizedFormat(updateText::notificationBody, {version});
+    // The version comes from the feed: one line, bounded.
+    request.body = localizedFormat(updateText::notificationBody,
+                                   {boundedText(shownText(version), feedVersionLimit)});
     request.userInfo = {{QStringLiteral("brelo.update"), QStringLiteral("1")}};
     request.sound = true;
     request.identifier = QLatin1String(notificationIdentifier);

@@ -122,7 +122,7 @@ AboutView::AboutView(std::function<void()> onClose, QWidget* parent, UrlOpener o
     m_contact = new PlainTextButton(QString::fromUtf8(build::contactAddress), Theme::font(12),
                                     contact);
     m_contact->setObjectName(QStringLiteral("contactLink"));
-    m_contact->setColor(PaintColor([](const QPalette& p) { return p.color(QPalette::Link); }));
+    // In the accent, like every other link here (a desktop's link role is often plain #0000FF).
     m_contact->setUnderlineOnHover(true);
     m_contact->setCursor(Qt::PointingHandCursor);
     connect(m_contact, &QAbstractButton::clicked, this, &AboutView::openContact);

@@ -11,6 +11,7 @@
 #include "SwitchButton.h"
 #include "TextLabel.h"
 #include "Theme.h"
+#include "Widgets.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,6 +32,7 @@ public:
     {
         setObjectName(drive.isInternal ? QStringLiteral("builtinRow") : QStringLiteral("externalRow"));
         setMinimumHeight(42);
+        setDividers(this, Qt::BottomEdge);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 10, 0, 10);
         layout->setSpacing(9);
@@ -79,7 +81,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintBottomHairline(*this); }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 
 private:
     Drive m_drive;

@@ -1,6 +1,7 @@
 #include "DriveDetail.h"
 
 #include "Localization.h"
+#include "OutsideText.h"
 #include "Symbols.h"
 #include "TextLabel.h"
 #include "Texts.h"
@@ -39,16 +40,13 @@ QBoxLayout* bare(QBoxLayout* layout, int spacing) {
     return layout;
 }
 
-// The header paints a hairline along its bottom edge.
+// The header carries a divider along its bottom edge.
 class HeaderBar : public QWidget {
 public:
-    using QWidget::QWidget;
+    HeaderBar() { setDividers(this, Qt::BottomEdge); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Theme::hairline(palette()));
-    }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 };
 
 // A hairline with side and top padding.
@@ -81,8 +79,12 @@ StatRow::StatRow(const char* labelKey, QWidget* parent)
     : QWidget(parent),
       m_label(new TextLabel(localized(labelKey), Theme::font(11.5), Theme::Ink::secondary)),
       m_value(new TextLabel({}, Theme::font(11.5, Theme::medium))) {
+    m_value->setObjectName(QStringLiteral("statValue"));
     m_value->setTabularDigits(true);
     m_value->setMinimumScale(0.85);
+    // A value that does not fit even at 0.85 goes on to a second line: cutting it would lose
+    // its last part (the spare of a failing drive's health).
+    m_value->setWrapWhenCut(true);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_label->setElide(Qt::ElideNone);
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -191,6 +193,7 @@ QWidget* DriveDetail::buildUnreadableBody() {
     auto* title = new TextLabel(localized("Temperature unavailable"),
                                 Theme::font(15, Theme::medium));
     title->setObjectName(QStringLiteral("unavailableTitle"));
+    title->setWrapping(true);
     headerLayout->addWidget(sign);
     headerLayout->addWidget(title, 1);
     layout->addWidget(header);
@@ -279,7 +282,7 @@ void DriveDetail::setContent(const Drive& drive, const QString& name, TempUnit u
         m_failure->setText(drive.failure ? *drive.failure
                                          : localized("This drive doesn't expose SMART data."));
         m_recognized->setText(localizedFormat(
-            "Disk recognized: %@", {drive.volume ? *drive.volume : drive.id}));
+            "Disk recognized: %@", {drive.volume ? shownText(*drive.volume) : drive.id}));
     }
     updateGeometry();
 }

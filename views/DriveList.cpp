@@ -44,6 +44,37 @@ protected:
     }
 };
 
+// A scroll view whose slim bar lies over the right edge of its content instead of beside it,
+// so the rows keep the panel's full width. The bar follows the view's own (hidden) one.
+class OverlayScrollArea : public QScrollArea {
+public:
+    OverlayScrollArea(QWidget* parent) : QScrollArea(parent), m_bar(new ThinScrollBar) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_bar->setParent(this);
+        m_bar->setObjectName(QStringLiteral("listScrollBar"));
+        QScrollBar* inner = verticalScrollBar();
+        connect(inner, &QScrollBar::rangeChanged, m_bar, [this, inner](int low, int high) {
+            m_bar->setRange(low, high);
+            m_bar->setPageStep(inner->pageStep());
+            m_bar->setSingleStep(inner->singleStep());
+        });
+        connect(inner, &QScrollBar::valueChanged, m_bar, &QScrollBar::setValue);
+        connect(m_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        m_bar->setGeometry(width() - barWidth, 0, barWidth, height());
+        m_bar->setPageStep(verticalScrollBar()->pageStep());
+        m_bar->raise();
+    }
+
+private:
+    static constexpr int barWidth = 8;
+    ThinScrollBar* m_bar;
+};
+
 bool reportsTrouble(const Drive& drive) {
     return drive.reading && (drive.reading->criticalWarning != 0 || drive.reading->mediaErrors != 0);
 }
@@ -111,6 +142,7 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
                           int red, bool showsDivider) {
     m_drive = drive;
     m_showsDivider = showsDivider;
+    setDividers(this, showsDivider ? Qt::BottomEdge : Qt::Edges());
     const bool internal = drive.isInternal;
     m_name->setFont(internal ? Theme::font(12.5) : Theme::font(13, Theme::medium));
     m_name->setInk(internal ? Theme::Ink::secondary : Theme::Ink::primary);
@@ -142,15 +174,12 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
 
 void DriveRow::paintEvent(QPaintEvent* event) {
     PlainButton::paintEvent(event);
-    if (!m_showsDivider)
-        return;
-    QPainter painter(this);
-    painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Theme::hairline(palette()));
+    paintDividers(*this);
 }
 
 DriveList::DriveList(Settings& settings, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_rowsBox(new QWidget),
-      m_rowsLayout(new QVBoxLayout(m_rowsBox)), m_scroll(new QScrollArea(this)),
+      m_rowsLayout(new QVBoxLayout(m_rowsBox)), m_scroll(new OverlayScrollArea(this)),
       m_layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("list"));
     m_rowsBox->setObjectName(QStringLiteral("listRows"));
@@ -162,8 +191,6 @@ DriveList::DriveList(Settings& settings, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new ThinScrollBar);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setFixedHeight(scrollHeight);
     m_scroll->hide();

@@ -84,12 +84,14 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 11, 0, 11);
         layout->setSpacing(5);
+        setDividers(this, Qt::BottomEdge);
         m_button = new QuestionButton(localized(item.question), this);
         m_button->setObjectName(QStringLiteral("faqQuestion%1").arg(item.id));
         layout->addWidget(m_button);
         m_answer = new TextLabel(localized(item.answer), Theme::font(11.5), Theme::Ink::secondary, this);
         m_answer->setObjectName(QStringLiteral("faqAnswer%1").arg(item.id));
         m_answer->setWrapping(true);
+        m_answer->setLineSpacing(2.5);
         m_answer->setContentsMargins(0, 0, 14, 0);
         m_answer->setVisible(false);
         layout->addWidget(m_answer);
@@ -132,7 +134,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintBottomHairline(*this); }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 
 private:
     int m_id;

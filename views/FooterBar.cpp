@@ -37,7 +37,7 @@ EmptyState::EmptyState(QWidget* parent)
     m_title->setObjectName(QStringLiteral("emptyTitle"));
     m_subtitle->setObjectName(QStringLiteral("emptySubtitle"));
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setElide(Qt::ElideNone);
+    m_title->setWrapping(true);
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWrapping(true);
     auto* layout = new QVBoxLayout(this);
@@ -45,7 +45,7 @@ EmptyState::EmptyState(QWidget* parent)
     layout->setSpacing(5);
     layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
-    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    layout->addWidget(m_title);
     layout->addWidget(m_subtitle);
     setState(true, false);
 }
@@ -66,7 +66,7 @@ void EmptyState::setState(bool isScanning, bool allHidden) {
     static const Look looks[] = {
         {"eye.slash", "All drives are hidden", "Turn them back on in Settings → Disks."},
         {"arrow.triangle.2.circlepath", "Scanning for drives…", "The first scan is usually quick."},
-        {"externaldrive", "No external drives found",
+        {"externaldrive", "No NVMe drives found",
          "It appears automatically once connected. There's no need to relaunch Brelo."},
     };
     const Look& look = looks[int(m_form)];

@@ -27,13 +27,13 @@ namespace {
 
 constexpr int intervalChoices[] = {5, 10, 30, 60};
 
-// A row that draws the hairline along its bottom edge.
+// A row with a divider along its bottom edge.
 class RuledRow : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit RuledRow(QWidget* parent) : QWidget(parent) { setDividers(this, Qt::BottomEdge); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintBottomHairline(*this); }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 };
 
 // The About row: one button over the whole row; its labels take no clicks of their own.
@@ -209,7 +209,7 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
             m_settings.setMenubarStyle(*style);
         sync();
     });
-    rows->addWidget(new SettingRow("Menu bar shows", false, m_style, content));
+    rows->addWidget(new SettingRow("Tray shows", false, m_style, content));
 
     // 4. Temperature from; 5. which drive, in pinned mode only
     m_mode = makePicker("menubarModePicker");

@@ -8,6 +8,7 @@
 #include "TextLabel.h"
 #include "Texts.h"
 #include "Theme.h"
+#include "Widgets.h"
 #include "WarningLevels.h"
 
 #include <QCheckBox>
@@ -33,9 +34,11 @@ NotificationAccess& installedAccess()
 // along the bottom.
 class NotifyRow : public QWidget {
 public:
-    NotifyRow(bool hairline, int spacing, QWidget* parent) : QWidget(parent), m_hairline(hairline)
+    NotifyRow(bool hairline, int spacing, QWidget* parent) : QWidget(parent)
     {
         setMinimumHeight(42);
+        if (hairline)
+            setDividers(this, Qt::BottomEdge);
         m_layout = new QHBoxLayout(this);
         m_layout->setContentsMargins(0, 11, 0, 11);
         m_layout->setSpacing(spacing);
@@ -43,14 +46,9 @@ public:
     QHBoxLayout* layout() const { return m_layout; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_hairline)
-            paintBottomHairline(*this);
-    }
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 
 private:
-    bool m_hairline;
     QHBoxLayout* m_layout;
 };
 

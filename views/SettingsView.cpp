@@ -184,6 +184,7 @@ SettingRow::SettingRow(const char* labelKey, bool dim, QWidget* content, QWidget
     addSpacer(layout, 12);
     layout->addWidget(content);
     setMinimumHeight(36);
+    setDividers(this, Qt::BottomEdge);
 }
 
 QString SettingRow::label() const {
@@ -195,7 +196,7 @@ void SettingRow::setDim(bool dim) {
 }
 
 void SettingRow::paintEvent(QPaintEvent*) {
-    paintBottomHairline(*this);
+    paintDividers(*this);
 }
 
 // ---- hairlines and links ---------------------------------------------------------------------
@@ -206,12 +207,6 @@ void addSpacer(QHBoxLayout* layout, int minLength) {
     const int spacing = std::max(0, layout->spacing());
     layout->addSpacerItem(
         new QSpacerItem(minLength + spacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-}
-
-void paintBottomHairline(QWidget& widget) {
-    QPainter p(&widget);
-    p.fillRect(QRectF(0, widget.height() - 0.5, widget.width(), 0.5),
-               Theme::hairline(widget.palette()));
 }
 
 PlainTextButton* linkLabel(const char* titleKey, QWidget* parent) {

@@ -106,9 +106,6 @@ private:
 // stack lays its spacing around a spacer).
 void addSpacer(QHBoxLayout* layout, int minLength);
 
-// Paints the 0.5 px hairline along the bottom edge of a widget.
-void paintBottomHairline(QWidget& widget);
-
 // A link button: the title (11.5 px) and a small "arrow.up.right", in the accent colour,
 // clickable on its whole rectangle.
 PlainTextButton* linkLabel(const char* titleKey, QWidget* parent = nullptr);

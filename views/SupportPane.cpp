@@ -8,6 +8,7 @@
 #include "Symbols.h"
 #include "TextLabel.h"
 #include "Theme.h"
+#include "Widgets.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -30,21 +31,13 @@ QString languageTag(QString name)
     return name.replace(QLatin1Char('_'), QLatin1Char('-'));
 }
 
-// A block with a hairline along its top or bottom edge.
+// A block with a divider along its top or bottom edge.
 class LinedBlock : public QWidget {
 public:
-    LinedBlock(bool top, QWidget* parent) : QWidget(parent), m_top(top) {}
+    LinedBlock(Qt::Edge edge, QWidget* parent) : QWidget(parent) { setDividers(this, edge); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const qreal y = m_top ? 0 : height() - 0.5;
-        p.fillRect(QRectF(0, y, width(), 0.5), Theme::hairline(palette()));
-    }
-
-private:
-    bool m_top;
+    void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 };
 
 // The payment code: 132 px square on 8 px of white, corners rounded by 8; drawn without
@@ -121,7 +114,7 @@ SupportPane::SupportPane(const QStringList& languages, const QString& qrResource
     QVBoxLayout* stack = addPaneScroll(this, QMargins(22, 2, 22, 0));
     QWidget* content = stack->parentWidget();
 
-    auto* header = new LinedBlock(false, content);
+    auto* header = new LinedBlock(Qt::BottomEdge, content);
     header->setObjectName(QStringLiteral("supportHeader"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 14, 0, 14);
@@ -137,6 +130,7 @@ SupportPane::SupportPane(const QStringList& languages, const QString& qrResource
                                          "unlimited drives. No trial, no license code."),
                                Theme::font(11.5), Theme::Ink::secondary, header);
     body->setWrapping(true);
+    body->setLineSpacing(2);
     headerTexts->addWidget(body);
     headerRow->addLayout(headerTexts, 1);
     stack->addWidget(header);
@@ -157,7 +151,7 @@ SupportPane::SupportPane(const QStringList& languages, const QString& qrResource
 
     const QImage qr = supportQRImage(languages, qrResource);
     if (!qr.isNull()) {
-        m_qrBlock = new LinedBlock(true, content);
+        m_qrBlock = new LinedBlock(Qt::TopEdge, content);
         m_qrBlock->setObjectName(QStringLiteral("qrBlock"));
         auto* block = new QVBoxLayout(m_qrBlock);
         block->setContentsMargins(0, 11, 0, 11);

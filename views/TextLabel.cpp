@@ -2,11 +2,46 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace brelo {
+
+namespace {
+
+constexpr QChar noBreak(0x00A0);
+
+// In a " · " list only the separators may end a line: the spaces inside a part, and the one in
+// front of the dot, become non-breaking for the layout. The length stays the same, so lines
+// still map onto the original text.
+QString breakAtSeparators(const QString& text) {
+    QStringList parts = text.split(QStringLiteral(" · "));
+    for (QString& part : parts)
+        part.replace(QLatin1Char(' '), noBreak);
+    return parts.join(QString(noBreak) + QStringLiteral("· "));
+}
+
+// A line of the layout as drawn: its part of the text, or, when a word too long for the line
+// runs past it, that part cut with an ellipsis at the line's end.
+bool runsPast(const QTextLine& line, qreal width) { return line.naturalTextWidth() > width + 0.5; }
+
+QString lineText(const QString& text, const QTextLine& line, const QFontMetricsF& fm, qreal width) {
+    const QString part = text.mid(line.textStart(), line.textLength());
+    return runsPast(line, width) ? fm.elidedText(part, Qt::ElideRight, width) : part;
+}
+
+// Where a line of this width starts inside a box of the given width, by the alignment.
+qreal alignedX(Qt::Alignment alignment, qreal left, qreal boxWidth, qreal lineWidth) {
+    if (alignment & Qt::AlignRight)
+        return left + boxWidth - lineWidth;
+    if (alignment & Qt::AlignHCenter)
+        return left + (boxWidth - lineWidth) / 2;
+    return left;
+}
+
+} // namespace
 
 TextLabel::TextLabel(const QString& text, const QFont& font, Theme::Ink ink, QWidget* parent)
     : QLabel(parent), m_color(ink) {
@@ -39,9 +74,11 @@ void TextLabel::setElide(Qt::TextElideMode mode) {
 void TextLabel::setWrapping(bool on) {
     m_wrap = on;
     setWordWrap(on);
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(on);
-    setSizePolicy(policy);
+    updateSizePolicy();
+}
+
+void TextLabel::setLineSpacing(qreal extra) {
+    m_lineSpacing = std::max<qreal>(0, extra);
     updateGeometry();
     update();
 }
@@ -54,40 +91,108 @@ void TextLabel::setTabularDigits(bool on) {
 
 void TextLabel::setMinimumScale(qreal scale) {
     m_minimumScale = std::clamp(scale, 0.1, 1.0);
+    updateGeometry();
     update();
 }
 
-QFont TextLabel::fittedFont() const {
+void TextLabel::setWrapWhenCut(bool on) {
+    m_wrapWhenCut = on;
+    updateSizePolicy();
+}
+
+void TextLabel::updateSizePolicy() {
+    // A text whose height follows its width takes the height its width needs: a fixed height
+    // (the hint's, measured at some other width) would cut it or leave a gap.
+    QSizePolicy policy = sizePolicy();
+    const bool flowing = m_wrap || m_wrapWhenCut;
+    policy.setVerticalPolicy(flowing ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(flowing);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+qreal TextLabel::naturalWidth(const QFont& f) const {
+    return m_tabular ? Theme::tabularWidth(f, text()) : QFontMetricsF(f).horizontalAdvance(text());
+}
+
+QFont TextLabel::scaledFont(qreal scale) const {
     QFont f = font();
-    if (m_minimumScale >= 1 || m_wrap)
-        return f;
-    const qreal available = contentsRect().width();
-    const auto width = [&](const QFont& candidate) {
-        return m_tabular ? Theme::tabularWidth(candidate, text())
-                         : QFontMetricsF(candidate).horizontalAdvance(text());
-    };
-    const qreal full = width(f);
-    if (full <= available || full <= 0)
-        return f;
-    const qreal scale = std::max(m_minimumScale, available / full);
-    f.setPointSizeF(font().pointSizeF() * scale);
+    if (scale < 1)
+        f.setPointSizeF(font().pointSizeF() * scale);
     return f;
+}
+
+QFont TextLabel::fittedFont() const {
+    if (m_minimumScale >= 1 || m_wrap)
+        return font();
+    const qreal available = contentsRect().width();
+    const qreal full = naturalWidth(font());
+    if (full <= available || full <= 0)
+        return font();
+    return scaledFont(std::max(m_minimumScale, available / full));
+}
+
+bool TextLabel::wrapsAt(qreal width) const {
+    if (m_wrap)
+        return true;
+    return m_wrapWhenCut && naturalWidth(scaledFont(m_minimumScale)) > width + 0.5;
+}
+
+QFont TextLabel::wrapFont() const { return m_wrap ? font() : scaledFont(m_minimumScale); }
+
+qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
+    layout.setText(m_wrapWhenCut ? breakAtSeparators(text()) : text());
+    layout.setFont(wrapFont());
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (line.lineNumber() > 0)
+            y += m_lineSpacing;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+QStringList TextLabel::linesAt(qreal width) const {
+    QTextLayout layout;
+    layOutLines(layout, width);
+    const QFontMetricsF fm(wrapFont());
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        lines << lineText(text(), layout.lineAt(i), fm, width);
+    return lines;
 }
 
 QColor TextLabel::resolvedColor() const { return m_color.resolve(palette()); }
 
 QString TextLabel::shownText() const {
-    if (m_wrap || m_elide == Qt::ElideNone)
+    const qreal width = contentsRect().width();
+    if (wrapsAt(width))
+        return linesAt(width).join(QString());
+    if (m_elide == Qt::ElideNone)
         return text();
-    if (m_tabular && Theme::tabularWidth(fittedFont(), text()) <= contentsRect().width() + 0.5)
+    if (m_tabular && Theme::tabularWidth(fittedFont(), text()) <= width + 0.5)
         return text();
-    return QFontMetricsF(fittedFont()).elidedText(text(), m_elide, contentsRect().width());
+    return QFontMetricsF(fittedFont()).elidedText(text(), m_elide, width);
+}
+
+QStringList TextLabel::shownLines() const {
+    const qreal width = contentsRect().width();
+    if (wrapsAt(width))
+        return linesAt(width);
+    return {shownText()};
 }
 
 QSize TextLabel::sizeHint() const {
     const QFontMetricsF fm(font());
-    const qreal width =
-        m_tabular ? Theme::tabularWidth(font(), text()) : fm.horizontalAdvance(text());
+    const qreal width = naturalWidth(font());
     const QMargins m = contentsMargins();
     if (m_wrap) {
         // One pixel of slack: whole-pixel metrics can be a fraction wider than the advance.
@@ -100,7 +205,7 @@ QSize TextLabel::sizeHint() const {
 
 QSize TextLabel::minimumSizeHint() const {
     const QMargins m = contentsMargins();
-    if (m_wrap) // the height follows the width; at least one line
+    if (m_wrap || m_wrapWhenCut) // the height follows the width; at least one line
         return {m.left() + m.right(),
                 int(std::ceil(QFontMetricsF(font()).height())) + m.top() + m.bottom()};
     if (m_minimumScale < 1 || (m_elide != Qt::ElideNone && !m_tabular))
@@ -108,48 +213,57 @@ QSize TextLabel::minimumSizeHint() const {
     return sizeHint();
 }
 
-bool TextLabel::hasHeightForWidth() const { return m_wrap; }
+bool TextLabel::hasHeightForWidth() const { return m_wrap || m_wrapWhenCut; }
 
 int TextLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
-    if (!m_wrap)
-        return sizeHint().height();
-    const int inner = std::max(1, width - m.left() - m.right());
-    const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, inner, 100000),
-                                                      Qt::TextWordWrap | alignment(), text());
-    return r.height() + m.top() + m.bottom();
+    const qreal inner = std::max(1, width - m.left() - m.right());
+    if (!wrapsAt(inner)) // one line (a text that fits, or is not wrapped at all)
+        return int(std::ceil(QFontMetricsF(font()).height())) + m.top() + m.bottom();
+    QTextLayout layout;
+    return int(std::ceil(layOutLines(layout, inner))) + m.top() + m.bottom();
 }
 
 void TextLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(resolvedColor());
-    const QFont drawn = fittedFont();
-    painter.setFont(drawn);
     const QRect r = contentsRect();
-    if (m_wrap) {
-        painter.drawText(r, Qt::TextWordWrap | alignment(), text());
+    if (wrapsAt(r.width())) {
+        // A word too long for its line ends in an ellipsis at the edge.
+        QTextLayout layout;
+        const qreal height = layOutLines(layout, r.width());
+        qreal top = r.top();
+        if (alignment() & Qt::AlignVCenter)
+            top += (r.height() - height) / 2;
+        else if (alignment() & Qt::AlignBottom)
+            top += r.height() - height;
+        const QFontMetricsF fm(wrapFont());
+        painter.setFont(wrapFont());
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (!runsPast(line, r.width())) {
+                line.draw(&painter, QPointF(r.left(), top));
+                continue;
+            }
+            const QString cut = lineText(text(), line, fm, r.width());
+            const qreal x = alignedX(alignment(), r.left(), r.width(), fm.horizontalAdvance(cut));
+            painter.drawText(QPointF(x, top + line.y() + line.ascent()), cut);
+        }
         return;
     }
+    const QFont drawn = fittedFont();
+    painter.setFont(drawn);
     const QFontMetricsF fm(drawn);
     const qreal y = r.top() + (r.height() - fm.height()) / 2;
     if (m_tabular && Theme::tabularWidth(drawn, text()) <= r.width() + 0.5) {
         const qreal w = Theme::tabularWidth(drawn, text());
-        qreal x = r.left();
-        if (alignment() & Qt::AlignRight)
-            x = r.right() + 1 - w;
-        else if (alignment() & Qt::AlignHCenter)
-            x = r.left() + (r.width() - w) / 2;
-        Theme::drawTabular(painter, QPointF(x, y), drawn, text());
+        Theme::drawTabular(painter, QPointF(alignedX(alignment(), r.left(), r.width(), w), y),
+                           drawn, text());
         return;
     }
     const QString shown = shownText();
-    qreal x = r.left();
-    const qreal w = fm.horizontalAdvance(shown);
-    if (alignment() & Qt::AlignRight)
-        x = r.right() + 1 - w;
-    else if (alignment() & Qt::AlignHCenter)
-        x = r.left() + (r.width() - w) / 2;
+    const qreal x = alignedX(alignment(), r.left(), r.width(), fm.horizontalAdvance(shown));
     painter.drawText(QPointF(x, y + fm.ascent()), shown);
 }
 

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QTextLayout;
+
 namespace brelo {
 
 class TextLabel : public QLabel {
@@ -25,17 +27,25 @@ public:
     void setColorFunction(std::function<QColor(const QPalette&)> color);
     // One line, cut with an ellipsis at this side (Qt::ElideNone: never cut, never shrunk).
     void setElide(Qt::TextElideMode mode);
-    // Wrapped lines; the height follows the width.
+    // Wrapped lines; the height follows the width. A word too long for a line of its own is
+    // cut with an ellipsis at the line's end rather than at the label's edge.
     void setWrapping(bool on);
+    // Extra space between wrapped lines, in pixels.
+    void setLineSpacing(qreal extra);
     // Digits laid out in equal cells (one line, never elided).
     void setTabularDigits(bool on);
     // A one-line text that does not fit first shrinks down to this share of its size, then
     // is elided (1 = never shrinks).
     void setMinimumScale(qreal scale);
+    // With a minimum scale: a text that does not fit even at that size wraps onto more lines
+    // at that size instead of being elided, breaking between the parts of a " · " list.
+    void setWrapWhenCut(bool on);
 
     QColor resolvedColor() const;
-    // The text as drawn at the current width (elided when cut).
+    // The text as drawn at the current width (with an ellipsis where it is cut).
     QString shownText() const;
+    // The lines the text is drawn on at the current width, as drawn.
+    QStringList shownLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,10 +59,22 @@ private:
     PaintColor m_color;
     Qt::TextElideMode m_elide = Qt::ElideRight;
     bool m_wrap = false;
+    bool m_wrapWhenCut = false;
     bool m_tabular = false;
     qreal m_minimumScale = 1;
+    qreal m_lineSpacing = 0;
 
+    qreal naturalWidth(const QFont& font) const;
+    QFont scaledFont(qreal scale) const;
     QFont fittedFont() const;
+    // Wrapped at this inner width: always when wrapping, else when cut at the minimum scale.
+    bool wrapsAt(qreal width) const;
+    QFont wrapFont() const;
+    // Lays the text out in lines of width; returns the height of the lines.
+    qreal layOutLines(QTextLayout& layout, qreal width) const;
+    // Each line as drawn: its text, with an ellipsis where a word is too long for the line.
+    QStringList linesAt(qreal width) const;
+    void updateSizePolicy();
 };
 
 // A plain-text QLabel in a font (for the few places that want QLabel itself).

@@ -1,13 +1,17 @@
 #include "Theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brelo {
 
@@ -42,13 +46,37 @@ QColor temperatureColor(std::optional<int64_t> celsius, int amberLevel, int redL
 
 namespace Theme {
 
+QFont::Weight faceWeight(const QFont& font, QFont::Weight wanted) {
+    if (wanted <= QFont::Normal)
+        return wanted;
+    // The weights of the upright faces of the family the font resolves to (a desktop's
+    // "Sans Serif" is an alias, not a family with faces of its own).
+    static QHash<QString, QList<int>> known;
+    const QString family = QFontInfo(font).family();
+    auto it = known.find(family);
+    if (it == known.end()) {
+        QList<int> weights;
+        for (const QString& style : QFontDatabase::styles(family))
+            if (!QFontDatabase::italic(family, style))
+                weights.append(QFontDatabase::weight(family, style));
+        std::sort(weights.begin(), weights.end());
+        it = known.insert(family, weights);
+    }
+    if (it->isEmpty() || it->contains(int(wanted)))
+        return wanted;
+    for (int weight : std::as_const(*it))
+        if (weight >= int(wanted))
+            return QFont::Weight(weight);
+    return wanted;
+}
+
 QFont font(qreal px, QFont::Weight weight) {
     QFont f = QGuiApplication::font();
     qreal dpi = 96.0;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         dpi = screen->logicalDotsPerInchY();
     f.setPointSizeF(px * 72.0 / dpi);
-    f.setWeight(weight);
+    f.setWeight(faceWeight(f, weight));
     return f;
 }
 
@@ -98,6 +126,36 @@ const DynamicColor& green() {
 QColor hairline(const QPalette& palette) { return primaryAt(palette, 0.11); }
 QColor footerTint(const QPalette& palette) { return primaryAt(palette, 0.025); }
 
+qreal deviceScale(const QPainter& painter) {
+    const qreal scale = std::abs(painter.deviceTransform().m22());
+    return scale > 0 ? scale : 1;
+}
+
+void paintHairline(QPainter& painter, const QRectF& rect, Qt::Edge edge, const QColor& color) {
+    const qreal m11 = std::abs(painter.deviceTransform().m11());
+    const qreal vertical = 1 / deviceScale(painter);
+    const qreal horizontal = m11 > 0 ? 1 / m11 : 1;
+    QRectF line = rect;
+    switch (edge) {
+    case Qt::TopEdge:
+        line.setHeight(vertical);
+        break;
+    case Qt::BottomEdge:
+        line.setTop(rect.bottom() - vertical);
+        break;
+    case Qt::LeftEdge:
+        line.setWidth(horizontal);
+        break;
+    case Qt::RightEdge:
+        line.setLeft(rect.right() - horizontal);
+        break;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(line, color);
+    painter.restore();
+}
+
 QString groupedNumber(uint64_t value, const QLocale& locale) {
     const QString text = locale.toString(qulonglong(value));
     return text.isEmpty() ? QString::number(qulonglong(value)) : text;
@@ -130,8 +188,10 @@ QPalette darkPalette() {
     QPalette p(window);
     p.setColor(QPalette::Window, window);
     p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    p.setColor(QPalette::AlternateBase, QColor(0x32, 0x32, 0x34));
+    // Controls (check boxes, text fields) sit a step lighter than the window, so an empty
+    // box still shows where it is.
+    p.setColor(QPalette::Base, QColor(0x41, 0x41, 0x44));
+    p.setColor(QPalette::AlternateBase, QColor(0x48, 0x48, 0x4B));
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3C));
     p.setColor(QPalette::ButtonText, text);
@@ -147,8 +207,13 @@ QPalette darkPalette() {
     p.setColor(QPalette::Mid, QColor(0x2F, 0x2F, 0x31));
     p.setColor(QPalette::Dark, QColor(0x1A, 0x1A, 0x1A));
     p.setColor(QPalette::Shadow, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    // Disabled controls lose their colour: a switched-off slider is grey, not accent blue.
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::HighlightedText, QPalette::Link})
         p.setColor(QPalette::Disabled, role, QColor(0x7A, 0x7A, 0x7E));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x5A, 0x5A, 0x5E));
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0x32, 0x32, 0x34));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0x32, 0x32, 0x34));
     return p;
 }
 

@@ -52,8 +52,12 @@ inline constexpr QFont::Weight medium = QFont::Medium;
 inline constexpr QFont::Weight semibold = QFont::DemiBold;
 inline constexpr QFont::Weight bold = QFont::Bold;
 
-// The application's font family at a size in device-independent pixels (fractions kept).
+// The application's font family at a size in device-independent pixels (fractions kept). A
+// weight above regular that the family has no face for becomes the nearest heavier face it
+// has (DejaVu Sans has no medium: medium shows bold rather than falling back to regular).
 QFont font(qreal px, QFont::Weight weight = regular);
+// The weight of the face a font of that family would draw wanted with, by the rule above.
+QFont::Weight faceWeight(const QFont& font, QFont::Weight wanted);
 
 // Spacing where a stack uses the default spacing.
 inline constexpr int spacing = 8;
@@ -79,6 +83,12 @@ const DynamicColor& green();
 // Separator lines: primary at 0.11. Panel footer background: primary at 0.025.
 QColor hairline(const QPalette& palette);
 QColor footerTint(const QPalette& palette);
+// Device pixels per unit of the painter: the picture's scale, which lives in the painter's
+// device transform (a widget rendered into a 2x image still reports its own ratio, 1).
+qreal deviceScale(const QPainter& painter);
+// A separator is one device pixel thick at every scale: fills that line along one edge of
+// rect, inside it, without antialiasing (so it always covers one row or column of pixels).
+void paintHairline(QPainter& painter, const QRectF& rect, Qt::Edge edge, const QColor& color);
 
 // A whole number with the locale's grouping ("1,234" in English); plain digits in C.
 QString groupedNumber(uint64_t value, const QLocale& locale = QLocale());

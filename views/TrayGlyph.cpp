@@ -128,15 +128,31 @@ QSizeF statusImageSize(const StatusLabel& title) {
             MenubarGlyph::glyphSize.height()};
 }
 
+void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& glyphColor) {
+    constexpr qreal opacity = 0.22;
+    const qreal radius = box.height() / 4; // 4 px on the 16.2 px item
+    QColor backing = glyphColor;
+    backing.setAlphaF(float(glyphColor.alphaF() * opacity));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backing);
+    painter.drawRoundedRect(box, radius, radius);
+    painter.restore();
+}
+
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
-                         const QColor& glyphColor) {
-    QImage image = blankImage(statusImageSize(title), scale);
+                         const QColor& glyphColor, bool highlighted) {
+    const QSizeF size = statusImageSize(title);
+    QImage image = blankImage(size, scale);
     if (image.isNull())
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
+    if (highlighted)
+        paintStatusHighlight(painter, QRectF(QPointF(0, 0), size), glyphColor);
     paintGlyph(variant, painter, glyphColor);
     // Centred, half a pixel above the middle (the title sits on the glyph's optical centre).
     const qreal boxHeight = MenubarGlyph::glyphSize.height();

@@ -58,11 +58,16 @@ void drawDriveGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRec
 QImage makeStatusGlyph(MenubarGlyph::Variant variant, qreal scale,
                        const QColor& color = Qt::black);
 
+// The item's highlight while its panel is open: a rounded backing over box in the glyph's
+// colour, translucent, so that it reads on a light and a dark tray alike.
+void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& glyphColor);
+
 // The whole item: glyph, then the title at x 19.8, vertically centred; width
 // ceil(title width) + 19.8, height 16.2, pixels each × scale rounded up. RGBA, transparent
-// background. A null image when no image of that size can be made.
+// background, or the highlight's backing when highlighted. A null image when no image of that
+// size can be made.
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
-                         const QColor& glyphColor = Qt::black);
+                         const QColor& glyphColor = Qt::black, bool highlighted = false);
 // The item's size in device-independent pixels for a title.
 QSizeF statusImageSize(const StatusLabel& title);
 

@@ -68,29 +68,46 @@ void Spinner::paintEvent(QPaintEvent*) {
     painter.drawArc(ring, -m_angle * 16, 100 * 16);
 }
 
+void setDividers(QWidget* widget, Qt::Edges edges) {
+    if (dividers(widget) == edges)
+        return;
+    widget->setProperty("dividers", int(edges));
+    widget->update();
+}
+
+Qt::Edges dividers(const QWidget* widget) {
+    return Qt::Edges(widget->property("dividers").toInt());
+}
+
+void paintDividers(QWidget& widget) {
+    const Qt::Edges edges = dividers(&widget);
+    if (!edges)
+        return;
+    QPainter painter(&widget);
+    const QColor color = Theme::hairline(widget.palette());
+    for (Qt::Edge edge : {Qt::TopEdge, Qt::BottomEdge, Qt::LeftEdge, Qt::RightEdge})
+        if (edges & edge)
+            Theme::paintHairline(painter, QRectF(widget.rect()), edge, color);
+}
+
 Hairline::Hairline(Qt::Orientation orientation, QWidget* parent)
-    : QWidget(parent), m_orientation(orientation) {
+    : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (orientation == Qt::Horizontal) {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setDividers(this, Qt::BottomEdge);
     } else {
         setFixedWidth(1);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        setDividers(this, Qt::RightEdge);
     }
     setObjectName(QStringLiteral("hairline"));
 }
 
 QSize Hairline::sizeHint() const { return {1, 1}; }
 
-void Hairline::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QColor color = Theme::hairline(palette());
-    if (m_orientation == Qt::Horizontal)
-        painter.fillRect(QRectF(0, 0.25, width(), 0.5), color);
-    else
-        painter.fillRect(QRectF(0.25, 0, 0.5, height()), color);
-}
+void Hairline::paintEvent(QPaintEvent*) { paintDividers(*this); }
 
 PlainButton::PlainButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);

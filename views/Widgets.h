@@ -48,7 +48,15 @@ private:
     int m_angle = 0;
 };
 
-// A 1 px tall (or wide) strip painting a 0.5 px line in the hairline colour.
+// Dividers: a widget names the edges along which it carries a hairline (one device pixel in
+// the hairline colour) and calls paintDividers from its paintEvent, after its own painting.
+// The names are kept on the widget as its "dividers" property (Qt::Edges), which is also what
+// checks of the rendered pictures look for.
+void setDividers(QWidget* widget, Qt::Edges edges);
+Qt::Edges dividers(const QWidget* widget);
+void paintDividers(QWidget& widget);
+
+// A 1 px tall (or wide) strip carrying a divider: a separator between stacked views.
 class Hairline : public QWidget {
     Q_OBJECT
 public:
@@ -57,9 +65,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    Qt::Orientation m_orientation;
 };
 
 // A button drawn by its content: a tint of the primary colour at hoverOpacity while the

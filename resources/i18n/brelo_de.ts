@@ -198,8 +198,8 @@
         <translation>Temperatureinheit</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>Menüleiste zeigt</translation>
+        <source>Tray shows</source>
+        <translation>Infobereich zeigt</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>Die erste Suche dauert meist nicht lange.</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>Keine externen Laufwerke gefunden</translation>
+        <source>No NVMe drives found</source>
+        <translation>Keine NVMe-Laufwerke gefunden</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

@@ -198,8 +198,8 @@
         <translation>Temperature unit</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>Menu bar shows</translation>
+        <source>Tray shows</source>
+        <translation>Tray shows</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>The first scan is usually quick.</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>No external drives found</translation>
+        <source>No NVMe drives found</source>
+        <translation>No NVMe drives found</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

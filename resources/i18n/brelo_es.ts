@@ -198,8 +198,8 @@
         <translation>Unidad de temperatura</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>La barra de menús muestra</translation>
+        <source>Tray shows</source>
+        <translation>La bandeja muestra</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>La primera búsqueda suele ser rápida.</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>No se encontraron unidades externas</translation>
+        <source>No NVMe drives found</source>
+        <translation>No se encontraron unidades NVMe</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

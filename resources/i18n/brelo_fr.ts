@@ -82,7 +82,7 @@
     </message>
     <message>
         <source>%@ health warning</source>
-        <translation>Alerte d’état : %@</translation>
+        <translation>Alerte d’état : %@</translation>
     </message>
     <message>
         <source>SMART reported a warning bit or a data integrity error.</source>
@@ -198,8 +198,8 @@
         <translation>Unité de température</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>La barre des menus affiche</translation>
+        <source>Tray shows</source>
+        <translation>La zone de notification affiche</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -239,7 +239,7 @@
     </message>
     <message>
         <source>Last checked %@</source>
-        <translation>Dernière vérification : %@</translation>
+        <translation>Dernière vérification : %@</translation>
     </message>
     <message>
         <source>Check Now</source>
@@ -353,7 +353,7 @@
     </message>
     <message>
         <source>Disk recognized: %@</source>
-        <translation>Disque reconnu : %@</translation>
+        <translation>Disque reconnu : %@</translation>
     </message>
     <message>
         <source>Replug the drive, or try another port</source>
@@ -376,8 +376,8 @@
         <translation>La première recherche est généralement rapide.</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>Aucun disque externe trouvé</translation>
+        <source>No NVMe drives found</source>
+        <translation>Aucun disque NVMe trouvé</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>
@@ -425,7 +425,7 @@
     </message>
     <message>
         <source>Why won't my USB drive appear?</source>
-        <translation>Pourquoi mon disque USB n’apparaît-il pas ?</translation>
+        <translation>Pourquoi mon disque USB n’apparaît-il pas ?</translation>
     </message>
     <message>
         <source>Click to rename</source>
@@ -453,11 +453,11 @@
     </message>
     <message>
         <source>Colors follow the threshold: amber from %@, red from %@.</source>
-        <translation>Les couleurs suivent le seuil : ambre dès %@, rouge dès %@.</translation>
+        <translation>Les couleurs suivent le seuil : ambre dès %@, rouge dès %@.</translation>
     </message>
     <message>
         <source>No notification service is running, so alerts can't be shown.</source>
-        <translation>Aucun service de notifications n’est actif : les alertes ne peuvent pas s’afficher.</translation>
+        <translation>Aucun service de notifications n’est actif : les alertes ne peuvent pas s’afficher.</translation>
     </message>
     <message>
         <source>Open Notification Settings</source>
@@ -465,7 +465,7 @@
     </message>
     <message>
         <source>Why don't my USB drives show a temperature?</source>
-        <translation>Pourquoi mes disques USB n’affichent-ils pas de température ?</translation>
+        <translation>Pourquoi mes disques USB n’affichent-ils pas de température ?</translation>
     </message>
     <message>
         <source>Temperature is stored in the drive's NVMe health log. A USB enclosure sits behind a bridge chip that doesn't pass that log through, so Linux never sees it. Brelo lists only drives it can actually read, so the panel never shows a row without a number.</source>
@@ -473,7 +473,7 @@
     </message>
     <message>
         <source>Which external drives work?</source>
-        <translation>Quels disques externes fonctionnent ?</translation>
+        <translation>Quels disques externes fonctionnent ?</translation>
     </message>
     <message>
         <source>An NVMe drive in a Thunderbolt or USB4 enclosure — Linux shows it as an NVMe device. The same enclosure drops to USB mode with a USB 3 cable or a plain USB port, and the reading disappears with it. Move it back to the Thunderbolt port and it returns.</source>
@@ -481,7 +481,7 @@
     </message>
     <message>
         <source>Why does Brelo need a helper program?</source>
-        <translation>Pourquoi Brelo a-t-il besoin d’un programme d’aide ?</translation>
+        <translation>Pourquoi Brelo a-t-il besoin d’un programme d’aide ?</translation>
     </message>
     <message>
         <source>Linux lets only the administrator read a drive's health log. Brelo itself runs as you and asks its small helper, brelo-nvme-helper, which holds that one right, reads that one log and does nothing else. Installing Brelo with sudo or from its package gives the helper its right.</source>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>Pourquoi le disque interne n’envoie-t-il pas d’alertes de chaleur ?</translation>
+        <translation>Pourquoi le disque interne n’envoie-t-il pas d’alertes de chaleur ?</translation>
     </message>
     <message>
         <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>What does the warning triangle next to a drive mean?</source>
-        <translation>Que signifie le triangle d’avertissement à côté d’un disque ?</translation>
+        <translation>Que signifie le triangle d’avertissement à côté d’un disque ?</translation>
     </message>
     <message>
         <source>The disk was detected but this read came back empty — usually a loose cable, or a drive unplugged mid-scan. Replug it, or try another port.</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>In China? Scan with Alipay</source>
-        <translation>En Chine ? Scannez avec Alipay</translation>
+        <translation>En Chine ? Scannez avec Alipay</translation>
     </message>
     <message>
         <source>Brelo is built and maintained by one person. If it saves a drive for you, a coffee helps keep it going.</source>
@@ -543,7 +543,7 @@
     </message>
     <message>
         <source>Brelo is running, but this desktop has no system tray to show its icon. Install one, such as the AppIndicator extension on GNOME (gnome-shell-extension-appindicator) or a panel with a tray; the icon appears as soon as a tray is there.</source>
-        <translation>Brelo fonctionne, mais ce bureau n’a pas de zone de notification pour afficher son icône. Installez-en une, par exemple l’extension AppIndicator sous GNOME (gnome-shell-extension-appindicator) ou un panneau avec zone de notification ; l’icône apparaît dès qu’une zone est disponible.</translation>
+        <translation>Brelo fonctionne, mais ce bureau n’a pas de zone de notification pour afficher son icône. Installez-en une, par exemple l’extension AppIndicator sous GNOME (gnome-shell-extension-appindicator) ou un panneau avec zone de notification ; l’icône apparaît dès qu’une zone est disponible.</translation>
     </message>
 </context>
 </TS>

@@ -198,8 +198,8 @@
         <translation>温度の単位</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>メニューバーの表示</translation>
+        <source>Tray shows</source>
+        <translation>トレイの表示</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>最初の検索は通常すぐに終わります。</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>外付けドライブが見つかりません</translation>
+        <source>No NVMe drives found</source>
+        <translation>NVMe ドライブが見つかりません</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

@@ -198,8 +198,8 @@
         <translation>온도 단위</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>메뉴 막대 표시</translation>
+        <source>Tray shows</source>
+        <translation>트레이 표시</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>첫 검색은 보통 금방 끝납니다.</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>외장 드라이브를 찾을 수 없음</translation>
+        <source>No NVMe drives found</source>
+        <translation>NVMe 드라이브를 찾을 수 없음</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

@@ -198,8 +198,8 @@
         <translation>Unidade de temperatura</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>A barra de menus mostra</translation>
+        <source>Tray shows</source>
+        <translation>A bandeja mostra</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>A primeira busca costuma ser rápida.</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>Nenhuma unidade externa encontrada</translation>
+        <source>No NVMe drives found</source>
+        <translation>Nenhuma unidade NVMe encontrada</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

@@ -198,8 +198,8 @@
         <translation>温度单位</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>菜单栏显示</translation>
+        <source>Tray shows</source>
+        <translation>托盘显示</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>首次查找通常很快。</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>未找到外置硬盘</translation>
+        <source>No NVMe drives found</source>
+        <translation>未找到 NVMe 硬盘</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

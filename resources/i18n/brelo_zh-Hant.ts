@@ -198,8 +198,8 @@
         <translation>溫度單位</translation>
     </message>
     <message>
-        <source>Menu bar shows</source>
-        <translation>選單列顯示</translation>
+        <source>Tray shows</source>
+        <translation>系統匣顯示</translation>
     </message>
     <message>
         <source>Temperature from</source>
@@ -376,8 +376,8 @@
         <translation>首次尋找通常很快。</translation>
     </message>
     <message>
-        <source>No external drives found</source>
-        <translation>找不到外接硬碟</translation>
+        <source>No NVMe drives found</source>
+        <translation>找不到 NVMe 硬碟</translation>
     </message>
     <message>
         <source>It appears automatically once connected. There's no need to relaunch Brelo.</source>

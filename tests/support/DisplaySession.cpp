@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
+
 namespace brelo::test {
 
 namespace {
@@ -105,7 +107,9 @@ bool DisplaySession::start() {
                 services + "/org.xfce.Xfconf.service");
     m_bus = startPrivateBus(*m_busProcess, m_config.filePath("bus.conf"), services);
     const QString screen = startAndReadLine(
-        *m_xvfb, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
+        *m_xvfb, "Xvfb",
+        {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+         QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight)});
     if (m_bus.isEmpty() || screen.isEmpty())
         return false;
     m_display = ':' + screen;
@@ -205,18 +209,43 @@ unsigned long DisplaySession::trayWindow() const {
     return 0;
 }
 
-QList<DisplaySession::Window> DisplaySession::trayChildren(const QString& className) const {
-    QList<Window> found;
+namespace {
+// Windows of a class inside the tray's window, with that window's rectangle.
+QList<std::pair<DisplaySession::Window, QRect>> iconsInTray(const QString& tree,
+                                                            const QString& className) {
+    QList<std::pair<DisplaySession::Window, QRect>> found;
     QList<TreeLine> stack;
-    for (const TreeLine& l : parseTree(run("xwininfo", {"-root", "-tree"}))) {
+    for (const TreeLine& l : parseTree(tree)) {
         while (!stack.isEmpty() && stack.last().depth >= l.depth)
             stack.removeLast();
-        const bool underTray = std::any_of(stack.cbegin(), stack.cend(), isTrayPanel);
-        if (underTray && l.wmClass.split(' ').contains(className))
-            found.append({l.id, l.rect});
+        const auto tray = std::find_if(stack.cbegin(), stack.cend(), isTrayPanel);
+        if (tray != stack.cend() && l.wmClass.split(' ').contains(className))
+            found.append({{l.id, l.rect}, tray->rect});
         stack.append(l);
     }
     return found;
+}
+} // namespace
+
+QList<DisplaySession::Window> DisplaySession::trayChildren(const QString& className) const {
+    QList<Window> found;
+    for (const auto& [icon, tray] : iconsInTray(run("xwininfo", {"-root", "-tree"}), className))
+        found.append(icon);
+    return found;
+}
+
+std::optional<DisplaySession::Window> DisplaySession::laidOutTrayIcon(const QString& className,
+                                                                      int minWidth) const {
+    const auto found = iconsInTray(run("xwininfo", {"-root", "-tree"}), className);
+    if (found.isEmpty())
+        return std::nullopt;
+    const auto& [icon, tray] = found.first();
+    if (icon.rect.width() < minWidth || !tray.contains(icon.rect) ||
+        tray.right() != screenWidth - 1)
+        return std::nullopt;
+    if (!run("xwininfo", {"-id", QString::number(icon.id)}).contains("Map State: IsViewable"))
+        return std::nullopt;
+    return icon;
 }
 
 } // namespace brelo::test

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brelo::test {
 
@@ -24,7 +25,9 @@ public:
     DisplaySession(const DisplaySession&) = delete;
     DisplaySession& operator=(const DisplaySession&) = delete;
 
-    // Starts the bus and the screen (800 × 600); false when either did not come up.
+    static constexpr int screenWidth = 800, screenHeight = 600;
+
+    // Starts the bus and the screen; false when either did not come up.
     bool start();
     // The tray and the notification server; false when they did not come up in time.
     bool startTray();
@@ -47,6 +50,11 @@ public:
         QRect rect;
     };
     QList<Window> trayChildren(const QString& className) const;
+    // The icon of className once the tray has laid it out: shown, at least minWidth wide,
+    // inside the tray's window, and that window back at the screen's right edge. The tray
+    // grows to the left whenever an icon comes or widens; until it has moved, a rectangle
+    // read from it is not where a click lands.
+    std::optional<Window> laidOutTrayIcon(const QString& className, int minWidth = 1) const;
 
     // Runs an X tool (xdotool, xwininfo, ...) on this display; its standard output.
     QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;

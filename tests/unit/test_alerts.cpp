@@ -172,6 +172,19 @@ TEST(Alerts, NoticeTexts)
     ASSERT_EQ(health.size(), 1);
     EXPECT_EQ(health[0].title, "Lexar SSD health warning");
     EXPECT_EQ(health[0].body, "SMART reported a warning bit or a data integrity error.");
+
+    // A name from outside is one line and bounded in the title.
+    const std::pair<QString, QString> names[] = {
+        {QString(3000, QLatin1Char('M')), QString(63, QLatin1Char('M')) + "… health warning"},
+        {"\u202Egnp.exe\u202C\nx", "gnp.exe x health warning"},
+    };
+    for (const auto& [name, title] : names) {
+        AlertState fresh;
+        const auto notices = evaluateAlerts(fresh, {externalDrive({60, 0, "", 0, 1})}, switches,
+                                            epoch, [&](const Drive&) { return name; });
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices[0].title, title);
+    }
 }
 
 namespace {

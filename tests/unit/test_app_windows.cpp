@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace brelo;
 using test::Shell;
@@ -140,7 +141,8 @@ TEST(AppWindows, FramePersistsAcrossRuns) {
         Shell first;
         first.windows->openSettings(std::nullopt);
         SettingsWindow* window = first.windows->settingsWindow();
-        EXPECT_EQ(window->size(), QSize(520, 440));
+        EXPECT_EQ(window->size(),
+                  QSize(SettingsWindow::contentWidth, SettingsWindow::contentHeight));
         window->setGeometry(moved);
         ASSERT_TRUE(pumpUntil([&] { return window->geometry() == moved; }));
     }
@@ -164,6 +166,44 @@ TEST(AppWindows, FramePersistsAcrossRuns) {
     EXPECT_EQ(third.windows->settingsWindow()->size(), QSize(600, 450));
 }
 
+// Moving and resizing write nothing until the window rests; hiding it saves at once.
+TEST(AppWindows, FrameIsSavedOnceTheWindowRests) {
+    app();
+    Shell shell;
+    shell.prefs.setValue(QStringLiteral("marker"), 1); // the file exists from here on
+    shell.windows->openSettings(std::nullopt);
+    SettingsWindow* window = shell.windows->settingsWindow();
+    const QString key = QString::fromLatin1(SettingsWindow::frameKey);
+    auto frameText = [](const QRect& g) {
+        return QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    };
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    pump(SettingsWindow::frameSaveDelayMs + 100); // whatever opening it saves
+
+    // Every write replaces the file: while its identity stands, nothing was written.
+    const QString file = shell.prefs.filePath();
+    auto identity = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = identity();
+    for (int i = 1; i <= 40; ++i) {
+        window->setGeometry(100 + i, 80 + i, 600 + i, 450 + i);
+        QCoreApplication::processEvents();
+    }
+    const QRect last(140, 120, 640, 490);
+    ASSERT_EQ(window->geometry(), last);
+    EXPECT_EQ(identity(), before) << "the file was rewritten while the window moved";
+    ASSERT_TRUE(pumpUntil([&] { return shell.prefs.text(key) == frameText(last); }));
+
+    window->move(300, 200);
+    QCoreApplication::processEvents();
+    const QRect moved = window->geometry();
+    ASSERT_NE(moved, last);
+    window->close();
+    EXPECT_EQ(shell.prefs.text(key), frameText(moved));
+}
+
 TEST(AppWindows, FrameIsPutOnScreen) {
     const QList<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
     struct Case {
@@ -179,9 +219,25 @@ TEST(AppWindows, FrameIsPutOnScreen) {
     for (const Case& c : cases)
         EXPECT_EQ(SettingsWindow::onScreen(c.saved, screens), c.want) << c.saved.x();
     PreferenceStore scratch(QStringLiteral("test.frames"));
-    for (const char* bad : {"", "1 2 3", "a b c d", "0 0 0 10", "1 2 3 4 5"}) {
+    for (const char* bad : {"", "1 2 3", "a b c d", "0 0 0 10", "1 2 3 4 5",
+                            "1 2 99999999999999999999 4"}) {
         scratch.setValue(QString::fromLatin1(SettingsWindow::frameKey), QString::fromUtf8(bad));
         EXPECT_FALSE(SettingsWindow::savedFrame(scratch)) << bad;
+    }
+    // Extreme numbers: no arithmetic on them overflows, and the frame comes on screen.
+    for (const char* extreme : {"2147483647 2147483647 2147483647 2147483647",
+                                "-2147483648 -2147483648 2147483647 2147483647",
+                                "-2147483648 0 520 440", "0 2147483647 520 440",
+                                "9223372036854775807 -9223372036854775808 9223372036854775807 1"}) {
+        scratch.setValue(QString::fromLatin1(SettingsWindow::frameKey), QString::fromUtf8(extreme));
+        const auto saved = SettingsWindow::savedFrame(scratch);
+        ASSERT_TRUE(saved) << extreme;
+        EXPECT_GT(saved->width(), 0) << extreme;
+        EXPECT_GT(saved->height(), 0) << extreme;
+        const QRect placed = SettingsWindow::onScreen(*saved, screens);
+        EXPECT_TRUE(screens[0].contains(placed) || screens[1].contains(placed))
+            << extreme << " -> " << placed.x() << "," << placed.y() << " " << placed.width()
+            << "x" << placed.height();
     }
 }
 

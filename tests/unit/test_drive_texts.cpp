@@ -1,6 +1,7 @@
 // Drive keys, twin labels, list order and the display texts of drives.
 #include "Drive.h"
 #include "Ordering.h"
+#include "OutsideText.h"
 #include "Texts.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,10 @@ TEST(Ordering, TwinLabels) {
          {drive("a", QStringLiteral("Caf\u00e9"), 1, QStringLiteral("AAAA")),
           drive("b", QStringLiteral("Cafe\u0301"), 1, QStringLiteral("BBBB"))},
          {QStringLiteral("SN AAAA"), QStringLiteral("SN BBBB")}},
+        {"control characters in a serial are not shown",
+         {drive("a", "M", 1, QStringLiteral("xx12\u202E34\u001b")),
+          drive("b", "M", 1, QStringLiteral("yy5678"))},
+         {QStringLiteral("SN 1234"), QStringLiteral("SN 5678")}},
     };
     for (Case c : cases) {
         assignDisambiguation(c.drives);
@@ -252,4 +257,51 @@ TEST(Texts, Subtitle) {
     for (const Case& k : cases)
         EXPECT_EQ(k.drive.subtitle(c), QString::fromUtf8(k.want)) << k.drive.id.toStdString();
     EXPECT_EQ(work.subtitle(QLocale(QLocale::German)), QStringLiteral("Work · 1,0 TB"));
+
+    // A label that would turn the line around shows as the plain characters.
+    Drive turned = work;
+    turned.volume = QStringLiteral("\u202Egnp.exe\u202C");
+    EXPECT_EQ(turned.subtitle(c), QStringLiteral("gnp.exe · 1.0 TB"));
+}
+
+TEST(OutsideText, ControlsAreDroppedAndBreaksBecomeSpaces) {
+    static constexpr char16_t raw[] = u"A\u0000B\u001b[31mC\u007fD\u009bE";
+    const QString withControls = QString::fromUtf16(raw, std::size(raw) - 1);
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("\u202Egnp.exe\u202C"), QStringLiteral("gnp.exe")},
+        {QStringLiteral("\u2066a\u2069\u2067b\u2068c\u202Ad\u202Be\u202Df\u200E\u200F\u061C"),
+         QStringLiteral("abcdef")},
+        {QStringLiteral("Lexar\nSSD\tNM790\r\u2028x\u2029y\u0085z"),
+         QStringLiteral("Lexar SSD NM790  x y z")},
+        {withControls, QStringLiteral("AB[31mCDE")},
+        // Text of any script, emoji sequences and combining marks stay.
+        {QStringLiteral("Samsung 990 PRO · 日本語 e\u0301 \U0001F469\u200D\U0001F4BB"),
+         QStringLiteral("Samsung 990 PRO · 日本語 e\u0301 \U0001F469\u200D\U0001F4BB")},
+        {QStringLiteral("<b>X</b>"), QStringLiteral("<b>X</b>")},
+        {QString(), QString()},
+    };
+    for (const auto& [in, want] : cases)
+        EXPECT_EQ(shownText(in), want) << in.toStdString();
+}
+
+TEST(OutsideText, BoundedAtCharacters) {
+    struct Case {
+        QString text;
+        qsizetype limit;
+        QString want;
+    };
+    const QString family = QStringLiteral("\U0001F469\u200D\U0001F4BB");
+    const Case cases[] = {
+        {"abc", 3, "abc"},
+        {"abcd", 3, "ab…"},
+        {"abcd", 1, "…"},
+        {"abcd", 0, ""},
+        {family + family + family, 3, family + family + family},
+        {family + family + family, 2, family + "…"},
+        {"e\u0301e\u0301e\u0301e\u0301", 3, "e\u0301e\u0301…"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(boundedText(c.text, c.limit), c.want) << c.text.toStdString() << " " << c.limit;
+    const QString longModel(3000, QLatin1Char('M'));
+    EXPECT_EQ(boundedText(longModel, shownNameLimit), QString(63, QLatin1Char('M')) + "…");
 }

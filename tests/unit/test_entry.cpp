@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,9 +41,55 @@ TEST(Entry, ModeChoice) {
         {{"brelo", "--probe2", "--PROBE", "-probe", "--probe "}, false, EntryMode::application},
         {{"--probe"}, false, EntryMode::probe}, // the program path is an element like any other
         {{"brelo", "--uitest"}, false, EntryMode::application},
+        // "--help" and "--version" come before every mode, the renderer and the application.
+        {{"brelo", "--selftest", "--help"}, false, EntryMode::help},
+        {{"brelo", "--version", "--help"}, false, EntryMode::help},
+        {{"brelo", "--probe", "--version"}, true, EntryMode::version},
+        {{"brelo", "--uitest", "--version"}, false, EntryMode::version},
+        {{"brelo", "--help=all", "--Version", "-h", "-v"}, false, EntryMode::application},
     };
     for (const Case& c : cases)
         EXPECT_EQ(chooseMode(c.args, c.render), c.want) << c.args.join(' ').toStdString();
+}
+
+namespace {
+QSet<QString> matches(const QString& text, const char* pattern) {
+    QSet<QString> found;
+    for (const QRegularExpressionMatch& m : QRegularExpression(pattern).globalMatch(text))
+        found.insert(m.captured(1));
+    return found;
+}
+
+QString sourceText(const char* name) {
+    QFile f(QStringLiteral(BRELO_SOURCE_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+// The usage names every option the entry knows and the renderer's variable; the manual page
+// describes the same options, and everything the README names is in both.
+TEST(Entry, UsageManualAndReadmeAgree) {
+    const QString usage = usageText();
+    const QSet<QString> listed = matches(usage, "(?m)^  (--[a-z-]+) ");
+    QSet<QString> known = {"--help", "--version", "--probe", "--loginstatus", "--login-on",
+                           "--login-off", "--updatetest", "--leaktest", "--selftest", "--iconsheet"};
+    for (const QString& option : testModeArguments)
+        known.insert(option);
+    EXPECT_EQ(listed, known);
+    EXPECT_TRUE(usage.contains(QRegularExpression("(?m)^  BRELO_RENDER=<scene> ")));
+
+    QString manual = sourceText("resources/brelo.1.in");
+    manual.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    EXPECT_EQ(matches(manual, "(?m)^\\.B (--[a-z-]+)$"), listed);
+    EXPECT_TRUE(manual.contains(QStringLiteral(".BI BRELO_RENDER= scene")));
+
+    const QString readme = sourceText("README.md");
+    const QSet<QString> named = matches(readme, "`(--[a-z-]+)`");
+    EXPECT_FALSE(named.isEmpty());
+    EXPECT_TRUE(listed.contains(named)) << readme.toStdString();
+    for (const QString& variable : matches(readme, "`(BRELO_[A-Z_]+)"))
+        EXPECT_TRUE(usage.contains("  " + variable + "=")) << variable.toStdString();
 }
 
 TEST(Entry, StatusTexts) {

@@ -43,7 +43,11 @@ protected:
 
     // Waits until dunst shows the one notice, clicks it, then clears the screen.
     static void clickTheNotice() {
-        waitUntil([] { return false; }, 600);
+        EXPECT_TRUE(waitUntil([] {
+            return session->run(QStringLiteral("dunstctl"),
+                                {QStringLiteral("count"), QStringLiteral("displayed")})
+                       .trimmed() == QLatin1String("1");
+        }, 10000)) << "dunst shows no notice";
         int status = -1;
         session->run(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")},
                      &status);

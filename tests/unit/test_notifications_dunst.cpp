@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -190,6 +193,32 @@ TEST_F(DunstSession, FixedIdentifierReplacesTheEarlierNotice)
     ASSERT_TRUE(second && fresh);
     EXPECT_EQ(second->id, first->id);
     EXPECT_NE(fresh->id, first->id);
+}
+
+// Texts are plain: a title or body with markup in it shows its characters, not bold text or
+// a link. dunst's history gives the markup it rendered.
+TEST_F(DunstSession, TextsArePlain)
+{
+    NotificationRequest request;
+    request.title = QStringLiteral("<b>Model</b> & Co");
+    request.body = QStringLiteral("<b>bold</b> & <a href=\"https://example.com\">link</a>");
+    center->post(request);
+    ASSERT_TRUE(waitForShown(request.title));
+    QProcess::execute("dunstctl", {"close-all"}); // into the history
+    QString rendered;
+    ASSERT_TRUE(waitUntil([&] {
+        QProcess history;
+        history.start("dunstctl", {"history"});
+        history.waitForFinished(5000);
+        const QJsonArray lists =
+            QJsonDocument::fromJson(history.readAllStandardOutput()).object().value("data").toArray();
+        for (const QJsonValue& entry : lists.first().toArray())
+            if (entry["summary"]["data"].toString() == request.title)
+                rendered = entry["message"]["data"].toString();
+        return !rendered.isEmpty();
+    }));
+    EXPECT_EQ(rendered, "<b>" + request.title.toHtmlEscaped() + "</b>\n" + request.body.toHtmlEscaped())
+        << rendered.toStdString();
 }
 
 // A server the bus starts on demand (as dunst and mako often are) counts: posting works.

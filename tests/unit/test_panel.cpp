@@ -233,7 +233,7 @@ TEST(PanelController, DroppedShowRetries) {
     struct Case {
         const char* name;
         int drops;
-        std::function<void(Rig&)> meanwhile; // 40 ms after the first show
+        std::function<void(Rig&)> meanwhile; // after the first show, before its retry
         int shows;
         bool shown;
     };
@@ -249,7 +249,6 @@ TEST(PanelController, DroppedShowRetries) {
         Rig r;
         r.surface.dropShows = c.drops;
         r.click();
-        pump(40);
         if (c.meanwhile)
             c.meanwhile(r);
         pump(1400);
@@ -416,6 +415,39 @@ TEST(PanelController, HoverIsEnabledByOverrideOrSettingAndQuietUnderSettingsAndM
     }
 }
 
+// The menu's pointer grab makes the icon report the pointer leaving and entering while it
+// stays put: while the menu is up that arms and starts nothing; once the menu is gone, hover
+// is armed only with the pointer off the icon.
+TEST(PanelController, MenuLeavesHoverArmedOnlyWithThePointerOffTheIcon) {
+    struct Case {
+        const char* name;
+        bool openedByClick;
+        QPointF pointerAfter;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"hover panel, pointer rests on the icon", false, {1012, 12}, false},
+        {"click panel, pointer rests on the icon", true, {1012, 12}, false},
+        {"click panel, pointer went down into the menu", true, {900, 80}, true},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        if (c.openedByClick)
+            r.click();
+        else
+            r.panel->hoverEntered();
+        ASSERT_TRUE(pumpUntil([&] { return r.surface.shown; }, 600)) << c.name;
+        r.panel->handleRightClick();
+        r.panel->setSuppressHover(true);
+        r.panel->hoverExited();
+        r.panel->hoverEntered();
+        EXPECT_FALSE(r.panel->hoverOpenPending()) << c.name;
+        r.pointer = c.pointerAfter;
+        r.panel->setSuppressHover(false);
+        EXPECT_EQ(r.panel->hoverArmed(), c.armed) << c.name;
+    }
+}
+
 TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePins) {
     Rig r;
     r.click();
@@ -440,7 +472,7 @@ TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePin
 namespace {
 
 struct FakeTray : TrayItem {
-    void apply(const TrayAppearance&) override {}
+    void apply(const TrayAppearance& appearance) override { m_shown.appearance = appearance; }
     bool isDocked() const override { return true; }
     QRect geometry() const override { return QRect(1001, 1, 22, 22); }
     void setHostMenu(QMenu*) override {}
@@ -467,10 +499,12 @@ TEST(AppPanelTest, TrayItemAndMenuDriveThePanel) {
     emit tray->released();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(panel.machine().visible);
+    EXPECT_TRUE(tray->shown().appearance.highlighted) << "the open panel's icon";
 
     // A right click closes the panel and shows the menu; hover is quiet while the menu is open.
     emit tray->contextMenuRequested();
     EXPECT_TRUE(panel.machine().closing);
+    EXPECT_FALSE(tray->shown().appearance.highlighted) << "the closing panel's icon";
     QWidget* menu = QApplication::activePopupWidget();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(panel.suppressHover());

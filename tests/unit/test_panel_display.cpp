@@ -13,6 +13,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace brelo;
 using test::DisplaySession;
 using test::waitUntil;
@@ -72,20 +75,65 @@ protected:
         return run;
     }
 
-    // The program's icon in the tray, once it has stopped moving (the slot widens when the
-    // title first shows).
+    // The program's icon once the tray has laid it out with the title beside the glyph (the
+    // program's default), wider than the glyph's 22 px.
     static QRect iconRect() {
-        QRect rect, last;
-        waitUntil([&] {
-            const auto found = session->trayChildren("brelo");
-            last = rect;
-            rect = found.isEmpty() ? QRect() : found.first().rect;
-            if (!rect.isEmpty() && rect == last)
+        std::optional<DisplaySession::Window> icon;
+        waitUntil([&] { return (icon = session->laidOutTrayIcon("brelo", 23)).has_value(); },
+                  10000);
+        return icon ? icon->rect : QRect();
+    }
+
+    // Starts a copy of the program with hover-to-open on, tracing its shell when asked; the
+    // icon's rectangle once the tray has laid it out, empty when it never is.
+    static QRect startWithHover(QProcess& brelo, QTemporaryDir& home, bool traced = false) {
+        // Off the icon, where an earlier test may have left the pointer: resting there, it
+        // would open the new copy's panel by hover.
+        xdo({"mousemove", "20", "300"});
+        QProcessEnvironment env = environmentWith(home, ", \"hoverOpen\": true");
+        if (traced)
+            env.insert("BRELO_DEBUG_POPOVER", "1");
+        brelo.setProcessEnvironment(env);
+        brelo.start(qEnvironmentVariable("BRELO_EXE"));
+        return brelo.waitForStarted(5000) ? iconRect() : QRect();
+    }
+
+    static QString xdo(const QStringList& args) { return session->run("xdotool", args); }
+
+    // The program's visible windows, each with its xwininfo text (geometry and hints).
+    static QList<std::pair<QString, QString>> programWindows() {
+        QList<std::pair<QString, QString>> out;
+        for (const QString& id :
+             xdo({"search", "--onlyvisible", "--class", "brelo"}).split('\n', Qt::SkipEmptyParts))
+            out.append({id.trimmed(), session->run("xwininfo", {"-id", id.trimmed(), "-stats", "-wm"})});
+        return out;
+    }
+    // The panel: the program's visible utility window, 300 px wide (as the About window is);
+    // empty when none shows.
+    static QString panelId() {
+        static const QRegularExpression panel(R"(Width: 300\n(.|\n)*Window type:\s+Utility)");
+        for (const auto& [id, info] : programWindows())
+            if (info.contains(panel))
+                return id;
+        return {};
+    }
+    static bool panelShown() { return !panelId().isEmpty(); }
+    // The context menu: a window the program places itself, taller than a tooltip.
+    static bool menuShown() {
+        static const QRegularExpression tall(R"(Height: (\d+))");
+        for (const auto& [id, info] : programWindows())
+            if (info.contains("Override Redirect State: yes") &&
+                tall.match(info).captured(1).toInt() >= 60)
                 return true;
-            QThread::msleep(300);
-            return false;
-        }, 10000);
-        return rect;
+        return false;
+    }
+    static bool focused(const QString& id) {
+        return !id.isEmpty() && xdo({"getwindowfocus"}).trimmed() == id;
+    }
+    // Whether cond holds all through ms: what must stay so, watched for as long as the
+    // program's timers (fade, focus hand-over, hover dwell) take to act.
+    static bool holdsFor(int ms, const std::function<bool()>& cond) {
+        return !waitUntil([&] { return !cond(); }, ms);
     }
 
     static inline DisplaySession* session = nullptr;
@@ -149,28 +197,11 @@ TEST_F(PanelDisplay, AnchorFramesHangFromTheIconsBottomEdge) {
 TEST_F(PanelDisplay, RealPointerInput) {
     QTemporaryDir home;
     QProcess brelo;
-    brelo.setProcessEnvironment(environmentWith(home, ", \"hoverOpen\": true"));
-    brelo.start(qEnvironmentVariable("BRELO_EXE"));
-    ASSERT_TRUE(brelo.waitForStarted(5000));
-    const QRect icon = iconRect();
+    const QRect icon = startWithHover(brelo, home);
     ASSERT_FALSE(icon.isEmpty());
     const QString iconX = QString::number(icon.center().x());
     const QString iconY = QString::number(icon.center().y());
-    const auto xdo = [](const QStringList& args) { return session->run("xdotool", args); };
-
-    // The panel: the program's visible window 300 px wide.
-    const auto panelId = [&]() -> QString {
-        const QStringList ids =
-            xdo({"search", "--onlyvisible", "--class", "brelo"}).split('\n', Qt::SkipEmptyParts);
-        for (const QString& id : ids)
-            if (xdo({"getwindowgeometry", id}).contains("Geometry: 300x"))
-                return id.trimmed();
-        return {};
-    };
-    const auto shown = [&] { return !panelId().isEmpty(); };
-    const auto focused = [&](const QString& id) {
-        return !id.isEmpty() && xdo({"getwindowfocus"}).trimmed() == id;
-    };
+    const auto shown = panelShown;
     const auto away = [&] { xdo({"mousemove", "20", "300"}); };
     QElapsedTimer clock;
 
@@ -233,6 +264,104 @@ TEST_F(PanelDisplay, RealPointerInput) {
     QThread::msleep(700);
     EXPECT_TRUE(shown()) << "a pinned panel followed the pointer away";
 
+    brelo.terminate();
+    EXPECT_TRUE(brelo.waitForFinished(5000));
+}
+
+// A right click on the icon while the panel shows: the panel closes, then the menu shows and
+// stays until Escape or a choice, and hover opens nothing while it is up or after it, with
+// the pointer still resting on the icon. From a panel opened by a click (it has the focus)
+// and from one opened by hover (it has not). Every action on the icon is traced.
+TEST_F(PanelDisplay, RightClickClosesThePanelAndTheMenuStays) {
+    QTemporaryDir home;
+    QProcess brelo;
+    const QRect icon = startWithHover(brelo, home, true);
+    ASSERT_FALSE(icon.isEmpty());
+    const QString iconX = QString::number(icon.center().x());
+    const QString iconY = QString::number(icon.center().y());
+    const auto menuUpNoPanel = [] { return menuShown() && !panelShown(); };
+
+    // Opened by a click.
+    xdo({"mousemove", iconX, iconY, "click", "1"});
+    ASSERT_TRUE(waitUntil([] { return focused(panelId()); }, 5000));
+    xdo({"click", "3"});
+    ASSERT_TRUE(waitUntil(menuUpNoPanel, 5000)) << "the panel did not close or no menu showed";
+    EXPECT_TRUE(holdsFor(1500, menuUpNoPanel)) << "the menu went, or hover opened the panel";
+    xdo({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([] { return !menuShown(); }, 3000));
+    EXPECT_TRUE(holdsFor(1000, [] { return !panelShown(); })) << "hover opened after the menu";
+
+    // Opened by hover; the menu's first item is chosen.
+    xdo({"mousemove", "20", "300"});
+    ASSERT_TRUE(waitUntil([] { return !panelShown(); }, 3000));
+    xdo({"mousemove", iconX, iconY});
+    ASSERT_TRUE(waitUntil(panelShown, 5000)) << "hover did not open the panel";
+    EXPECT_FALSE(focused(panelId()));
+    xdo({"click", "3"});
+    ASSERT_TRUE(waitUntil(menuUpNoPanel, 5000)) << "the panel did not close or no menu showed";
+    EXPECT_TRUE(holdsFor(1500, menuUpNoPanel)) << "the menu went, or hover opened the panel";
+    xdo({"key", "Down", "Return"});
+    EXPECT_TRUE(waitUntil([] {
+        return !xdo({"search", "--onlyvisible", "--name", "^About Brelo$"}).trimmed().isEmpty();
+    }, 5000)) << "choosing About Brelo did not open its window";
+    EXPECT_FALSE(menuShown());
+    EXPECT_TRUE(holdsFor(1000, [] { return !panelShown(); })) << "hover opened after the menu";
+
+    brelo.terminate();
+    ASSERT_TRUE(brelo.waitForFinished(5000));
+    const QString err = QString::fromUtf8(brelo.readAllStandardError());
+    for (const char* click : {"type=1 click=1", "type=2 click=1", "type=4 click=1"})
+        EXPECT_TRUE(err.contains(QRegularExpression(
+            QStringLiteral("\\[pop\\] statusItemClicked %1 stamp=\\d+\\.\\d{3} "
+                           "win=QSystemTrayIconSys pressed=\\d\n")
+                .arg(QLatin1String(click)))))
+            << click << "\n" << err.toStdString();
+}
+
+// Another program's window taking the keyboard focus (no press the monitor could see) closes
+// a panel that has the focus: opened by a click, or pinned by a click into it. A panel opened
+// by hover has no focus to lose and stays while the pointer rests on the icon.
+TEST_F(PanelDisplay, AnotherProgramTakingTheFocusClosesAFocusedPanel) {
+    QTemporaryDir home;
+    QProcess brelo;
+    const QRect icon = startWithHover(brelo, home);
+    ASSERT_FALSE(icon.isEmpty());
+    QProcess other;
+    other.setProcessEnvironment(session->environment());
+    other.start("xmessage", {"-geometry", "+20+400", "another program"});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    QString otherId;
+    ASSERT_TRUE(waitUntil([&] {
+        otherId = xdo({"search", "--onlyvisible", "--class", "xmessage"}).section('\n', 0, 0);
+        return !otherId.isEmpty();
+    }, 5000));
+    const QString iconX = QString::number(icon.center().x());
+    const QString iconY = QString::number(icon.center().y());
+    const auto focusOther = [&] { xdo({"windowfocus", "--sync", otherId}); };
+
+    xdo({"mousemove", iconX, iconY, "click", "1"});
+    ASSERT_TRUE(waitUntil([] { return focused(panelId()); }, 5000));
+    focusOther();
+    EXPECT_TRUE(waitUntil([] { return !panelShown(); }, 3000)) << "the click-opened panel stayed";
+
+    xdo({"mousemove", "20", "300"});
+    xdo({"mousemove", iconX, iconY});
+    ASSERT_TRUE(waitUntil(panelShown, 5000)) << "hover did not open the panel";
+    const QString panel = panelId();
+    focusOther();
+    EXPECT_TRUE(holdsFor(800, panelShown)) << "the hover-opened panel closed";
+
+    static const QRegularExpression position(R"(Position: (\d+),(\d+))");
+    const auto m = position.match(xdo({"getwindowgeometry", panel}));
+    ASSERT_TRUE(m.hasMatch());
+    xdo({"mousemove", QString::number(m.captured(1).toInt() + 150),
+         QString::number(m.captured(2).toInt() + 40), "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return focused(panel); }, 3000)) << "the click did not pin";
+    focusOther();
+    EXPECT_TRUE(waitUntil([] { return !panelShown(); }, 3000)) << "the pinned panel stayed";
+
+    other.kill();
+    other.waitForFinished(3000);
     brelo.terminate();
     EXPECT_TRUE(brelo.waitForFinished(5000));
 }

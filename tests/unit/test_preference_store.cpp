@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -35,6 +37,27 @@ QStringList filesLike(const QString& folder, const QString& part) {
     return QDir(folder).entryList({QStringLiteral("*") + part + QStringLiteral("*")},
                                   QDir::Files | QDir::Hidden | QDir::System);
 }
+
+// While it lives, no file of this process can grow past a few bytes: every write of the
+// preferences fails as it does on a full disk.
+class NoRoomToWrite {
+public:
+    NoRoomToWrite() {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end of the test
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit tight = m_old;
+        tight.rlim_cur = 4;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~NoRoomToWrite() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -152,6 +175,44 @@ TEST(PreferenceStore, FailedAndRefusedWritesAreReported) {
     PreferenceStore nowhere(QStringLiteral("x"), QStringLiteral("/proc/brelo-no-such-folder"));
     nowhere.setValue("k", 1);
     EXPECT_FALSE(nowhere.lastWriteSucceeded());
+}
+
+// Writes while the disk is full fail and are reported; the first write once there is room
+// again succeeds, is reported so, and takes the earlier changes with it, also when the file
+// did not exist yet.
+TEST(PreferenceStore, WritesAfterAFullDisk) {
+    for (const bool fileExisted : {true, false}) {
+        SCOPED_TRACE(fileExisted ? "file existed" : "no file yet");
+        QTemporaryDir dir;
+        PreferenceStore store(QStringLiteral("full"), dir.path());
+        if (fileExisted) {
+            store.setValue("kept", 1);
+            ASSERT_TRUE(store.lastWriteSucceeded());
+        }
+        const QByteArray before = readAll(store.filePath());
+        {
+            NoRoomToWrite full;
+            store.setValue("whileFull", QStringLiteral("made while the disk was full"));
+            EXPECT_FALSE(store.lastWriteSucceeded());
+            store.setValue("alsoWhileFull", 2);
+            EXPECT_FALSE(store.lastWriteSucceeded());
+        }
+        EXPECT_EQ(readAll(store.filePath()), before) << "the file is kept intact";
+        EXPECT_EQ(store.integer("alsoWhileFull"), 2) << "the process still sees its changes";
+
+        store.setValue("afterwards", 3);
+        EXPECT_TRUE(store.lastWriteSucceeded());
+        const QVariantMap onDisk = PreferenceStore::readDomain(QStringLiteral("full"), dir.path());
+        QVariantMap want{{"whileFull", QStringLiteral("made while the disk was full")},
+                         {"alsoWhileFull", 2},
+                         {"afterwards", 3}};
+        if (fileExisted)
+            want.insert("kept", 1);
+        EXPECT_EQ(onDisk, want);
+        EXPECT_EQ(PreferenceStore(QStringLiteral("full"), dir.path()).persistentDomain(), want);
+        store.setValue("later", 4);
+        EXPECT_TRUE(store.lastWriteSucceeded());
+    }
 }
 
 TEST(PreferenceStore, DomainNamesThatCannotNameAFile) {

@@ -2,17 +2,23 @@
 // palette and checked for what a person would see.
 #include "DriveList.h"
 #include "Fonts.h"
+#include "NotifyPane.h"
 #include "PanelView.h"
 #include "Render.h"
 #include "RenderScenarios.h"
 #include "SceneShell.h"
+#include "Settings.h"
+#include "SettingsScenarios.h"
 #include "TextLabel.h"
 #include "Theme.h"
 #include "ImageChecks.h"
 #include "ViewTestApp.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QSlider>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -184,7 +190,7 @@ TEST(Render, ContentOfNamedScenarios) {
     const QString broken = texts("broken");
     EXPECT_TRUE(broken.contains(QStringLiteral("Temperature unavailable")));
     EXPECT_TRUE(broken.contains(ReadFailure::noTemperature().message()));
-    EXPECT_TRUE(texts("empty").contains(QStringLiteral("No external drives found")));
+    EXPECT_TRUE(texts("empty").contains(QStringLiteral("No NVMe drives found")));
     EXPECT_TRUE(texts("hidden").contains(QStringLiteral("All drives are hidden")));
     // The built-in drive's detail shows wear like any other.
     EXPECT_TRUE(texts("internal-detail").contains(QStringLiteral("Life used")));
@@ -239,6 +245,41 @@ TEST(Render, NamesAndScales) {
     EXPECT_TRUE(renderToImage(&widget, -1).isNull());
     EXPECT_TRUE(renderToImage(&widget, 100000).isNull());
     EXPECT_FALSE(renderToImage(&widget, 3).isNull());
+}
+
+// In the dark palette an empty check box still stands out from the window, and the threshold
+// slider, disabled while high-temperature alerts are off, shows no accent colour.
+TEST(Render, DarkControlsShowWhereTheyAreAndWhenTheyAreOff) {
+    test::viewApp();
+    QApplication::setPalette(Theme::darkPalette());
+    RenderEnv env;
+    env.settings().setNotifyHigh(false);
+    const auto pane =
+        paneFrame(std::make_unique<NotifyPane>(env.settings(), NotificationAccess{}), 240);
+    layOutForRender(pane.get());
+    const QImage image = renderToImage(pane.get(), scale).convertToFormat(QImage::Format_ARGB32);
+    const QRgb window = Theme::darkPalette().color(QPalette::Window).rgb();
+
+    auto* box = pane->findChild<QCheckBox*>(QStringLiteral("highToggle"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->isChecked());
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QPoint centre = (box->mapTo(pane.get(), indicator.center())) * scale;
+    EXPECT_GT(test::colourDistance(image.pixel(centre), window), 50);
+
+    auto* slider = pane->findChild<QSlider*>(QStringLiteral("thresholdSlider"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_FALSE(slider->isEnabled());
+    const QRect sliderRect(slider->mapTo(pane.get(), QPoint(0, 0)) * scale, slider->size() * scale);
+    int blue = 0; // the accent, in any of the shades the style draws a groove with
+    for (int y = sliderRect.top(); y <= sliderRect.bottom(); ++y)
+        for (int x = sliderRect.left(); x <= sliderRect.right(); ++x)
+            blue += qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 80;
+    EXPECT_EQ(blue, 0);
+    QApplication::setPalette(Theme::lightPalette());
 }
 
 // The checks themselves tell a blank picture from a drawn one.

@@ -1,6 +1,8 @@
 // The program's picture modes run as a user runs them: BRELO_RENDER=<name> and --iconsheet,
 // without a display. Lines alone prove nothing (ok is printed even when a write fails), so
 // every file is checked too.
+#include "ImageChecks.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -147,6 +149,11 @@ TEST(RenderCli, IconSheetWithoutADisplay) {
     for (const char* variant : {"lid", "lidvent", "system"})
         for (const char* key : {"hot", "warm", "cool", "none", "zoom"})
             names << QStringLiteral("%1-%2.png").arg(QLatin1String(variant), QLatin1String(key));
+    for (const char* tray : {"light", "dark"})
+        for (const char* state : {"plain", "highlighted"})
+            for (const char* scale : {"1", "2"})
+                names << QStringLiteral("tray-%1-%2@%3x.png")
+                             .arg(QLatin1String(tray), QLatin1String(state), QLatin1String(scale));
     for (const QString& name : names)
         QFile::remove(folder + QLatin1Char('/') + name);
     const Outcome run = runBrelo({QStringLiteral("--iconsheet")}, {});
@@ -156,13 +163,46 @@ TEST(RenderCli, IconSheetWithoutADisplay) {
         const QImage image(folder + QLatin1Char('/') + name);
         ASSERT_FALSE(image.isNull()) << name.toStdString();
         EXPECT_TRUE(image.hasAlphaChannel());
-        EXPECT_EQ(image.height(), name.endsWith(QLatin1String("zoom.png")) ? 65 : 33)
-            << name.toStdString();
+        if (!name.startsWith(QLatin1String("tray-"))) {
+            EXPECT_EQ(image.height(), name.endsWith(QLatin1String("zoom.png")) ? 65 : 33)
+                << name.toStdString();
+        }
     }
     const int cool = QImage(folder + QStringLiteral("/lid-cool.png")).width();
     EXPECT_EQ(QImage(folder + QStringLiteral("/lid-zoom.png")).width(), 2 * cool);
     EXPECT_EQ(QImage(folder + QStringLiteral("/lid-hot.png")).width(), cool);
     EXPECT_LT(QImage(folder + QStringLiteral("/lid-none.png")).width(), cool);
+
+    // The item in its tray slot, plain and highlighted, light and dark, 1x and 2x: the
+    // highlight is a backing of the ink blended into the tray's colour around glyph and title.
+    struct Tray {
+        const char* name;
+        QColor tray, backing;
+    };
+    for (const Tray& t : {Tray{"light", QColor(0xEC, 0xEC, 0xEC), QColor(184, 184, 184)},
+                          Tray{"dark", QColor(0x2A, 0x2A, 0x2C), QColor(86, 86, 88)}}) {
+        for (const int scale : {1, 2}) {
+            const auto load = [&](const char* state) {
+                return QImage(folder + QStringLiteral("/tray-%1-%2@%3x.png")
+                                           .arg(QLatin1String(t.name), QLatin1String(state))
+                                           .arg(scale));
+            };
+            const QImage plain = load("plain"), highlighted = load("highlighted");
+            SCOPED_TRACE(std::string(t.name) + " @" + std::to_string(scale) + "x");
+            ASSERT_FALSE(plain.isNull());
+            ASSERT_EQ(highlighted.size(), plain.size());
+            EXPECT_EQ(plain.height(), 22 * scale);
+            EXPECT_GT(plain.width(), plain.height()) << "glyph and title";
+            const auto share = [](const QImage& image, const QColor& colour) {
+                return double(brelo::test::pixelsNear(image, image.rect(), colour)) /
+                       (image.width() * image.height());
+            };
+            EXPECT_GT(share(plain, t.tray), 0.6);
+            EXPECT_LT(share(plain, t.backing), 0.05);
+            EXPECT_LT(share(highlighted, t.tray), 0.45);
+            EXPECT_GT(share(highlighted, t.backing), 0.3);
+        }
+    }
 }
 
 // A link planted at a picture's name is replaced, never followed.

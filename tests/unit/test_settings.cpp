@@ -320,6 +320,9 @@ TEST(Settings, AliasRules) {
         {A, kLexar, std::nullopt},
         {drive(QStringLiteral(" Lexar "), 1, QStringLiteral("S")), QStringLiteral("lexar"), std::nullopt},
         {I, QStringLiteral("Macintosh HD"), QStringLiteral("Macintosh HD")}, // volume names count
+        // The model as it is shown (controls left out) is the model too.
+        {drive(QStringLiteral("Lexar\u202E NM790"), 1, QStringLiteral("S")),
+         QStringLiteral("Lexar NM790"), std::nullopt},
     };
     for (const Case& c : cases) {
         Prefs p;
@@ -351,6 +354,16 @@ TEST(Settings, DisplayName) {
     s->setAliases({{"internal", "Boot"}, {A.settingsKey(), ""}});
     EXPECT_EQ(s->displayName(I), "Boot");
     EXPECT_EQ(s->displayName(A), kLexar); // an empty alias is no alias
+
+    // Model, volume name and alias come from outside: shown without control characters.
+    Drive turned = drive(QStringLiteral("\u202Egnp.exe\u202C"), 1, QStringLiteral("T"));
+    EXPECT_EQ(s->displayName(turned), "gnp.exe");
+    Drive label = I;
+    label.volume = QStringLiteral("Boot\ndisk\u001b");
+    s->setAliases({});
+    EXPECT_EQ(s->displayName(label), "Boot disk");
+    s->setAliases({{C.settingsKey(), QStringLiteral("Work\u2067 disk")}});
+    EXPECT_EQ(s->displayName(C), "Work disk");
 }
 
 TEST(Settings, BuiltInSwitchAndDriveSwitches) {

@@ -348,6 +348,8 @@ TEST(AboutViewTest, TextsLinkAndEscape) {
     PlainTextButton* link = about.contactButton();
     EXPECT_EQ(link->label(), QString::fromUtf8(build::contactAddress));
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    // In the accent like every other link, not the palette's plain link blue.
+    EXPECT_EQ(link->resolvedColor(), PlainTextButton::accent(link->palette()));
     EXPECT_FALSE(about.hoveringMail());
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QCoreApplication::sendEvent(link, &enter);

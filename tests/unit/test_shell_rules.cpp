@@ -169,6 +169,16 @@ TEST(SingleInstanceTest, Winner) {
         {{{7, "/p"}, {7, "/q"}}, Candidate{7, "/p"}},
         {{{3, "/Applications/Sub/Brelo.app"}, {2, "/home/u/Applications/Brelo.app"}},
          Candidate{2, "/home/u/Applications/Brelo.app"}},
+        // After process ids wrapped: the copy that started first stays, whatever its id.
+        {{{30000, "/a/brelo", 500}, {300, "/a/brelo", 900}}, Candidate{30000, "/a/brelo", 500}},
+        {{{300, "/a/brelo", 900}, {30000, "/a/brelo", 500}}, Candidate{30000, "/a/brelo", 500}},
+        // Started in the same clock tick: the lower id.
+        {{{400, "/a/brelo", 500}, {300, "/b/brelo", 500}}, Candidate{300, "/b/brelo", 500}},
+        // The installed copy still wins over an older one; among installed ones, the oldest.
+        {{{10, "/a/brelo", 1}, {20, "/Applications/Brelo.app", 50}},
+         Candidate{20, "/Applications/Brelo.app", 50}},
+        {{{5, "/Applications/Brelo.app", 90}, {900, "/Applications/Brelo.app", 10}},
+         Candidate{900, "/Applications/Brelo.app", 10}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SingleInstance::winner(c.candidates, "/Applications"), c.want);

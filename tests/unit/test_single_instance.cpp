@@ -1,5 +1,6 @@
 // One copy per user: the guard's decisions with scripted parts, the lock file itself, and real
 // copies of the program started side by side.
+#include "BuildInfo.h"
 #include "Instances.h"
 #include "SingleInstance.h"
 
@@ -15,16 +16,26 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace brelo;
 using SingleInstance::Candidate;
+using Lock = SingleInstance::LockOutcome;
 
 namespace {
 
+constexpr Lock taken = Lock::taken;
+constexpr Lock busy = Lock::busy;
+constexpr Lock none = Lock::unavailable;
+
 // A guard whose lock, listing and signals follow a script.
 struct Script {
-    QList<bool> locks;             // answers of successive lock attempts (then false)
+    QList<Lock> locks;             // answers of successive lock attempts (then busy)
     QList<QList<Candidate>> lists; // answers of successive listings (then the last one)
     QStringList log;
 
@@ -34,7 +45,7 @@ struct Script {
         p.installedFolder = installed;
         p.acquireLock = [this] {
             log << "lock";
-            return locks.isEmpty() ? false : locks.takeFirst();
+            return locks.isEmpty() ? busy : locks.takeFirst();
         };
         p.releaseLock = [this] { log << "release"; };
         p.otherInstances = [this] {
@@ -57,26 +68,34 @@ TEST(InstanceGuard, Decisions) {
     struct Case {
         const char* name;
         Candidate self;
-        QList<bool> locks;
+        QList<Lock> locks;
         QList<QList<Candidate>> lists;
         bool stays;
         QStringList log;
     };
     const Case cases[] = {
-        {"free lock, nobody else", self, {true}, {}, true, {"lock", "list"}},
-        {"free lock, an installed copy runs", self, {true}, {{installed}}, false,
+        {"free lock, nobody else", self, {taken}, {}, true, {"lock", "list"}},
+        {"free lock, an installed copy runs", self, {taken}, {{installed}}, false,
          {"lock", "list", "trace 锁在本地，但 /opt/brelo 更该活，本进程退出", "release"}},
-        {"free lock, we are the installed copy", installed, {true}, {{older}}, true,
+        {"free lock, we are the installed copy", installed, {taken}, {{older}}, true,
          {"lock", "list", "trace 清理重复实例 pid=200 /home/u/other/brelo", "term 200"}},
-        {"busy lock, an older copy wins", self, {false}, {{older}}, false,
+        {"busy lock, an older copy wins", self, {busy}, {{older}}, false,
          {"lock", "list", "trace 已有实例在运行 pid=200 /home/u/other/brelo，本进程退出"}},
-        {"busy lock, we win and take over", installed, {false, true}, {{older}}, true,
+        {"busy lock, we win and take over", installed, {busy, taken}, {{older}}, true,
          {"lock", "list", "trace 清理重复实例 pid=200 /home/u/other/brelo", "term 200",
           "sleep 150000", "lock"}},
         // The holder is quitting and no longer listed: the lock is tried after each wait.
-        {"busy lock, holder gone at the third try", self, {false, false, false, true}, {}, true,
+        {"busy lock, holder gone at the third try", self, {busy, busy, busy, taken}, {}, true,
          {"lock", "list", "sleep 120000", "lock", "list", "sleep 120000", "lock", "list",
           "sleep 120000", "lock"}},
+        // No lock to be had is not another copy: the running copies alone decide.
+        {"no lock, nobody else", self, {none}, {}, true, {"lock", "list"}},
+        {"no lock, an older copy runs", self, {none}, {{older}}, false,
+         {"lock", "list", "trace 锁在本地，但 /home/u/other/brelo 更该活，本进程退出"}},
+        {"no lock, we are the installed copy", installed, {none}, {{older}}, true,
+         {"lock", "list", "trace 清理重复实例 pid=200 /home/u/other/brelo", "term 200"}},
+        {"busy, then no lock with nobody listed", self, {busy, none}, {}, true,
+         {"lock", "list", "sleep 120000", "lock", "list"}},
     };
     for (const Case& c : cases) {
         Script script{c.locks, c.lists, {}};
@@ -98,35 +117,127 @@ TEST(InstanceGuard, TraceOnlyWhenTheVariableIsExactlyOne) {
     EXPECT_FALSE(SingleInstance::debugLine("m", "1", false));
 }
 
-TEST(InstanceLock, CreatesClosesOnExecAndNeverTruncatesTheHolder) {
+using Outcome = instances::LockAttempt::Outcome;
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(InstanceLock, PrivateClosesOnExecAndNeverTruncatesTheHolder) {
     QTemporaryDir dir;
     const QString file = dir.filePath("instance.lock");
     const auto held = instances::acquireLock(file, "11 /a/brelo\n");
-    ASSERT_TRUE(held);
-    EXPECT_TRUE(::fcntl(*held, F_GETFD) & FD_CLOEXEC) << "a child must not inherit the lock";
+    ASSERT_EQ(held.outcome, Outcome::taken);
+    EXPECT_TRUE(::fcntl(held.fd, F_GETFD) & FD_CLOEXEC) << "a child must not inherit the lock";
+    EXPECT_EQ(modeOf(file), 0600u);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "11 /a/brelo\n");
 
     // A second attempt (another open file) finds the lock busy and leaves the record alone.
-    EXPECT_FALSE(instances::acquireLock(file, "22 /b/brelo\n"));
+    EXPECT_EQ(instances::acquireLock(file, "22 /b/brelo\n").outcome, Outcome::busy);
     f.seek(0);
     EXPECT_EQ(f.readAll(), "11 /a/brelo\n");
 
-    instances::releaseLock(*held);
+    instances::releaseLock(held.fd);
     const auto again = instances::acquireLock(file, "33 /c/brelo\n");
-    ASSERT_TRUE(again);
+    ASSERT_EQ(again.outcome, Outcome::taken);
     f.seek(0);
     EXPECT_EQ(f.readAll(), "33 /c/brelo\n");
-    instances::releaseLock(*again);
+    instances::releaseLock(again.fd);
 
-    EXPECT_FALSE(instances::acquireLock(dir.filePath("missing/instance.lock"), "x\n"));
+    const auto missing = instances::acquireLock(dir.filePath("missing/instance.lock"), "x\n");
+    EXPECT_EQ(missing.outcome, Outcome::unavailable);
+    EXPECT_TRUE(missing.error.startsWith(dir.filePath("missing/instance.lock"))) << missing.error.toStdString();
+}
+
+// What an earlier version or something else left at the lock's name never blocks a start.
+TEST(InstanceLock, LeftoversAtTheNameAreMadeUsable) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("instance.lock");
+
+    // A lock file others could read: narrowed to this user.
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("9 /old/brelo\n");
+    old.close();
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+    auto held = instances::acquireLock(file, "1 /a/brelo\n");
+    ASSERT_EQ(held.outcome, Outcome::taken);
+    EXPECT_EQ(modeOf(file), 0600u);
+    instances::releaseLock(held.fd);
+
+    // A FIFO (opening it for reading would wait for a writer) gives way to a plain file.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    held = instances::acquireLock(file, "2 /a/brelo\n");
+    ASSERT_EQ(held.outcome, Outcome::taken);
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    instances::releaseLock(held.fd);
+
+    // A link is never followed: the file it points to is left alone.
+    ASSERT_TRUE(QFile::remove(file));
+    const QString target = dir.filePath("target");
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("keep");
+    kept.close();
+    ASSERT_TRUE(QFile::link(target, file));
+    held = instances::acquireLock(file, "3 /a/brelo\n");
+    ASSERT_EQ(held.outcome, Outcome::taken);
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+    instances::releaseLock(held.fd);
+}
+
+TEST(InstanceLock, FolderIsKeptToItsUser) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    // An earlier version made the folder 0755.
+    ASSERT_TRUE(QDir().mkpath(data + "/Brelo"));
+    ::chmod(QFile::encodeName(data + "/Brelo").constData(), 0755);
+    QString problem;
+    EXPECT_EQ(instances::lockFolder(&problem), data + "/Brelo") << problem.toStdString();
+    EXPECT_EQ(modeOf(data + "/Brelo"), 0700u);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(InstanceLock, StartTimeOfAProcess) {
+    const auto own = instances::startTime(::getpid());
+    ASSERT_TRUE(own);
+    EXPECT_GT(*own, 0u);
+    // A process started later has a start time at least as late.
+    QProcess later;
+    later.start("sleep", {"5"});
+    ASSERT_TRUE(later.waitForStarted());
+    const auto theirs = instances::startTime(static_cast<pid_t>(later.processId()));
+    ASSERT_TRUE(theirs);
+    EXPECT_GE(*theirs, *own);
+    later.kill();
+    later.waitForFinished();
+    EXPECT_FALSE(instances::startTime(0));
 }
 
 // Real copies of the program, each in a private home.
 class Copies : public ::testing::Test {
 protected:
-    static QString exe() { return QFileInfo(qEnvironmentVariable("BRELO_EXE")).canonicalFilePath(); }
+    // The program, copied once into a folder every user can enter outside the account's home:
+    // some copies run as another user, or with the account's home covered by a private mount,
+    // and the build may sit in a folder only its owner can enter.
+    static QString exe() {
+        static QTemporaryDir folder(QStringLiteral("/tmp/brelo-copies-XXXXXX"));
+        static const QString path = [] {
+            const QString copy = folder.path() + QStringLiteral("/brelo");
+            ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+            QFile::copy(qEnvironmentVariable("BRELO_EXE"), copy);
+            ::chmod(QFile::encodeName(copy).constData(), 0755);
+            return copy;
+        }();
+        return path;
+    }
 
     static QProcessEnvironment homeEnvironment(const QString& home) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -153,6 +264,16 @@ protected:
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(homeEnvironment(home));
         p->start(exe(), args);
+        EXPECT_TRUE(p->waitForStarted(5000));
+        return p;
+    }
+
+    // A shell script run with the copies' environment; "$1" is the program.
+    static std::unique_ptr<QProcess> script(const QString& home, const QStringList& prefix,
+                                            const QString& body) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(homeEnvironment(home));
+        p->start(prefix.first(), prefix.mid(1) + QStringList{"sh", "-c", body, "sh", exe()});
         EXPECT_TRUE(p->waitForStarted(5000));
         return p;
     }
@@ -188,6 +309,75 @@ protected:
 
     QTemporaryDir homeA, homeB;
 };
+
+constexpr uid_t nobody = 65534;
+
+void becomeNobody() {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        ::_exit(120);
+}
+
+// Another user's process that opens a file and holds an exclusive lock on it until the object
+// goes away.
+class StrangerLock {
+public:
+    explicit StrangerLock(const QString& file) {
+        int ready[2], stop[2];
+        if (::pipe(ready) != 0 || ::pipe(stop) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(file);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            becomeNobody();
+            const int fd = ::open(name.constData(), O_RDONLY);
+            const char answer = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &answer, 1);
+            char c;
+            (void)!::read(stop[0], &c, 1); // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        m_stop = stop[1];
+        char answer = 'n';
+        m_holds = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~StrangerLock() {
+        if (m_pid <= 0)
+            return;
+        ::close(m_stop);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    bool holds() const { return m_holds; }
+
+private:
+    pid_t m_pid = -1;
+    int m_stop = -1;
+    bool m_holds = false;
+};
+
+// Whether another user may open the file for reading.
+bool strangerCanOpen(const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        becomeNobody();
+        ::_exit(::open(name.constData(), O_RDONLY) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void giveTo(const QString& path, uid_t uid) {
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, uid), 0) << path.toStdString();
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        for (const QString& name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            giveTo(path + "/" + name, uid);
+}
 
 TEST_F(Copies, SecondCopyRefusesAndTheFirstQuitsCleanly) {
     auto first = start(homeA.path());
@@ -277,6 +467,200 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     EXPECT_EQ(app->exitCode(), 0);
     EXPECT_EQ(elsewhere->state(), QProcess::Running);
     stop(*elsewhere);
+}
+
+// "--help" and "--version" answer at once, even beside a running copy and without a display:
+// the copy keeps running and keeps its lock, and no start-up trace is left behind.
+TEST_F(Copies, HelpAndVersionLeaveTheRunningCopyAlone) {
+    auto app = start(homeA.path());
+    const QString entry = folderOf(homeA.path()) + "/instances/" + QString::number(app->processId());
+    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*app); }));
+    ASSERT_TRUE(QFile::exists(entry));
+    const QStringList registeredBefore = QDir(folderOf(homeA.path()) + "/instances").entryList(QDir::Files);
+
+    const QString version = QStringLiteral("Brelo %1 (%2)\n").arg(build::version, build::buildNumber);
+    struct Case {
+        QStringList args;
+        QString home;
+        bool display;
+    };
+    const Case cases[] = {
+        {{"--version"}, homeA.path(), true},
+        {{"--help"}, homeA.path(), true},
+        {{"--uitest", "--help"}, homeA.path(), true},
+        {{"--version"}, homeB.path(), false},
+        {{"--help"}, homeB.path(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = homeEnvironment(c.home);
+        if (!c.display)
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(name);
+        p.setProcessEnvironment(env);
+        p.start(exe(), c.args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (c.args.contains("--help"))
+            EXPECT_TRUE(out.startsWith("Usage: brelo [OPTION]\n")) << out.toStdString();
+        else
+            EXPECT_EQ(out, version);
+        EXPECT_EQ(p.readAllStandardError(), "");
+    }
+
+    EXPECT_EQ(app->state(), QProcess::Running);
+    EXPECT_EQ(lockRecord(homeA.path()), recordOf(*app));
+    EXPECT_EQ(QDir(folderOf(homeA.path()) + "/instances").entryList(QDir::Files), registeredBefore);
+    EXPECT_FALSE(QFile::exists(folderOf(homeB.path()))) << "no start-up step ran";
+    stop(*app);
+}
+
+// Two users: another user who can enter the home folder opens the lock file and holds the lock.
+// Before, a lock file others could read was left by earlier versions; it is made private and
+// the stranger's lock does not count as a running copy.
+TEST_F(Copies, AnotherUserHoldingTheLockCannotKeepItFromStarting) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    // Folders another user can pass through, and the files an earlier version left.
+    ::chmod(QFile::encodeName(homeA.path()).constData(), 0755);
+    const QString folder = folderOf(homeA.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& f : {homeA.path() + "/.local", homeA.path() + "/.local/share", folder})
+        ::chmod(QFile::encodeName(f).constData(), 0755);
+    const QString lock = folder + "/instance.lock";
+    {
+        QFile old(lock);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("1 /old/brelo\n");
+    }
+    ::chmod(QFile::encodeName(lock).constData(), 0644);
+    StrangerLock stranger(lock);
+    ASSERT_TRUE(stranger.holds());
+
+    auto first = start(homeA.path());
+    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*first); }))
+        << first->readAllStandardOutput().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_EQ(modeOf(lock), 0600u);
+    EXPECT_FALSE(strangerCanOpen(lock));
+
+    // The lock it holds now still keeps a second copy out.
+    auto second = start(homeA.path());
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_TRUE(second->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    stop(*first);
+}
+
+// Process ids wrapped: the copy that runs has the higher id but started first. It stays; the
+// new copy leaves. Ids are chosen in a private process-id namespace.
+TEST_F(Copies, OlderCopyWithTheHigherIdStays) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to choose process ids";
+    const QString body = QStringLiteral(R"(
+        folder="$HOME/.local/share/Brelo"
+        echo 29999 > /proc/sys/kernel/ns_last_pid
+        "$1" &
+        first=$!
+        n=0
+        until [ -e "$folder/instances/$first" ]; do
+            n=$((n + 1)); [ $n -lt 400 ] || { echo "first did not register"; exit 3; }
+            sleep 0.05
+        done
+        echo 99 > /proc/sys/kernel/ns_last_pid
+        timeout 20 "$1"
+        echo "first=$first second=$?"
+        kill -0 $first && echo "first still runs"
+        kill $first; wait $first
+    )");
+    auto run = script(homeA.path(), {"unshare", "--pid", "--fork", "--mount-proc"}, body);
+    ASSERT_TRUE(run->waitForFinished(60000));
+    const QString out = QString::fromUtf8(run->readAllStandardOutput());
+    if (out.isEmpty() && run->exitCode() != 0)
+        GTEST_SKIP() << "no private process-id namespace here: "
+                     << run->readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("[brelo] 已有实例在运行，本进程退出（" + exe() + "）")) << out.toStdString();
+    EXPECT_TRUE(out.contains("first=30000 second=0\nfirst still runs\n")) << out.toStdString();
+}
+
+// Something that is no plain file in the register is never waited on.
+TEST_F(Copies, FifoInTheRegisterDoesNotBlock) {
+    const QString entries = folderOf(homeA.path()) + "/instances";
+    ASSERT_TRUE(QDir().mkpath(entries));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entries + "/1").constData(), 0600), 0);
+    auto first = start(homeA.path());
+    const QString entry = entries + "/" + QString::number(first->processId());
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(entry); }))
+        << "the first copy never got past the register";
+    auto second = start(homeA.path());
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_TRUE(second->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
+    stop(*first);
+    stop(*second);
+}
+
+// Without HOME the folders come from the account's home, as the preferences' do. The
+// account's home is a private empty folder for this run.
+TEST_F(Copies, StartsWithoutHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a private mount of the account's home";
+    const QString home = QFile::decodeName(::getpwuid(::geteuid())->pw_dir);
+    const QString body = QStringLiteral(
+        R"(mount -t tmpfs -o mode=0700 tmpfs "%1" && exec env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME "$1")")
+                             .arg(home);
+    auto run = script(homeA.path(), {"unshare", "--mount"}, body);
+    // The program runs in place of the script; the account's home is seen through its root.
+    const QString lock = QStringLiteral("/proc/%1/root%2/.local/share/Brelo/instance.lock")
+                             .arg(run->processId())
+                             .arg(home);
+    // Until the private mount is in place the path shows the real home, which may hold a lock
+    // of a copy run there: wait for this copy's record.
+    const QByteArray want = QByteArray::number(run->processId()) + ' ' + exe().toUtf8() + '\n';
+    QByteArray record;
+    ASSERT_TRUE(waitFor([&] {
+        run->waitForFinished(20);
+        QFile f(lock);
+        record = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return record == want || run->state() != QProcess::Running;
+    }));
+    const QByteArray said = run->readAllStandardOutput() + run->readAllStandardError();
+    if (run->state() != QProcess::Running && said.contains("tmpfs"))
+        GTEST_SKIP() << "no private mounts here: " << said.toStdString();
+    ASSERT_EQ(run->state(), QProcess::Running) << said.toStdString();
+    EXPECT_EQ(record, want);
+    stop(*run);
+}
+
+// A lock folder another user left (a run as root) is said on standard error; the copy starts.
+TEST_F(Copies, UnusableLockFolderIsSaidNotTakenForAnotherCopy) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a copy as another user";
+    ::chmod(QFile::encodeName(homeA.path()).constData(), 0755);
+    homeEnvironment(homeA.path());
+    const QString folder = folderOf(homeA.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    giveTo(homeA.path(), nobody);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, 0), 0);
+
+    QProcess copy;
+    copy.setProcessEnvironment(homeEnvironment(homeA.path()));
+    copy.setChildProcessModifier(becomeNobody);
+    copy.start(exe());
+    ASSERT_TRUE(copy.waitForStarted(5000));
+    QByteArray err;
+    ASSERT_TRUE(waitFor([&] {
+        copy.waitForReadyRead(20);
+        err += copy.readAllStandardError();
+        return err.contains("instance lock") || copy.state() != QProcess::Running;
+    })) << err.toStdString();
+    EXPECT_TRUE(err.contains("brelo: cannot use the instance lock (" + QFile::encodeName(folder))) << err.toStdString();
+    EXPECT_EQ(copy.state(), QProcess::Running) << copy.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(copy.readAllStandardOutput().contains("已有实例在运行"));
+    stop(copy);
 }
 
 } // namespace

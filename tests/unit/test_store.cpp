@@ -188,6 +188,17 @@ protected:
         return *store;
     }
 
+    // A live store at the shortest interval (3 s) with one drive, its first pass applied.
+    void startLiveWithOneDrive()
+    {
+        discovery->set({device("nvme1n1", "A1")});
+        reader->set("nvme1n1", reading(40));
+        settings->setInterval(3);
+        makeStore(true);
+        settle();
+        passes.clear();
+    }
+
     // Waits until every started pass has been applied and nothing more is queued.
     void settle()
     {
@@ -591,12 +602,7 @@ TEST_F(StoreTest, HotplugBurstGivesOneFullScan)
 
 TEST_F(StoreTest, TimerTickInsideAHotplugBurstLeavesTheScanToItsEnd)
 {
-    discovery->set({device("nvme1n1", "A1")});
-    reader->set("nvme1n1", reading(40));
-    settings->setInterval(3);
-    makeStore(true);
-    settle();
-    passes.clear();
+    startLiveWithOneDrive();
 
     // Changes every 100 ms from 2.4 s to 3.6 s after the start: the 3 s tick falls inside.
     QElapsedTimer sinceLast;
@@ -611,6 +617,43 @@ TEST_F(StoreTest, TimerTickInsideAHotplugBurstLeavesTheScanToItsEnd)
     settle();
     EXPECT_EQ(passes, QStringList({"full"}));
     EXPECT_GE(waited, 390);
+}
+
+// A steady stream of device changes (a flapping link, a tool that keeps opening a disk for
+// writing): every change restarts the quiet period, yet reading goes on at the interval.
+TEST_F(StoreTest, SteadyDeviceChangesDoNotStopReading)
+{
+    startLiveWithOneDrive();
+
+    QElapsedTimer clock;
+    QList<qint64> starts;
+    QObject::connect(store.get(), &AppStore::passStarted, [&] { starts << clock.elapsed(); });
+    QTimer storm;
+    storm.setInterval(100);
+    QObject::connect(&storm, &QTimer::timeout, store.get(), [&] { store->deviceChanged(); });
+    clock.start();
+    storm.start();
+    constexpr qint64 stormMs = 20'000;
+    waitUntil([&] { return clock.elapsed() >= stormMs; }, stormMs + 5'000);
+
+    // The panel opening during the storm reads at once.
+    store->panelVisible = true;
+    const qsizetype before = starts.size();
+    store->refresh(false);
+    EXPECT_EQ(starts.size(), before + 1) << "the panel's refresh waited for the storm to end";
+    storm.stop();
+    store->panelVisible = false;
+    settle();
+
+    // A pass is late by at most one interval: never more than two intervals without one.
+    const qint64 periodMs = 3'000;
+    ASSERT_GE(before, stormMs / (2 * periodMs)) << "passes during the storm: " << before;
+    qint64 last = 0;
+    for (qsizetype i = 0; i < before; ++i) {
+        EXPECT_LE(starts[i] - last, 2 * periodMs + 1'000) << "pass " << i << " at " << starts[i];
+        last = starts[i];
+    }
+    EXPECT_LE(stormMs - last, 2 * periodMs + 1'000);
 }
 
 TEST_F(StoreTest, ResultVanishesWhenTheStoreIsGone)

@@ -2,6 +2,7 @@
 #include "TrayAppearance.h"
 #include "TestDrives.h"
 
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace brelo;
@@ -83,6 +84,48 @@ TEST(TrayAppearance, Table) {
             EXPECT_EQ(a.titlePeak, c.drive ? c.drive->peak() : std::nullopt) << c.name;
         }
     }
+}
+
+// The tooltip is plain text on one line, with the name bounded; the XEmbed tray's tooltip window
+// gets markup that shows it as it is.
+TEST(TrayAppearance, TooltipIsPlainBoundedText) {
+    struct Case {
+        QString name;
+        QString want;
+    };
+    const Case cases[] = {
+        {"<b>X</b><a href=\"https://example.com\">y</a> & z",
+         "<b>X</b><a href=\"https://example.com\">y</a> & z · 45°C"},
+        {QString(3000, QLatin1Char('M')), QString(63, QLatin1Char('M')) + "… · 45°C"},
+        {"\u202Egnp.exe\u202C\nsecond line", "gnp.exe second line · 45°C"},
+        {"&lt;b&gt;", "&lt;b&gt; · 45°C"},
+    };
+    for (const Case& c : cases) {
+        TrayInputs in;
+        in.drive = driveAt(45);
+        in.driveName = c.name;
+        const TrayAppearance a = trayAppearance(in);
+        EXPECT_EQ(a.tooltip, c.want);
+        const QString handed = embeddedTrayToolTip(a.tooltip);
+        EXPECT_TRUE(Qt::mightBeRichText(handed)) << handed.toStdString();
+        QTextDocument shown;
+        shown.setHtml(handed);
+        EXPECT_EQ(shown.toPlainText(), c.want) << handed.toStdString();
+    }
+}
+
+// The open panel's highlight is part of what the item shows: an item that skips an
+// appearance equal to the shown one still repaints for it.
+TEST(TrayAppearance, HighlightIsPartOfTheAppearance) {
+    TrayInputs in;
+    in.drive = driveAt(43);
+    const TrayAppearance plain = trayAppearance(in);
+    in.highlighted = true;
+    const TrayAppearance highlighted = trayAppearance(in);
+    EXPECT_FALSE(plain.highlighted);
+    EXPECT_TRUE(highlighted.highlighted);
+    EXPECT_NE(plain, highlighted);
+    EXPECT_EQ(highlighted.title, plain.title);
 }
 
 } // namespace

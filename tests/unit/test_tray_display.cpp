@@ -1,7 +1,10 @@
 // The tray item in a real XEmbed tray (trayer under Xvfb, on a private bus with no
 // StatusNotifierItem watcher): the missing-tray notice, docking when the tray appears, the
-// slot's width with and without the title, the picture's colour, and the context menu.
+// slot's width with and without the title, the picture's colour and highlight, and the
+// context menu.
 #include "AppDelegate.h"
+#include "AppPanel.h"
+#include "PanelWindow.h"
 #include "AppStore.h"
 #include "DisplaySession.h"
 #include "PreferenceStore.h"
@@ -16,6 +19,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <cmath>
 
 using namespace brelo;
 using test::driveAt;
@@ -58,12 +63,20 @@ protected:
         return *application;
     }
 
-    // The icon's window in the tray, by its class.
-    static std::optional<DisplaySession::Window> iconWindow(const QString& wmClass) {
-        const auto found = session->trayChildren(wmClass);
-        if (found.isEmpty())
-            return std::nullopt;
-        return found.first();
+    // The icon once the tray has laid it out (an empty window when it never is).
+    static DisplaySession::Window laidOutIcon(const QString& wmClass, int minWidth = 1) {
+        std::optional<DisplaySession::Window> icon;
+        waitUntil([&] { return (icon = session->laidOutTrayIcon(wmClass, minWidth)).has_value(); },
+                  8000);
+        return icon.value_or(DisplaySession::Window());
+    }
+
+    // A click of a button in the middle of the icon, placed from where its window is now.
+    static void clickIcon(const DisplaySession::Window& icon, int button) {
+        session->run("xdotool", {"mousemove", "--window", QString::number(icon.id),
+                                 QString::number(icon.rect.width() / 2),
+                                 QString::number(icon.rect.height() / 2), "click",
+                                 QString::number(button)});
     }
 
     static inline DisplaySession* session = nullptr;
@@ -100,12 +113,11 @@ TEST_F(TrayDisplay, ProgramDocksWhenATrayAppearsAndQuitsFromItsMenu) {
     EXPECT_EQ(brelo.state(), QProcess::Running);
 
     ASSERT_TRUE(session->startTray());
-    std::optional<DisplaySession::Window> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = iconWindow("brelo")).has_value(); }, 8000));
-
-    const QPoint centre = icon->rect.center();
-    session->run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()),
-                             "click", "3"});
+    // Once the tray has made room for the glyph and its title (the slot is wider than the
+    // glyph's 22 px): a click at a place read earlier may miss the icon.
+    const DisplaySession::Window icon = laidOutIcon("brelo", 23);
+    ASSERT_NE(icon.id, 0u);
+    clickIcon(icon, 3);
     // The menu (a visible window of the program, taller than the icon) holds the keyboard:
     // Up reaches its last item, "Quit Brelo".
     const bool menuShown = waitUntil([&] {
@@ -138,6 +150,52 @@ double shareNear(const QImage& image, const QColor& c) {
     return double(hits) / (image.width() * image.height());
 }
 
+// The tray's slot and its picture as a person sees them, once the tray has laid the icon out:
+// each picture is grabbed from the screen until cond holds (the tray repaints on its own
+// time), then saved, 8 × larger, under tests/pictures for a look.
+struct SlotView {
+    QString wmClass;
+    QRect rect;
+    QImage image;
+
+    bool waitFor(const std::function<bool(const SlotView&)>& cond, const QString& name,
+                 DisplaySession& session) {
+        const bool met = waitUntil([&] {
+            const auto icon = session.laidOutTrayIcon(wmClass);
+            rect = icon ? icon->rect : QRect();
+            if (rect.isEmpty())
+                return false;
+            image = QGuiApplication::primaryScreen()
+                        ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                        .toImage();
+            return cond(*this);
+        }, 8000);
+        const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
+        QDir().mkpath(pictures);
+        image.scaled(image.size() * 8).save(pictures + "/tray-" + name + ".png");
+        return met;
+    }
+};
+
+// The delegate with a real tray item in this process, on preferences of its own.
+struct TrayShell {
+    QTemporaryDir folder;
+    PreferenceStore prefs{"com.korvale.brelo", folder.path()};
+    Settings settings{prefs};
+    AppStore store{settings, false};
+    AppDelegate delegate{store, prefs, std::make_unique<SystemTrayItem>(), {}};
+};
+
+// Once the tray item holds a picture with this title.
+bool titleShown(const AppDelegate& delegate, const QString& title) {
+    return waitUntil([&] { return delegate.trayItem().shown().appearance.title == title; }, 5000);
+}
+
+// The width of the picture the tray item holds, the slot's width once the tray follows it.
+int itemWidth(const AppDelegate& delegate) {
+    return int(std::ceil(delegate.trayItem().shown().image.deviceIndependentSize().width()));
+}
+
 // The delegate with its tray item in this process: width, colour and menu as the tray shows
 // them.
 TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
@@ -145,69 +203,53 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
         ASSERT_TRUE(session->startTray());
     }
     QApplication& qtApp = app();
-    QTemporaryDir folder;
-    PreferenceStore prefs("com.korvale.brelo", folder.path());
-    Settings settings(prefs);
+    TrayShell shell;
+    Settings& settings = shell.settings;
+    AppStore& store = shell.store;
+    AppDelegate& delegate = shell.delegate;
     settings.setUnit(TempUnit::celsius);
-    AppStore store(settings, false);
-    AppDelegate delegate(store, prefs, std::make_unique<SystemTrayItem>(), {});
     delegate.launch();
-    const QString wmClass = qtApp.applicationName();
-
-    auto settle = [] { waitUntil([] { return false; }, 700); };
-    std::optional<DisplaySession::Window> icon;
-    auto slot = [&] {
-        waitUntil([&] { return (icon = iconWindow(wmClass)).has_value(); }, 5000);
-        return icon ? icon->rect : QRect();
-    };
-    const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
-    QDir().mkpath(pictures);
-    auto grab = [&](const QString& name) {
-        const QRect r = slot();
-        const QImage image = QGuiApplication::primaryScreen()
-                                 ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
-                                 .toImage();
-        image.scaled(image.size() * 8).save(pictures + "/tray-" + name + ".png");
-        return image;
-    };
+    SlotView slot{qtApp.applicationName(), {}, {}};
+    const QColor amber = QColor::fromRgbF(0.706f, 0.412f, 0.055f);
 
     store.replaceDrives({driveAt(43)});
-    settle();
-    const QRect withTitle = slot();
-    ASSERT_FALSE(withTitle.isEmpty());
-    EXPECT_GT(withTitle.width(), 30) << "glyph and title";
-    const QImage normal = grab("43-light");
+    ASSERT_TRUE(titleShown(delegate, " 43°"));
+    EXPECT_TRUE(slot.waitFor([&](const SlotView& v) { return v.rect.width() == itemWidth(delegate); },
+                             "43-light", *session));
+    EXPECT_GT(slot.rect.width(), 30) << "glyph and title";
+    const QRect withTitle = slot.rect;
+    const QImage normal = slot.image;
+    EXPECT_LT(shareNear(normal, amber), 0.005);
 
     store.replaceDrives({driveAt(71)});
-    settle();
-    const QImage amber = grab("71-light");
-    EXPECT_NE(normal, amber);
-    EXPECT_GT(shareNear(amber, QColor::fromRgbF(0.706f, 0.412f, 0.055f)), 0.02)
+    EXPECT_TRUE(slot.waitFor([&](const SlotView& v) { return shareNear(v.image, amber) > 0.02; },
+                             "71-light", *session))
         << "the amber title";
-    EXPECT_LT(shareNear(normal, QColor::fromRgbF(0.706f, 0.412f, 0.055f)), 0.005);
 
     settings.setMenubarStyle(MenubarStyle::iconOnly);
-    settle();
-    EXPECT_EQ(slot().width(), 22) << "icon only";
-    grab("icon-only-light");
+    EXPECT_TRUE(slot.waitFor([](const SlotView& v) { return v.rect.width() == 22; },
+                             "icon-only-light", *session))
+        << "icon only";
     settings.setMenubarStyle(MenubarStyle::iconAndTemp);
-    settle();
-    EXPECT_EQ(slot().width(), withTitle.width());
+    EXPECT_TRUE(slot.waitFor([&](const SlotView& v) { return v.rect.width() == withTitle.width(); },
+                             "71-light-again", *session));
 
     // A dark desktop: light glyph and the dark form of amber.
     QPalette dark(QColor(0x2A, 0x2A, 0x2C));
     dark.setColor(QPalette::WindowText, QColor(0xF2, 0xF2, 0xF2));
     QApplication::setPalette(dark);
-    settle();
-    const QImage darkAmber = grab("71-dark");
-    EXPECT_GT(shareNear(darkAmber, QColor::fromRgbF(0.96f, 0.70f, 0.28f)), 0.008);
-    EXPECT_GT(shareNear(darkAmber, QColor(0xF2, 0xF2, 0xF2)), 0.05) << "the light glyph";
+    EXPECT_TRUE(slot.waitFor(
+        [](const SlotView& v) {
+            return shareNear(v.image, QColor::fromRgbF(0.96f, 0.70f, 0.28f)) > 0.008 &&
+                   shareNear(v.image, QColor(0xF2, 0xF2, 0xF2)) > 0.05;
+        },
+        "71-dark", *session))
+        << "the light glyph and the dark amber";
     QApplication::setPalette(QPalette());
 
     // A right click on the icon shows the context menu.
-    const QPoint centre = slot().center();
-    session->run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()),
-                             "click", "3"});
+    const DisplaySession::Window icon = laidOutIcon(slot.wmClass);
+    clickIcon(icon, 3);
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -217,7 +259,7 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
     for (const QAction* a : menu->actions())
         titles << (a->isSeparator() ? QString() : a->text());
     EXPECT_EQ(titles, delegate.menuItemTitles());
-    EXPECT_TRUE(menu->geometry().top() >= slot().bottom()) << "under the icon";
+    EXPECT_TRUE(menu->geometry().top() >= icon.rect.bottom()) << "under the icon";
     menu->close();
 }
 
@@ -257,6 +299,86 @@ TEST_F(TrayDisplay, UnchangedAppearanceKeepsOneIconAndTheHeapFlat) {
     tray.apply(trayAppearance(in));
     EXPECT_NE(tray.shown().image.cacheKey(), picture);
     EXPECT_EQ(tray.shown().appearance.title, " 44°");
+}
+
+// Share of the slot in the tray's own colour (its corner, outside the picture).
+double trayShare(const QImage& slot) {
+    return shareNear(slot, slot.pixelColor(0, 0));
+}
+
+// Clicked open with real input, the panel's icon shows its backing; closed, it is plain again.
+TEST_F(TrayDisplay, IconIsHighlightedWhileThePanelIsOpen) {
+    if (!session->trayWindow()) {
+        ASSERT_TRUE(session->startTray());
+    }
+    QApplication& qtApp = app();
+    TrayShell shell;
+    AppDelegate& delegate = shell.delegate;
+    shell.store.replaceDrives({driveAt(43)});
+    AppPanel panel(delegate);
+    delegate.launch();
+    SlotView slot{qtApp.applicationName(), {}, {}};
+
+    // Plain: the tray's colour all around glyph and title.
+    ASSERT_TRUE(titleShown(delegate, " 43°"));
+    ASSERT_TRUE(slot.waitFor([&](const SlotView& v) { return v.rect.width() == itemWidth(delegate); },
+                             "plain", *session));
+    EXPECT_GT(trayShare(slot.image), 0.6);
+
+    clickIcon(laidOutIcon(slot.wmClass), 1);
+    ASSERT_TRUE(waitUntil([&] { return panel.window().isVisible(); }, 5000));
+    EXPECT_TRUE(slot.waitFor([](const SlotView& v) { return trayShare(v.image) < 0.45; },
+                             "highlighted", *session))
+        << "no backing behind the icon while the panel is open";
+
+    clickIcon(laidOutIcon(slot.wmClass), 1);
+    ASSERT_TRUE(waitUntil([&] { return !panel.window().isVisible(); }, 5000));
+    EXPECT_TRUE(slot.waitFor([](const SlotView& v) { return trayShare(v.image) > 0.6; },
+                             "plain-again", *session))
+        << "the backing stayed after the panel closed";
+}
+
+// The tooltip the tray shows is the drive's name as it is, markup and all, on one line.
+TEST_F(TrayDisplay, TooltipShowsTheNameAsItIs) {
+    if (!session->trayWindow()) {
+        ASSERT_TRUE(session->startTray());
+    }
+    QApplication& qtApp = app();
+    TrayShell shell;
+    shell.settings.setUnit(TempUnit::celsius);
+    shell.delegate.launch();
+    Drive drive = driveAt(43);
+    drive.model = QStringLiteral("<b>X</b><a href=\"https://example.com\">y</a>\u202Egnp.exe");
+    shell.store.replaceDrives({drive});
+
+    // This item's own window: a window the tray still holds from an earlier item may sit at
+    // another place.
+    ASSERT_FALSE(laidOutIcon(qtApp.applicationName()).rect.isEmpty());
+    QWidget* item = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("QSystemTrayIconSys") && w->isVisible())
+            item = w;
+    ASSERT_NE(item, nullptr);
+    const QString id = QString::number(item->winId());
+    // From off the icon, as a person's pointer comes to it (an earlier test may have left it on).
+    session->run("xdotool", {"mousemove", "5", "500"});
+    QLabel* tip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        // The tooltip comes after the pointer rests over the icon.
+        if (!tip)
+            session->run("xdotool", {"mousemove", "--window", id, "8", "8"});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = qobject_cast<QLabel*>(w);
+        return tip != nullptr;
+    }, 10000));
+    // What the label shows, as its own selection reads it.
+    const QString want =
+        QStringLiteral("<b>X</b><a href=\"https://example.com\">y</a>gnp.exe · 43°C");
+    tip->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tip->setSelection(0, int(want.size()));
+    EXPECT_EQ(tip->selectedText(), want) << tip->selectedText().toStdString();
+    session->run("xdotool", {"mousemove", "5", "500"});
 }
 
 } // namespace

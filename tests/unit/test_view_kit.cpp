@@ -2,18 +2,28 @@
 // tray glyph painter.
 #include "Fonts.h"
 #include "Symbols.h"
+#include "TextLabel.h"
 #include "Theme.h"
 #include "TrayGlyph.h"
 #include "ViewTexts.h"
 #include "ViewTestApp.h"
+#include "Widgets.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 using namespace brelo;
+
+// Readable test output.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 QPalette windowPalette(QColor window) {
@@ -208,4 +218,93 @@ TEST(ViewKit, GlyphVariantNames) {
     EXPECT_EQ(MenubarGlyph::variantFromText(QStringLiteral("system")), Variant::system);
     EXPECT_EQ(MenubarGlyph::variantFromText(QStringLiteral("LIDVENT")), Variant::lid);
     EXPECT_EQ(MenubarGlyph::variantFromText(QString()), Variant::lid);
+}
+
+// A divider covers exactly one row of device pixels, at its edge, at any scale.
+TEST(ViewKit, DividerIsOneDevicePixelAtEveryScale) {
+    test::viewApp();
+    class Row : public QWidget {
+    protected:
+        void paintEvent(QPaintEvent*) override { paintDividers(*this); }
+    };
+    for (const Qt::Edge edge : {Qt::BottomEdge, Qt::TopEdge}) {
+        Row row;
+        row.resize(40, 20);
+        setDividers(&row, edge);
+        for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+            QImage image(int(std::ceil(40 * scale)), int(std::ceil(20 * scale)),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            row.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            QList<int> inked;
+            for (int y = 0; y < image.height(); ++y)
+                if (qAlpha(image.pixel(image.width() / 2, y)) > 0)
+                    inked << y;
+            const int want = edge == Qt::BottomEdge ? image.height() - 1 : 0;
+            EXPECT_EQ(inked, QList<int>({want})) << scale;
+        }
+    }
+}
+
+// Medium asks for a face the family has: the nearest heavier one when there is no medium
+// (DejaVu Sans has book and bold), never a fallback to regular.
+TEST(ViewKit, WeightsAboveRegularUseAFaceTheFamilyHas) {
+    test::viewApp();
+    const QFont medium = Theme::font(13, Theme::medium);
+    ASSERT_EQ(QFontInfo(medium).family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(medium.weight(), QFont::Bold);
+    EXPECT_EQ(QFontInfo(medium).weight(), QFont::Bold);
+    EXPECT_EQ(Theme::font(13, Theme::semibold).weight(), QFont::Bold);
+    EXPECT_EQ(Theme::font(13).weight(), QFont::Normal);
+    EXPECT_EQ(Theme::font(22, Theme::light).weight(), QFont::Light);
+}
+
+TEST(ViewKit, WrappedTextKeepsItsExtraLineSpacing) {
+    test::viewApp();
+    TextLabel label(QStringLiteral("one two three four five six seven eight nine ten eleven"),
+                    Theme::font(11.5));
+    label.setWrapping(true);
+    const int width = 90;
+    const int plain = label.heightForWidth(width);
+    label.resize(width, plain);
+    const int lines = int(label.shownLines().size());
+    ASSERT_GE(lines, 3);
+    label.setLineSpacing(2.5);
+    EXPECT_NEAR(label.heightForWidth(width) - plain, (lines - 1) * 2.5, 1.0);
+}
+
+// A value that does not fit even shrunk goes on to a second line, whole, broken between the
+// parts of its list; a word too long for any line is cut with an ellipsis at the line's end.
+TEST(ViewKit, LongTextsWrapOrEndInAnEllipsisInsteadOfBeingCut) {
+    test::viewApp();
+    TextLabel value(QStringLiteral("Critical warning · 3 media errors · Spare 87%"),
+                    Theme::font(11.5, Theme::medium));
+    value.setMinimumScale(0.85);
+    value.setWrapWhenCut(true);
+    value.resize(600, value.heightForWidth(600));
+    EXPECT_EQ(value.shownLines(), QStringList({value.text()}));
+    const int oneLine = value.height();
+
+    QFont shrunk = value.font();
+    shrunk.setPointSizeF(shrunk.pointSizeF() * 0.85);
+    // Room for two parts and the dot after them, not for the third.
+    const QString twoParts = QStringLiteral("Critical warning · 3 media errors ·");
+    const int narrow = int(std::ceil(QFontMetricsF(shrunk).horizontalAdvance(twoParts))) + 2;
+    value.resize(narrow, value.heightForWidth(narrow));
+    EXPECT_EQ(value.shownLines(),
+              QStringList({QStringLiteral("Critical warning · 3 media errors · "),
+                           QStringLiteral("Spare 87%")}));
+    EXPECT_EQ(value.shownText(), value.text());
+    EXPECT_GT(value.height(), oneLine);
+
+    TextLabel recognized(QStringLiteral("Disk recognized: ") + QString(60, QLatin1Char('W')),
+                         Theme::font(11));
+    recognized.setWrapping(true);
+    recognized.resize(200, recognized.heightForWidth(200));
+    const QStringList lines = recognized.shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Disk recognized: "));
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetricsF(recognized.font()).horizontalAdvance(lines[1]), 200);
 }

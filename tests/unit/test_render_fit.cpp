@@ -1,0 +1,247 @@
+// Every offscreen scenario of the renderer, in every shipped language, at scale 1 and 2, with
+// the widget tree walked for what a person would lose: a wrapped text shorter than the height
+// its width needs, a text elided where no view allows a cut, a text running past an edge, or a
+// divider that covers no whole device pixel.
+#include "AppWindows.h"
+#include "AppStore.h"
+#include "FAQPane.h"
+#include "Fixtures.h"
+#include "Localization.h"
+#include "PlainTextButton.h"
+#include "Render.h"
+#include "RenderScenarios.h"
+#include "SceneShell.h"
+#include "SettingsScenarios.h"
+#include "SettingsView.h"
+#include "TextLabel.h"
+#include "ImageChecks.h"
+#include "ViewTestApp.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+using namespace brelo::diagnostics;
+
+namespace {
+
+// Texts the views may cut with an ellipsis: drive names and secondary lines (at the tail in
+// the panel, in the middle in the Disks pane).
+const QSet<QString> mayElide{QStringLiteral("rowName"), QStringLiteral("rowSubtitle"),
+                             QStringLiteral("detailName"), QStringLiteral("driveName"),
+                             QStringLiteral("driveSubtitle")};
+
+struct Shot {
+    std::unique_ptr<RenderEnv> env;
+    std::unique_ptr<QWidget> view;
+    QImage image;
+    QWidget* content = nullptr; // the widget whose tree is painted into the picture
+    QPoint offset;              // where its origin lands (device-independent pixels)
+};
+
+Shot shoot(const RenderScenario& scenario, int scale) {
+    Shot shot;
+    shot.env = std::make_unique<RenderEnv>();
+    shot.view = scenario.view(*shot.env);
+    layOutForRender(shot.view.get());
+    shot.image = renderToImage(shot.view.get(), scale).convertToFormat(QImage::Format_ARGB32);
+    shot.content = shot.view.get();
+    if (auto* scene = qobject_cast<SceneShell*>(shot.view.get())) {
+        shot.content = scene->content();
+        shot.offset = scene->cardRect().topLeft();
+    }
+    return shot;
+}
+
+QRect rectIn(const QWidget* widget, const QWidget* root) {
+    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size());
+}
+
+// The part of the widget its ancestors leave visible, and whether a scroll view is among them.
+QRect visiblePart(const QWidget* widget, const QWidget* root, bool* scrolled) {
+    QRect visible = rectIn(widget, root);
+    *scrolled = false;
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        visible &= rectIn(w, root);
+        if (qobject_cast<const QAbstractScrollArea*>(w))
+            *scrolled = true;
+        if (w == root)
+            break;
+    }
+    return visible;
+}
+
+// The text shows whole: not cut by an edge (a scroll view may hide rows below or above).
+void expectWhole(const QWidget* widget, const QWidget* root, const QString& what) {
+    bool scrolled = false;
+    const QRect full = rectIn(widget, root);
+    const QRect visible = visiblePart(widget, root, &scrolled);
+    if (visible.isEmpty() && scrolled)
+        return;
+    EXPECT_EQ(visible.left(), full.left()) << what.toStdString();
+    EXPECT_EQ(visible.right(), full.right()) << what.toStdString();
+    if (!scrolled) {
+        EXPECT_EQ(visible.top(), full.top()) << what.toStdString();
+        EXPECT_EQ(visible.bottom(), full.bottom()) << what.toStdString();
+    }
+}
+
+void checkTexts(const Shot& shot) {
+    for (QWidget* w : shot.content->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(shot.content))
+            continue;
+        if (auto* label = qobject_cast<TextLabel*>(w)) {
+            if (label->text().isEmpty())
+                continue;
+            const QString what = label->objectName() + QStringLiteral(": ") + label->text();
+            expectWhole(label, shot.content, what);
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << what.toStdString();
+            if (label->hasHeightForWidth()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << what.toStdString();
+            }
+            if (label->shownText() != label->text()) {
+                EXPECT_TRUE(mayElide.contains(label->objectName()))
+                    << what.toStdString() << " shows as: " << label->shownText().toStdString();
+            }
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<PlainTextButton*>(w)) {
+            const QString what = w->objectName() + QStringLiteral(": ") + w->accessibleName();
+            expectWhole(w, shot.content, what);
+            EXPECT_GE(w->width(), w->sizeHint().width()) << what.toStdString();
+        }
+    }
+}
+
+// A divider a widget declares (its "dividers" property, Qt::Edges): the row of device pixels
+// it must cover.
+struct Divider {
+    const QWidget* widget;
+    Qt::Edge edge;
+    int y;            // device pixel row
+    int left, right;  // device pixel columns
+};
+
+QList<Divider> declaredDividers(const Shot& shot, int scale) {
+    QList<QWidget*> widgets = shot.content->findChildren<QWidget*>();
+    widgets.prepend(shot.content);
+    QList<Divider> out;
+    for (const QWidget* w : std::as_const(widgets)) {
+        const Qt::Edges edges = Qt::Edges(w->property("dividers").toInt());
+        if (!edges || !w->isVisibleTo(shot.content) || w->width() < 8)
+            continue;
+        bool scrolled = false;
+        const QRect full = rectIn(w, shot.content);
+        if (visiblePart(w, shot.content, &scrolled) != full)
+            continue; // partly scrolled out of view
+        const QRect device((full.topLeft() + shot.offset) * scale, full.size() * scale);
+        for (const Qt::Edge edge : {Qt::TopEdge, Qt::BottomEdge})
+            if (edges & edge)
+                out.append({w, edge, edge == Qt::BottomEdge ? device.bottom() : device.top(),
+                            device.left(), device.right()});
+    }
+    return out;
+}
+
+// Every declared divider covers one whole device pixel along its edge in the hairline colour,
+// and only one. Two dividers that meet (the last row of a full scroll view over the panel's
+// own line) are left out: neither has plain background beside it.
+void checkDividers(const Shot& shot, int scale) {
+    const QList<Divider> dividers = declaredDividers(shot, scale);
+    // Every view here has at least one: the panel's line over its footer, the rows of a pane.
+    EXPECT_FALSE(dividers.isEmpty());
+    for (const Divider& d : dividers) {
+        const bool meets = std::any_of(dividers.cbegin(), dividers.cend(), [&](const Divider& o) {
+            return &o != &d && std::abs(o.y - d.y) <= 2 && o.left <= d.right && d.left <= o.right;
+        });
+        if (meets)
+            continue;
+        const QColor ink = d.widget->palette().color(QPalette::WindowText);
+        const int inward = d.edge == Qt::BottomEdge ? -1 : 1;
+        for (const int step : {1, 2, 3}) {
+            const int x = d.left + (d.right - d.left + 1) * step / 4;
+            const QRgb line = shot.image.pixel(x, d.y);
+            const QRgb next = shot.image.pixel(x, d.y + inward);
+            const QRgb ground = shot.image.pixel(x, d.y + 2 * inward);
+            const qreal a = 0.11;
+            const QColor want(qRound(qRed(ground) * (1 - a) + ink.red() * a),
+                              qRound(qGreen(ground) * (1 - a) + ink.green() * a),
+                              qRound(qBlue(ground) * (1 - a) + ink.blue() * a));
+            const QString name = d.widget->objectName().isEmpty()
+                                     ? QString::fromLatin1(d.widget->metaObject()->className())
+                                     : d.widget->objectName();
+            const std::string where = QStringLiteral("%1 %2 x=%3 y=%4")
+                                          .arg(name, d.edge == Qt::BottomEdge ? "bottom" : "top")
+                                          .arg(x)
+                                          .arg(d.y)
+                                          .toStdString();
+            EXPECT_LE(test::colourDistance(line, want.rgb()), 9) << where;
+            EXPECT_LE(test::colourDistance(next, ground), 9) << where << " (one pixel)";
+        }
+    }
+}
+
+// A state no scenario shows: every answer of the FAQ open, with its extra line spacing.
+RenderScenario everyAnswerOpen() {
+    return {QStringLiteral("settings-faq (every answer open)"),
+            [](RenderEnv&) {
+                auto pane = std::make_unique<FAQPane>();
+                for (const FAQPane::Item& item : FAQPane::items())
+                    pane->toggle(item.id);
+                return paneFrame(std::move(pane), 420);
+            },
+            {}};
+}
+
+} // namespace
+
+TEST(RenderFit, EveryScenarioInEveryLanguageAtScaleOneAndTwo) {
+    test::viewApp();
+    QApplication::setPalette(Theme::lightPalette());
+    const RenderScenarioTable table = renderScenarios() << everyAnswerOpen();
+    for (const QString& language : tableLanguages()) {
+        installTranslations(QLocale(language));
+        for (const int scale : {1, 2}) {
+            for (const RenderScenario& scenario : table) {
+                if (!scenario.view)
+                    continue;
+                SCOPED_TRACE(QStringLiteral("%1 %2 @%3x")
+                                 .arg(scenario.name, language)
+                                 .arg(scale)
+                                 .toStdString());
+                const Shot shot = shoot(scenario, scale);
+                ASSERT_FALSE(shot.image.isNull());
+                checkTexts(shot);
+                checkDividers(shot, scale);
+            }
+        }
+    }
+    installTranslations(QLocale::c());
+}
+
+// The Settings window opens tall enough for the whole General pane, Updates and About
+// included, in every language: nothing below the fold behind a scroll bar.
+TEST(RenderFit, GeneralPaneFitsTheSettingsWindowsDefaultSize) {
+    test::viewApp();
+    for (const QString& language : tableLanguages()) {
+        SCOPED_TRACE(language.toStdString());
+        installTranslations(QLocale(language));
+        RenderEnv env;
+        env.store().replaceDrives(fixtureListWithInternal());
+        SettingsView view(env.settings(), env.store(), renderUpdater(env), SettingsTab::general,
+                          [] {});
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(SettingsWindow::contentWidth, SettingsWindow::contentHeight);
+        view.show();
+        QCoreApplication::processEvents();
+        auto* scroll = view.pane()->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    }
+    installTranslations(QLocale::c());
+}
