@@ -196,11 +196,15 @@ class Running:
 
 
 def start_all(s: Session, programs: dict[str, str], prefs: dict, root: str) -> list[Running]:
+    """Starts every program, spread over one refresh interval so that their passes never meet
+    (two scans of sysfs at once make each other wait, which shows as wake-ups)."""
     out = []
+    gap = prefs["refreshInterval"] / len(programs)
     for name, exe in programs.items():
         env = dict(s.env, **make_home(root, prefs))
         out.append(Running(name, subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL,
                                                   stderr=subprocess.DEVNULL)))
+        time.sleep(gap)
     return out
 
 

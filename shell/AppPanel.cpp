@@ -78,6 +78,7 @@ public:
     }
     void performClose() override { m_window.performClose(); }
     void activate() override { m_window.activate(); }
+    bool holdsFocus() const override { return m_window.holdsFocus(); }
     QSizeF contentSize() const override { return m_window.contentSize(); }
     void setContentSize(const QSizeF& size) override { m_window.setContentSize(size); }
     double fittingHeight(double width) override {

@@ -66,6 +66,7 @@ struct FakeSurface : PanelSurface {
     QObject context;
 
     bool isShown() const override { return shown; }
+    bool holdsFocus() const override { return shown && lastActivate; }
     void show(const PanelAnchor&, bool activate) override {
         ++shows;
         if (dropShows > 0) {
