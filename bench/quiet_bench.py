@@ -18,8 +18,8 @@ private session bus. On demand, never a test:
 4. passes: all programs anew with a refresh every 3 s, CPU per refresh pass over --passes
    seconds.
 
-Read passes are counted by the wake-ups of the program's read thread ("Thread (pooled)"):
-it wakes once a pass. This machine's drives are whatever it has (often none that is NVMe).
+Read passes are counted by the wake-ups of the program's read thread ("Drive reads"; in older
+builds a pool's "Thread (pooled)"): it wakes once a pass. This machine's drives are whatever it has (often none that is NVMe).
 """
 
 import argparse
@@ -39,7 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from app_cost import resident_kib  # noqa: E402
 
-READ_THREAD = "Thread (pooled)"
+READ_THREADS = ("Drive reads", "Thread (pooled)")
 CHURN_PERIOD = 0.6
 LOOP_EVENT = "/sys/block/loop0/uevent"
 
@@ -191,7 +191,7 @@ class Running:
         (t0, th0, c0), (t1, th1, c1) = self.marks[a], self.marks[b]
         minutes = (t1 - t0) / 60
         per = {k: (v - th0.get(k, 0)) / minutes for k, v in th1.items()}
-        reads = sum(v for k, v in per.items() if k.startswith(READ_THREAD))
+        reads = sum(v for k, v in per.items() if k.startswith(READ_THREADS))
         return sum(per.values()), cpu_between(c0, c1) * 1000 / minutes, reads, per
 
 
