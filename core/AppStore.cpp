@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,11 +41,14 @@ AppStore::AppStore(Settings& settings, bool live, Parts parts, QObject* parent)
         m_parts.clock = [] { return QDateTime::currentDateTime(); };
     m_updated = now();
 
-    // One worker thread, kept for the store's life: passes run one at a time, in order.
-    m_queue = new QThreadPool(this);
-    m_queue->setMaxThreadCount(1);
-    m_queue->setExpiryTimeout(-1);
-    m_queue->setThreadPriority(QThread::HighPriority);
+    // One read thread with an event loop of its own, kept for the store's life: passes run
+    // one at a time, in order, and a pass wakes it once (a thread pool's hand-over wakes its
+    // worker twice or three times).
+    m_reader = new QThread(this);
+    m_reader->setObjectName(QStringLiteral("Drive reads"));
+    m_readerContext = std::make_unique<QObject>();
+    m_readerContext->moveToThread(m_reader);
+    m_reader->start(QThread::HighPriority);
 
     m_hotplugDebounce = new QTimer(this);
     m_hotplugDebounce->setSingleShot(true);
@@ -82,7 +84,8 @@ AppStore::AppStore(Settings& settings, bool live, Parts parts, QObject* parent)
 AppStore::~AppStore()
 {
     // A pass still running finishes here; its result then finds no store and vanishes.
-    m_queue->waitForDone();
+    m_reader->quit();
+    m_reader->wait();
 }
 
 QDateTime AppStore::now() const
@@ -201,8 +204,8 @@ void AppStore::refresh(bool manual)
 
     emit passStarted(input.full, input.singleID.value_or(QString()));
 
-    m_queue->start([input = std::move(input), reader = m_parts.reader,
-                    discovery = m_parts.discovery, store = QPointer<AppStore>(this)]() {
+    auto pass = [input = std::move(input), reader = m_parts.reader, discovery = m_parts.discovery,
+                 store = QPointer<AppStore>(this)]() {
         ReadPassResult result = readDrives(input, *reader, *discovery);
         // The application object outlives every store; the store itself may be gone.
         QMetaObject::invokeMethod(
@@ -212,7 +215,8 @@ void AppStore::refresh(bool manual)
                     store->applyResults(std::move(result));
             },
             Qt::QueuedConnection);
-    });
+    };
+    QMetaObject::invokeMethod(m_readerContext.get(), std::move(pass), Qt::QueuedConnection);
 }
 
 void AppStore::applyResults(ReadPassResult result)

@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-class QThreadPool;
+class QThread;
 class QTimer;
 
 namespace brelo {
@@ -132,7 +132,9 @@ private:
     bool m_scanning = true;
     bool m_refreshing = false;
 
-    QThreadPool* m_queue = nullptr;
+    // The read thread and an object living on it that runs each pass.
+    QThread* m_reader = nullptr;
+    std::unique_ptr<QObject> m_readerContext;
     QTimer* m_timer = nullptr;
     bool m_busy = false;
     AlertState m_alerts;

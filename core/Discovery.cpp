@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -18,8 +19,14 @@ namespace {
 using sysfs::readAttribute;
 
 bool matchesWhole(const QString& text, const char* pattern) {
-    const QRegularExpression re(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
-    return re.match(text).hasMatch();
+    // Each pattern is compiled once per thread, not at every call of a scan (that compiling
+    // was most of a scan's work).
+    thread_local QHash<const char*, QRegularExpression> compiled;
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.insert(pattern, QRegularExpression(QRegularExpression::anchoredPattern(
+                                          QLatin1String(pattern))));
+    return it->match(text).hasMatch();
 }
 
 // Kernel names of block devices that are never a whole physical disk: virtual devices, and

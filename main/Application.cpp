@@ -20,10 +20,13 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "SystemLog.h"
+#include "WindowIcon.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QIcon>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -150,15 +153,24 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     QApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(build::appId));
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        QString::fromLatin1(build::appId),
-        QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(build::appId) + QStringLiteral(".svg"))));
+    // The icon theme lookup reads many files, and a tray icon needs none of it.
+    const QString appId = QString::fromLatin1(build::appId);
+    WindowIconOnFirstWindow windowIcon([appId] {
+        return QIcon::fromTheme(appId, QIcon(QStringLiteral(":/icons/") + appId + QStringLiteral(".svg")));
+    });
     installTranslations();
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminateSignal();
     // The Notifications pane asks the session bus whether alerts can be shown.
     installDesktopNotificationAccess();
+
+    // The tray icon's first picture has a title, and finding and loading its font (the font
+    // configuration, the font file) takes longer than anything else before the icon shows: a
+    // worker does that part while the model is built.
+    const std::unique_ptr<QThread> fontWarmUp(
+        QThread::create([] { QFontMetricsF(QGuiApplication::font()).height(); }));
+    fontWarmUp->start();
 
     const LaunchOptions options = LaunchOptions::fromArguments(arguments);
     // The menu-bar check works on a throw-away domain and the sample drives, scanning nothing.
@@ -180,6 +192,7 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         if (options.*check.option)
             QTimer::singleShot(checkDelayMs, &delegate, [&delegate, run = check.run] { run(delegate); });
     const int status = app.exec();
+    fontWarmUp->wait();
     // A copy started while this one winds down must not see it as running.
     registration.reset();
     return status;

@@ -1,7 +1,16 @@
-// libsecret comes before any Qt header: its GLib headers use the name "signals".
+// libsecret's header comes before any Qt header: its GLib headers use the name "signals".
+// Only its declarations are used here; the library itself is loaded when the removal runs.
 #include <libsecret/secret.h>
 
 #include "LegacySecret.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <vector>
 
 namespace brelo {
 
@@ -19,18 +28,107 @@ const SecretSchema& legacySchema() {
     return schema;
 }
 
-void cleared(GObject*, GAsyncResult* result, gpointer) {
-    GError* error = nullptr;
-    secret_password_clear_finish(result, &error);
-    if (error)
-        g_error_free(error);
-}
+// libsecret and the GLib parts it brings (GIO, GObject and theirs) are loaded for this
+// removal only, which runs once per preference domain: a program that never needs it never
+// maps them. They stay loaded once they are (GLib's types cannot be unloaded).
+struct SecretLibrary {
+    gboolean (*clear)(const SecretSchema*, GCancellable*, GError**, ...) = nullptr;
+    GCancellable* (*newCancellable)() = nullptr;
+    void (*cancel)(GCancellable*) = nullptr;
+    void (*unref)(gpointer) = nullptr;
+    void (*freeError)(GError*) = nullptr;
+
+    // Null when the library or one of its functions is missing.
+    static const SecretLibrary* load() {
+        static const SecretLibrary* loaded = [] () -> const SecretLibrary* {
+            void* handle = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!handle)
+                return nullptr;
+            // The GLib functions are found among the library's own dependencies.
+            static SecretLibrary lib;
+            bool complete = true;
+            auto find = [&](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                    ::dlsym(handle, name));
+                complete = complete && function;
+            };
+            find(lib.clear, "secret_password_clear_sync");
+            find(lib.newCancellable, "g_cancellable_new");
+            find(lib.cancel, "g_cancellable_cancel");
+            find(lib.unref, "g_object_unref");
+            find(lib.freeError, "g_error_free");
+            return complete ? &lib : nullptr;
+        }();
+        return loaded;
+    }
+};
+
+// The removals under way. When the program ends, one still waiting for the Secret Service
+// is cancelled and its thread ends before the libraries go away.
+class Removals {
+public:
+    ~Removals() {
+        std::vector<Removal> running;
+        {
+            std::lock_guard lock(m_mutex);
+            running.swap(m_running);
+        }
+        // A removal that has not begun finds itself gone and ends at once.
+        for (Removal& r : running)
+            if (r.library)
+                r.library->cancel(r.cancellable);
+        for (Removal& r : running) {
+            r.thread.join();
+            if (r.library)
+                r.library->unref(r.cancellable);
+        }
+    }
+
+    void start() {
+        std::lock_guard lock(m_mutex);
+        Removal r;
+        try {
+            r.thread = std::thread([this, slot = m_running.size()] { run(slot); });
+        } catch (const std::system_error&) {
+            return; // no thread to be had: the item stays, as with no Secret Service
+        }
+        m_running.push_back(std::move(r));
+    }
+
+private:
+    struct Removal {
+        const SecretLibrary* library = nullptr;
+        GCancellable* cancellable = nullptr;
+        std::thread thread;
+    };
+
+    void run(size_t slot) {
+        const SecretLibrary* lib = SecretLibrary::load();
+        GCancellable* cancellable = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!lib || slot >= m_running.size())
+                return;
+            cancellable = m_running[slot].cancellable = lib->newCancellable();
+            m_running[slot].library = lib;
+        }
+        // A missing item, a refused deletion and a success are all the same here.
+        GError* error = nullptr;
+        lib->clear(&legacySchema(), cancellable, &error, "service", "com.korvale.brelo.smtp",
+                   "account", "smtp-password", nullptr);
+        if (error)
+            lib->freeError(error);
+    }
+
+    std::mutex m_mutex;
+    std::vector<Removal> m_running;
+};
 
 } // namespace
 
 void clearLegacyMailSecret() {
-    secret_password_clear(&legacySchema(), nullptr, cleared, nullptr, "service",
-                          "com.korvale.brelo.smtp", "account", "smtp-password", nullptr);
+    static Removals removals;
+    removals.start();
 }
 
 } // namespace brelo

@@ -4,7 +4,8 @@
 namespace brelo {
 
 // Asks the Secret Service to delete the item (service "com.korvale.brelo.smtp", account
-// "smtp-password") and returns at once; the answer, whatever it is, is dropped.
+// "smtp-password") on a thread of its own and returns at once; the answer, whatever it is,
+// is dropped. Without libsecret on the system there is nothing to delete.
 void clearLegacyMailSecret();
 
 } // namespace brelo

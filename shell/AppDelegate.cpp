@@ -12,6 +12,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QNetworkProxyFactory>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <unistd.h>
@@ -60,17 +65,56 @@ AppDelegate::AppDelegate(AppStore& store, PreferenceStore& appDefaults,
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::launch() {
-    cleanLegacyMailCredential(m_appDefaults);
     m_tray->setHostMenu(makeMenu());
     observeModel();
+    // The icon first: what can wait follows once a tray has taken it in, or once the grace
+    // period shows that none will soon.
+    connect(m_tray.get(), &TrayItem::dockedChanged, this, [this](bool docked) {
+        if (docked)
+            startDeferredWork();
+    });
     refreshStatusItem();
-    // The interactive checks must not reach the release feed nor post its notice.
-    if (!m_options.anyCheck())
-        m_updater->checkIfDue();
     scheduleOnMainRunLoop(this, trayGraceMs / 1000.0, [this] {
         if (!m_tray->isDocked())
             reportMissingTray();
+        startDeferredWork();
     });
+}
+
+void AppDelegate::startDeferredWork() {
+    if (m_deferredWorkStarted)
+        return;
+    m_deferredWorkStarted = true;
+    scheduleOnMainRunLoop(this, deferredWorkDelayMs / 1000.0, [this] {
+        cleanLegacyMailCredential(m_appDefaults);
+        // The interactive checks must not reach the release feed nor post its notice.
+        if (!m_options.anyCheck())
+            startUpdateCheck();
+    });
+}
+
+void AppDelegate::startUpdateCheck() {
+    if (!m_updater->isCheckDue())
+        return;
+    // The first request loads the TLS library and asks the system for a proxy, which holds
+    // the thread that does it for tens of milliseconds: a worker does that first, and the
+    // check itself then starts on the main thread.
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<AppDelegate>(this), feed = m_updater->appcastURL()] {
+            if (feed.scheme() == QLatin1String("https")) {
+                QSslSocket::supportsSsl();
+                QSslConfiguration::defaultConfiguration();
+            }
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(feed));
+            // The application object outlives every delegate; the delegate may be gone.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self] {
+                    if (self)
+                        self->m_updater->checkIfDue();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void AppDelegate::cleanLegacyMailCredential(PreferenceStore& defaults) {

@@ -49,8 +49,9 @@ public:
                 LaunchOptions options, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // What the application does once its event loop runs: the legacy secret clean-up, the
-    // tray item's first picture, the model subscriptions and the launch-time update check.
+    // What the application does once its event loop runs: the menu, the model subscriptions
+    // and the tray item's first picture; once the icon is in the tray (or none came within
+    // the grace period), the legacy secret clean-up and the launch-time update check.
     void launch();
 
     AppStore& store() const { return m_store; }
@@ -89,6 +90,8 @@ public:
     void reportMissingTray();
     // How long after launch a missing tray is reported (a panel may start after Brelo).
     static constexpr int trayGraceMs = 5000;
+    // How long after the icon is docked the clean-up and the update check start.
+    static constexpr int deferredWorkDelayMs = 1000;
 
     // Removes the old mail password once per preference domain.
     static void cleanLegacyMailCredential(PreferenceStore& defaults);
@@ -103,6 +106,8 @@ private:
     void observeModel();
     void applyModelChange();
     void showContextMenu();
+    void startDeferredWork();
+    void startUpdateCheck();
 
     AppStore& m_store;
     PreferenceStore& m_appDefaults;
@@ -111,6 +116,7 @@ private:
     LaunchOptions m_options;
     bool m_pendingLayout = false;
     bool m_trayReported = false;
+    bool m_deferredWorkStarted = false;
     bool m_highlighted = false;
 };
 

@@ -15,6 +15,7 @@ namespace brelo {
 class AppDelegate;
 class OutsideClickMonitor;
 class PanelController;
+class PanelView;
 class PanelWindow;
 
 class AppPanel : public QObject {
@@ -26,6 +27,12 @@ public:
 
     PanelController& controller() const { return *m_controller; }
     PanelWindow& window() const { return *m_window; }
+    // The panel's content: built shortly after the icon is in the tray, or when the panel is
+    // first measured or shown, whichever comes first; null before.
+    PanelView* view() const { return m_view; }
+    void buildView();
+    // How long after the icon is docked the view is built.
+    static constexpr int viewBuildDelayMs = 500;
 
     // Whether the panel fades in and out: always, except under the open/close and hover checks
     // unless BRELO_ANIM is set.
@@ -38,10 +45,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Surface;
+
     void applyModelChange();
+    // A closed panel's view lets changes wait; it catches up when the panel opens.
+    void setViewFollowing(bool on);
 
     AppDelegate& m_delegate;
+    QWidget* m_content = nullptr; // owned by the window
+    PanelView* m_view = nullptr;  // owned by m_content
     std::unique_ptr<PanelWindow> m_window;
+    std::unique_ptr<Surface> m_surface;
     std::unique_ptr<OutsideClickMonitor> m_monitor;
     std::unique_ptr<PanelController> m_controller;
 };

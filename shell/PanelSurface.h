@@ -34,7 +34,7 @@ public:
     // Gives the panel's window the keyboard focus and brings it forward.
     virtual void activate() = 0;
     // Whether the panel's window has the keyboard focus now.
-    virtual bool holdsFocus() const { return false; }
+    virtual bool holdsFocus() const = 0;
 
     virtual QSizeF contentSize() const = 0;
     virtual void setContentSize(const QSizeF& size) = 0;

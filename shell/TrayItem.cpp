@@ -126,7 +126,7 @@ void SystemTrayItem::createIcon() {
         m_icon->setContextMenu(m_hostMenu.get());
     // Shown with its first picture (Qt refuses an icon without one).
     if (m_shown.hasImage)
-        apply(m_shown.appearance);
+        render(m_shown.appearance);
 }
 
 void SystemTrayItem::pollHost() {
@@ -146,6 +146,14 @@ void SystemTrayItem::pollHost() {
 }
 
 void SystemTrayItem::apply(const TrayAppearance& appearance) {
+    // The tray hears nothing of an appearance it shows already: a new picture would be a new
+    // icon, and Qt keeps a scaled copy of each under a key of its own.
+    if (m_shown.hasImage && appearance == m_shown.appearance)
+        return;
+    render(appearance);
+}
+
+void SystemTrayItem::render(const TrayAppearance& appearance) {
     const StatusLabel label = titleLabel(appearance);
     m_shown.appearance = appearance;
     m_shown.titleWidth = appearance.showsTitle() ? int(label.width()) : 0;
@@ -205,7 +213,7 @@ void SystemTrayItem::setHostMenu(QMenu* menu) {
 bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
     // The glyph and title colours follow the palette (light or dark desktop).
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_shown.hasImage) {
-        apply(m_shown.appearance);
+        render(m_shown.appearance);
         return false;
     }
     if (!watched->isWidgetType() || watched->objectName() != QLatin1String(embedWidgetName))

@@ -42,7 +42,8 @@ public:
 
     using QObject::QObject;
 
-    // Shows an appearance: glyph, title and tooltip.
+    // Shows an appearance: glyph, title and tooltip. The appearance shown already sends
+    // nothing to the tray.
     virtual void apply(const TrayAppearance& appearance) = 0;
     // True while a tray host shows the item.
     virtual bool isDocked() const = 0;
@@ -99,6 +100,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Paints the appearance and hands it to the tray, even when it is the one shown.
+    void render(const TrayAppearance& appearance);
     void createIcon();
     void pollHost();
     QWidget* embedWidget() const;

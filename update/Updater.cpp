@@ -187,7 +187,6 @@ Updater::Updater(PreferenceStore& defaults, std::optional<QUrl> appcastURL,
     : QObject(parent), m_defaults(defaults),
       m_appcastURL(appcastURL ? *appcastURL : defaultAppcastURL()),
       m_services(std::move(services)) {
-    m_network = m_services.network ? m_services.network : new QNetworkAccessManager(this);
     m_lastCheck = m_defaults.date(QLatin1String(lastCheckKey));
 }
 
@@ -213,6 +212,13 @@ QStringList Updater::allowedImageSchemes() const {
 void Updater::setState(UpdateState s) {
     m_state = std::move(s);
     emit stateChanged(m_state);
+}
+
+QNetworkAccessManager& Updater::network() {
+    // Made for the first request: most starts make none.
+    if (!m_network)
+        m_network = m_services.network ? m_services.network : new QNetworkAccessManager(this);
+    return *m_network;
 }
 
 QDateTime Updater::now() const {
@@ -245,8 +251,12 @@ bool Updater::responseAccepted(QNetworkReply* reply, const QUrl& url) {
 
 // ---- check --------------------------------------------------------------------------------
 
+bool Updater::isCheckDue() const {
+    return !m_lastCheck || m_lastCheck->msecsTo(now()) >= qint64(checkInterval * 1000);
+}
+
 void Updater::checkIfDue() {
-    if (m_lastCheck && m_lastCheck->msecsTo(now()) < qint64(checkInterval * 1000))
+    if (!isCheckDue())
         return;
     QMetaObject::invokeMethod(
         this, [this] { checkInBackground(); }, Qt::QueuedConnection);
@@ -254,7 +264,7 @@ void Updater::checkIfDue() {
 
 void Updater::check(bool background, std::function<void()> done) {
     setState(UpdateState::checking());
-    QNetworkReply* reply = m_network->get(makeRequest(m_appcastURL, feedTimeoutMs));
+    QNetworkReply* reply = network().get(makeRequest(m_appcastURL, feedTimeoutMs));
     reply->setParent(this); // an updater going away takes its requests with it
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, background, done] { finishCheck(reply, background, done); });
@@ -329,7 +339,7 @@ void Updater::download(const AppcastRelease& release, std::function<void()> done
     dl->release = release;
     dl->url = url;
     dl->done = std::move(done);
-    QNetworkReply* reply = m_network->get(makeRequest(url, imageTimeoutMs));
+    QNetworkReply* reply = network().get(makeRequest(url, imageTimeoutMs));
     reply->setParent(this);
     dl->reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, dl] { downloadRead(*dl); });

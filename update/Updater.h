@@ -141,7 +141,9 @@ public:
     // The operations below that take done call it once, on the main thread, after their last
     // state change, never before they return.
 
-    // Starts a background check when none finished within the last day. Returns at once.
+    // True when no check finished within the last day: the launch-time check is due.
+    bool isCheckDue() const;
+    // Starts a background check when it is due. Returns at once.
     void checkIfDue();
     // One check. background: the launch-time check (skipped version counts, announces).
     void check(bool background, std::function<void()> done = {});
@@ -168,6 +170,7 @@ signals:
 private:
     void setState(UpdateState s);
     QDateTime now() const;
+    QNetworkAccessManager& network();
     QNetworkRequest makeRequest(const QUrl& url, int timeoutMs) const;
     static bool responseAccepted(QNetworkReply* reply, const QUrl& url);
     void finishCheck(QNetworkReply* reply, bool background, const std::function<void()>& done);

@@ -39,17 +39,36 @@ PanelView::PanelView(AppStore& store, Settings& settings, std::function<void()> 
     });
 
     // The store keeps a value before it announces it: follow it at once.
-    connect(&store, &AppStore::drivesChanged, this, &PanelView::refresh);
-    connect(&store, &AppStore::openedIDChanged, this, &PanelView::refresh);
-    connect(&store, &AppStore::scanningChanged, this, &PanelView::refresh);
-    connect(&store, &AppStore::updatedChanged, this, &PanelView::refresh);
-    connect(&store, &AppStore::refreshingChanged, this, &PanelView::refresh);
+    connect(&store, &AppStore::drivesChanged, this, &PanelView::changed);
+    connect(&store, &AppStore::openedIDChanged, this, &PanelView::changed);
+    connect(&store, &AppStore::scanningChanged, this, &PanelView::changed);
+    connect(&store, &AppStore::updatedChanged, this, &PanelView::changed);
+    connect(&store, &AppStore::refreshingChanged, this, &PanelView::changed);
     // The settings announce a change before they keep it: read them on the next turn.
-    connect(&settings, &Settings::settingsChanged, this, [this] { m_refreshLater.request(); });
+    connect(&settings, &Settings::settingsChanged, this, [this] {
+        if (m_following)
+            m_refreshLater.request();
+        else
+            m_outdated = true;
+    });
     refresh();
 }
 
+void PanelView::changed() {
+    if (m_following)
+        refresh();
+    else
+        m_outdated = true;
+}
+
+void PanelView::setFollowing(bool on) {
+    m_following = on;
+    if (on && m_outdated)
+        refresh();
+}
+
 void PanelView::refresh() {
+    m_outdated = false;
     const QList<Drive> visible = m_store.visibleDrives();
     const TempUnit unit = m_settings.unit();
     const int threshold = m_settings.thresholdC();

@@ -50,6 +50,12 @@ public:
     // Brings every child up to date with the store and settings now.
     void refresh();
 
+    // Whether changes of the store and settings update the view as they come (from the
+    // start). Off, they only mark it out of date, as for a panel nobody sees; turning it on
+    // again brings it up to date when anything changed meanwhile.
+    void setFollowing(bool on);
+    bool following() const { return m_following; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -63,6 +69,10 @@ private:
     EmptyState* m_empty;
     Hairline* m_hairline;
     FooterBar* m_footer;
+    void changed();
+
+    bool m_following = true;
+    bool m_outdated = false;
     NextTurn m_refreshLater{this, [this] { refresh(); }};
 };
 

@@ -1,7 +1,8 @@
 // Helper programs of the tests that print one line once they are ready (dbus-daemon with
-// --print-address, Xvfb with -displayfd).
+// --print-address, Xvfb with -displayfd), and programs whose messages tell how far they got.
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -24,6 +25,20 @@ inline QString startAndReadLine(QProcess& process, const QString& program, const
     while (!process.canReadLine() && clock.elapsed() < 10000)
         process.waitForReadyRead(200);
     return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+// Reads the process's standard error until it holds `text` or `ms` have passed; gives all it
+// read.
+inline QByteArray readErrorUntil(QProcess& process, const QByteArray& text, int ms)
+{
+    QByteArray err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains(text) && clock.elapsed() < ms) {
+        process.waitForReadyRead(200);
+        err += process.readAllStandardError();
+    }
+    return err;
 }
 
 } // namespace brelo::test

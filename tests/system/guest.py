@@ -44,8 +44,9 @@ KERNEL_META = "linux-image-amd64"
 # Loaded in this order with their dependencies first. The checksum modules are the crypto
 # back-ends the t10-pi/crc64 layers ask for; loading them explicitly spares the guest a modprobe.
 # ext4 (with the crc32c back-end its journal asks for) mounts the file system that a controller
-# with a volume label carries.
-KERNEL_MODULES = ["crct10dif_generic", "crc64_rocksoft_generic", "nvme", "crc32c_generic", "ext4"]
+# with a volume label carries; loop gives the guest block devices that are not drives.
+KERNEL_MODULES = ["crct10dif_generic", "crc64_rocksoft_generic", "nvme", "crc32c_generic", "ext4",
+                  "loop"]
 BUSYBOX = "/bin/busybox"
 QEMU = "qemu-system-x86_64"
 GUEST_PATH = "/opt/brelo/bin:/usr/sbin:/usr/bin:/sbin:/bin"

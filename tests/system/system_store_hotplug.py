@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Hot-plug with a live drive store in a guest: plugging a controller in or out gives exactly one
-full scan, 0.4 s after the last block-device event, and the drive list follows."""
+full scan, 0.4 s after the last block-device event, and the drive list follows; a loop device's
+events and a controller's notices give none."""
 
 import os
 import time
@@ -97,6 +98,17 @@ class StoreHotPlug(StoreWatchCase):
         self.expect(RESIDENT in first and VISITOR not in first,
                     "the resident drive listed at start", f"cat {LOG}", 0, out)
         mark = events[-1][0]
+
+        # A controller's own notice and a loop device changing every 0.6 s (as snaps and
+        # containers do all day) cannot change the drive list: no change, no scan.
+        cmd = ("echo change > /sys/class/nvme/nvme0/uevent; for i in 1 2 3 4 5 6 7 8; do "
+               "echo change > /sys/block/loop0/uevent || exit 1; sleep 0.6; done")
+        rc, shown = self.sh(cmd)
+        self.expect(rc == 0, "a controller notice and eight loop-device changes", cmd, rc, shown)
+        time.sleep(1.0)
+        out, events = self.log()
+        quiet = [e for e in events if e[0] > mark]
+        self.expect(not quiet, "no device change and no pass for them", f"cat {LOG}", 0, out)
 
         dev = self.guest.hotplug_nvme(Controller(VISITOR))
         self.guest.wait_for_namespaces(2)

@@ -5,9 +5,11 @@
 #include "PreferenceStore.h"
 #include "Settings.h"
 #include "TestDrives.h"
+#include "WindowIcon.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,8 +24,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "test_app_delegate";
     static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    // Never destroyed: a GUI application that has shown windows, torn down among the static
+    // destructors, crashes.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
 }
 
 class CountingTray : public TrayItem {
@@ -125,6 +129,37 @@ TEST(AppDelegate, LegacyMailCredentialIsCleanedOncePerDomain) {
     // No Secret Service on this bus: the request returns at once and the marker is written.
     AppDelegate::cleanLegacyMailCredential(prefs);
     EXPECT_EQ(prefs.boolean("mailCredentialCleaned"), true);
+}
+
+// The window icon is looked up when the first framed window shows, not before: the tray's
+// own frameless window and the panel do not count.
+TEST(AppDelegate, WindowIconIsLookedUpWhenTheFirstWindowOpens) {
+    app();
+    QApplication::setWindowIcon(QIcon());
+    int lookUps = 0;
+    WindowIconOnFirstWindow icon([&] {
+        ++lookUps;
+        QPixmap picture(16, 16);
+        picture.fill(Qt::blue);
+        return QIcon(picture);
+    });
+    QWidget tool(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    tool.show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    menu.popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lookUps, 0);
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+
+    QWidget window;
+    window.show();
+    EXPECT_EQ(lookUps, 1);
+    EXPECT_FALSE(window.windowIcon().isNull());
+    QWidget second;
+    second.show();
+    EXPECT_EQ(lookUps, 1) << "once";
+    menu.close();
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "AppStore.h"
 #include "Fixtures.h"
 #include "PanelController.h"
+#include "DriveList.h"
 #include "PanelPlacement.h"
+#include "PanelView.h"
 #include "PanelWindow.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
@@ -18,6 +20,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace brelo;
 
@@ -62,6 +66,7 @@ struct FakeSurface : PanelSurface {
     QObject context;
 
     bool isShown() const override { return shown; }
+    bool holdsFocus() const override { return shown && lastActivate; }
     void show(const PanelAnchor&, bool activate) override {
         ++shows;
         if (dropShows > 0) {
@@ -521,6 +526,50 @@ TEST(AppPanelTest, TrayItemAndMenuDriveThePanel) {
     };
     for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}})
         EXPECT_EQ(AppPanel::animates(c.check, c.anim), c.animates) << c.check << c.anim;
+}
+
+// The panel's content is built when first needed; while the panel is closed it lets the
+// store's changes wait, and it catches up as the panel opens.
+TEST(AppPanelTest, ClosedPanelCatchesUpWhenItOpens) {
+    app();
+    PreferenceStore prefs(QStringLiteral("test.panel.follow"));
+    Settings settings(prefs);
+    AppStore store(settings, false);
+    const QList<Drive> samples = diagnostics::sampleDrives();
+    ASSERT_GE(samples.size(), 3);
+    store.replaceDrives(samples);
+    AppDelegate delegate(store, prefs, std::make_unique<FakeTray>(), LaunchOptions{});
+    AppPanel attached(delegate);
+    PanelController& panel = attached.controller();
+    EXPECT_EQ(attached.view(), nullptr) << "nothing built before it is needed";
+
+    auto openAndClose = [&](const std::function<void(PanelView&)>& whileOpen) {
+        panel.requestOpen(true);
+        ASSERT_TRUE(attached.window().isVisible());
+        ASSERT_NE(attached.view(), nullptr);
+        EXPECT_TRUE(attached.view()->following());
+        whileOpen(*attached.view());
+        panel.handleRightClick();
+        ASSERT_TRUE(pumpUntil([&] { return !panel.isShown() && !panel.machine().closing; }));
+        EXPECT_FALSE(attached.view()->following());
+    };
+    openAndClose([&](PanelView& view) {
+        EXPECT_EQ(view.list()->rows().size(), samples.size());
+        // Open, it follows at once.
+        store.replaceDrives(samples.mid(0, 3));
+        EXPECT_EQ(view.list()->rows().size(), 3);
+    });
+
+    // Closed: the change waits.
+    store.replaceDrives(samples.mid(0, 2));
+    pump(50);
+    EXPECT_EQ(attached.view()->list()->rows().size(), 3);
+    // Opening shows it, measured at its new height.
+    openAndClose([&](PanelView& view) {
+        EXPECT_EQ(view.list()->rows().size(), 2);
+        EXPECT_EQ(panel.surface().contentSize().height(),
+                  std::max(std::ceil(view.fittingHeight()), 92.0));
+    });
 }
 
 // The real window: notices in order, did-close never inside the close call.

@@ -1,8 +1,11 @@
 // The tray application's start, run as a real process in a private home: the menu-bar check,
 // the carried-forward preferences, and a start without any display.
 #include "Entry.h"
+#include "ReadyLine.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -94,6 +97,59 @@ TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
     const Outcome selftest = runBrelo(home.path(), {"--selftest"}, {}, noDisplay);
     EXPECT_TRUE(selftest.code == 0 || selftest.code == 1) << selftest.err.toStdString();
     EXPECT_TRUE(selftest.out.contains("多实例守卫："));
+}
+
+// Libraries for work that may never happen are not loaded with the program: the Secret
+// Service's only when the one-time clean-up runs (after the icon), TLS only for a due update
+// check.
+TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
+    auto mapped = [](qint64 pid, const char* library) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+    };
+    for (const bool cleaned : {true, false}) {
+        QTemporaryDir home;
+        QDir().mkpath(home.path() + "/.config/brelo");
+        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
+                    QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}" +
+                    (cleaned ? ", \"mailCredentialCleaned\": true}" : "}"));
+        prefs.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        QProcess brelo;
+        brelo.setProcessEnvironment(env);
+        brelo.start(qEnvironmentVariable("BRELO_EXE"));
+        ASSERT_TRUE(brelo.waitForStarted(5000));
+
+        // Running for a while: no tray here, said once the grace period is over.
+        const QByteArray err = test::readErrorUntil(brelo, "brelo: No system tray.", 30000);
+        ASSERT_TRUE(err.contains("brelo: No system tray.")) << err.toStdString();
+        EXPECT_FALSE(mapped(brelo.processId(), "libssl")) << "no update check was due";
+        if (cleaned) {
+            EXPECT_FALSE(mapped(brelo.processId(), "libsecret")) << "nothing to clean";
+            EXPECT_FALSE(mapped(brelo.processId(), "libgio"));
+        } else {
+            // The clean-up runs, and then loads what it needs.
+            QElapsedTimer clock;
+            clock.start();
+            auto done = [&] {
+                QFile f(prefs.fileName());
+                return f.open(QIODevice::ReadOnly) && f.readAll().contains("mailCredentialCleaned") &&
+                       mapped(brelo.processId(), "libsecret");
+            };
+            while (!done() && clock.elapsed() < 30000)
+                brelo.waitForFinished(100);
+            EXPECT_TRUE(done());
+        }
+        brelo.terminate();
+        EXPECT_TRUE(brelo.waitForFinished(10000));
+        EXPECT_EQ(brelo.exitCode(), 0);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "AppStore.h"
 #include "DisplaySession.h"
 #include "PreferenceStore.h"
+#include "ReadyLine.h"
 #include "Settings.h"
 #include "TestDrives.h"
 
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <cmath>
 
 using namespace brelo;
@@ -103,13 +105,9 @@ TEST_F(TrayDisplay, ProgramDocksWhenATrayAppearsAndQuitsFromItsMenu) {
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
     // The notice comes once the grace period is over, and the program keeps running.
-    QByteArray err;
     QElapsedTimer clock;
     clock.start();
-    while (!err.contains("brelo: No system tray.") && clock.elapsed() < 20000) {
-        brelo.waitForReadyRead(200);
-        err += brelo.readAllStandardError();
-    }
+    QByteArray err = test::readErrorUntil(brelo, "brelo: No system tray.", 20000);
     EXPECT_GE(clock.elapsed(), AppDelegate::trayGraceMs - 500);
     EXPECT_EQ(err.count("brelo: No system tray."), 1) << err.toStdString();
     EXPECT_EQ(brelo.state(), QProcess::Running);
@@ -263,6 +261,44 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
     EXPECT_EQ(titles, delegate.menuItemTitles());
     EXPECT_TRUE(menu->geometry().top() >= icon.rect.bottom()) << "under the icon";
     menu->close();
+}
+
+// Redraws of the appearance the tray shows already send nothing: the picture stays the one
+// icon, and the heap stays where it was however often the model says nothing changed.
+TEST_F(TrayDisplay, UnchangedAppearanceKeepsOneIconAndTheHeapFlat) {
+    if (!session->trayWindow()) {
+        ASSERT_TRUE(session->startTray());
+    }
+    app();
+    SystemTrayItem tray;
+    TrayInputs in;
+    in.drive = driveAt(43);
+    in.driveName = QStringLiteral("Disk");
+    const TrayAppearance appearance = trayAppearance(in);
+    auto redraw = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            tray.apply(appearance);
+            if (i % 100 == 0) // the tray paints what it was given
+                QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+    };
+    redraw(1);
+    ASSERT_TRUE(waitUntil([&] { return tray.isDocked(); }, 5000));
+    redraw(1000);
+    const qint64 picture = tray.shown().image.cacheKey();
+    const size_t heap = mallinfo2().uordblks;
+
+    redraw(30000);
+    EXPECT_EQ(tray.shown().image.cacheKey(), picture) << "one icon";
+    const auto grown = qint64(mallinfo2().uordblks) - qint64(heap);
+    EXPECT_LT(grown, 256 * 1024) << "heap grew by " << grown << " bytes";
+
+    // A change is still shown.
+    in.drive = driveAt(44);
+    tray.apply(trayAppearance(in));
+    EXPECT_NE(tray.shown().image.cacheKey(), picture);
+    EXPECT_EQ(tray.shown().appearance.title, " 44°");
 }
 
 // Share of the slot in the tray's own colour (its corner, outside the picture).
