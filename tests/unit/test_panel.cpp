@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 using namespace brelo;
 
@@ -42,6 +44,47 @@ void pump(int ms) {
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// A store whose read passes (a shown panel asks for one) wait until the test ends: the panel
+// shows what the test gave the store, however soon a pass on this machine would come back.
+class HeldDiscovery : public DriveDiscovery {
+public:
+    QList<DetectedDevice> enumerate() override {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return m_open; });
+        return {};
+    }
+    QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>&) override { return {}; }
+    void release() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_open = false;
+};
+
+struct HeldStore {
+    explicit HeldStore(Settings& settings) : store(settings, false, parts()) {}
+    // Before the store goes: it waits for a pass still running.
+    ~HeldStore() { held->release(); }
+
+    std::shared_ptr<HeldDiscovery> held = std::make_shared<HeldDiscovery>();
+    AppStore store;
+
+private:
+    AppStore::Parts parts() const {
+        AppStore::Parts out;
+        out.discovery = held;
+        out.watchDevices = false;
+        return out;
+    }
+};
 
 bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer clock;
@@ -294,7 +337,8 @@ TEST(PanelController, ResizeRule) {
 TEST(PanelController, LoneDriveDetailOnEveryShowAndListAfterClose) {
     PreferenceStore prefs(QStringLiteral("test.panel.lone"));
     Settings settings(prefs);
-    AppStore store(settings, false);
+    HeldStore held(settings);
+    AppStore& store = held.store;
     const QList<Drive> samples = diagnostics::sampleDrives();
     Rig r(&store);
 
@@ -486,7 +530,8 @@ TEST(AppPanelTest, TrayItemAndMenuDriveThePanel) {
     PreferenceStore prefs(QStringLiteral("test.panel.app"));
     Settings settings(prefs);
     settings.setHoverOpen(true);
-    AppStore store(settings, false);
+    HeldStore held(settings);
+    AppStore& store = held.store;
     store.replaceDrives(diagnostics::sampleDrives());
     auto* tray = new FakeTray;
     AppDelegate delegate(store, prefs, std::unique_ptr<TrayItem>(tray), LaunchOptions{});
@@ -534,7 +579,8 @@ TEST(AppPanelTest, ClosedPanelCatchesUpWhenItOpens) {
     app();
     PreferenceStore prefs(QStringLiteral("test.panel.follow"));
     Settings settings(prefs);
-    AppStore store(settings, false);
+    HeldStore held(settings);
+    AppStore& store = held.store;
     const QList<Drive> samples = diagnostics::sampleDrives();
     ASSERT_GE(samples.size(), 3);
     store.replaceDrives(samples);
