@@ -143,7 +143,14 @@ bool DisplaySession::startNotifications(const QString& configFile) {
     if (!configFile.isEmpty())
         args << "-config" << configFile;
     m_dunst->start("dunst", args);
-    return m_dunst->waitForStarted(5000);
+    if (!m_dunst->waitForStarted(5000))
+        return false;
+    // Started is not serving yet: a notice sent before dunst holds its name on the bus is lost.
+    return waitUntil([this] {
+        int status = -1;
+        run(QStringLiteral("dunstctl"), {QStringLiteral("count")}, &status);
+        return status == 0;
+    });
 }
 
 bool DisplaySession::startStatusNotifierHost() {
