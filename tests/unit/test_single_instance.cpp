@@ -474,8 +474,8 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
 TEST_F(Copies, HelpAndVersionLeaveTheRunningCopyAlone) {
     auto app = start(homeA.path());
     const QString entry = folderOf(homeA.path()) + "/instances/" + QString::number(app->processId());
-    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*app); }));
-    ASSERT_TRUE(QFile::exists(entry));
+    // The copy takes the lock, then registers.
+    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*app) && QFile::exists(entry); }));
     const QStringList registeredBefore = QDir(folderOf(homeA.path()) + "/instances").entryList(QDir::Files);
 
     const QString version = QStringLiteral("Brelo %1 (%2)\n").arg(build::version, build::buildNumber);
