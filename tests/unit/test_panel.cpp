@@ -4,6 +4,7 @@
 #include "AppPanel.h"
 #include "AppStore.h"
 #include "Fixtures.h"
+#include "HeldStore.h"
 #include "PanelController.h"
 #include "DriveList.h"
 #include "PanelPlacement.h"
@@ -22,8 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 
 using namespace brelo;
 
@@ -44,47 +43,6 @@ void pump(int ms) {
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
-
-// A store whose read passes (a shown panel asks for one) wait until the test ends: the panel
-// shows what the test gave the store, however soon a pass on this machine would come back.
-class HeldDiscovery : public DriveDiscovery {
-public:
-    QList<DetectedDevice> enumerate() override {
-        std::unique_lock lock(m_mutex);
-        m_released.wait(lock, [this] { return m_open; });
-        return {};
-    }
-    QMap<QString, VolumeUsage> usedCapacities(const QList<DetectedDevice>&) override { return {}; }
-    void release() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_released.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_open = false;
-};
-
-struct HeldStore {
-    explicit HeldStore(Settings& settings) : store(settings, false, parts()) {}
-    // Before the store goes: it waits for a pass still running.
-    ~HeldStore() { held->release(); }
-
-    std::shared_ptr<HeldDiscovery> held = std::make_shared<HeldDiscovery>();
-    AppStore store;
-
-private:
-    AppStore::Parts parts() const {
-        AppStore::Parts out;
-        out.discovery = held;
-        out.watchDevices = false;
-        return out;
-    }
-};
 
 bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer clock;
@@ -337,7 +295,7 @@ TEST(PanelController, ResizeRule) {
 TEST(PanelController, LoneDriveDetailOnEveryShowAndListAfterClose) {
     PreferenceStore prefs(QStringLiteral("test.panel.lone"));
     Settings settings(prefs);
-    HeldStore held(settings);
+    test::HeldStore held(settings);
     AppStore& store = held.store;
     const QList<Drive> samples = diagnostics::sampleDrives();
     Rig r(&store);
@@ -530,7 +488,7 @@ TEST(AppPanelTest, TrayItemAndMenuDriveThePanel) {
     PreferenceStore prefs(QStringLiteral("test.panel.app"));
     Settings settings(prefs);
     settings.setHoverOpen(true);
-    HeldStore held(settings);
+    test::HeldStore held(settings);
     AppStore& store = held.store;
     store.replaceDrives(diagnostics::sampleDrives());
     auto* tray = new FakeTray;
@@ -579,7 +537,7 @@ TEST(AppPanelTest, ClosedPanelCatchesUpWhenItOpens) {
     app();
     PreferenceStore prefs(QStringLiteral("test.panel.follow"));
     Settings settings(prefs);
-    HeldStore held(settings);
+    test::HeldStore held(settings);
     AppStore& store = held.store;
     const QList<Drive> samples = diagnostics::sampleDrives();
     ASSERT_GE(samples.size(), 3);

@@ -7,6 +7,7 @@
 #include "PanelWindow.h"
 #include "AppStore.h"
 #include "DisplaySession.h"
+#include "HeldStore.h"
 #include "PreferenceStore.h"
 #include "ReadyLine.h"
 #include "Settings.h"
@@ -182,7 +183,8 @@ struct TrayShell {
     QTemporaryDir folder;
     PreferenceStore prefs{"com.korvale.brelo", folder.path()};
     Settings settings{prefs};
-    AppStore store{settings, false};
+    test::HeldStore held{settings};
+    AppStore& store = held.store;
     AppDelegate delegate{store, prefs, std::make_unique<SystemTrayItem>(), {}};
 };
 
