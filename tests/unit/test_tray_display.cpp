@@ -318,6 +318,9 @@ TEST_F(TrayDisplay, IconIsHighlightedWhileThePanelIsOpen) {
     AppDelegate& delegate = shell.delegate;
     shell.store.replaceDrives({driveAt(43)});
     AppPanel panel(delegate);
+    // Off the icon's place: a pointer an earlier test left there would open the panel by hover
+    // before the click, and the click would close it.
+    session->run("xdotool", {"mousemove", "5", "500"});
     delegate.launch();
     SlotView slot{qtApp.applicationName(), {}, {}};
 
