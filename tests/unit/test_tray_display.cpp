@@ -294,9 +294,9 @@ TEST_F(TrayDisplay, UnchangedAppearanceKeepsOneIconAndTheHeapFlat) {
     redraw(30000);
     EXPECT_EQ(tray.shown().image.cacheKey(), picture) << "one icon";
     const auto grown = qint64(mallinfo2().uordblks) - qint64(heap);
-    // A new icon a redraw kept about 230 bytes each (7 MB here); the events processed
-    // meanwhile move the heap by a few hundred kilobytes either way.
-    EXPECT_LT(grown, 1024 * 1024) << "heap grew by " << grown << " bytes";
+    // A new icon at every redraw grew it by about 1.2 MB here; the events processed meanwhile
+    // move it by up to about 300 KB.
+    EXPECT_LT(grown, 768 * 1024) << "heap grew by " << grown << " bytes";
 
     // A change is still shown.
     in.drive = driveAt(44);
