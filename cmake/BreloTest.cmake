@@ -11,12 +11,20 @@ function(brelo_add_test)
     BRELO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     BRELO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     BRELO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  brelo_add_test_run(NAME ${T_NAME} TARGET ${T_NAME} ENV ${T_ENV} LABELS ${T_LABELS}
+    LOCK ${T_LOCK} TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# brelo_add_test_run(NAME name TARGET executable [ENV ...] [LABELS ...] [LOCK resource] [TIMEOUT s])
+# One more run of a test executable, under a name and environment of its own.
+function(brelo_add_test_run)
+  cmake_parse_arguments(T "" "NAME;TARGET;LOCK;TIMEOUT" "LABELS;ENV" ${ARGN})
   set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${CMAKE_COMMAND} -E env
     HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_CACHE_HOME=${home}/.cache
     XDG_DATA_HOME=${home}/.local/share XDG_RUNTIME_DIR=${home}/run
     QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 ${T_ENV}
-    ${CMAKE_COMMAND} -DHOME=${home} -DEXE=$<TARGET_FILE:${T_NAME}> -P ${CMAKE_SOURCE_DIR}/cmake/RunInFreshHome.cmake)
+    ${CMAKE_COMMAND} -DHOME=${home} -DEXE=$<TARGET_FILE:${T_TARGET}> -P ${CMAKE_SOURCE_DIR}/cmake/RunInFreshHome.cmake)
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -1,5 +1,7 @@
 #include "DesktopInput.h"
 
+#include "TrayHost.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QGuiApplication>
@@ -26,34 +28,13 @@ xcb_window_t rootWindow(xcb_connection_t* c) {
     return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// Reads one property of a window as raw bytes.
-QByteArray windowProperty(xcb_connection_t* c, xcb_window_t window, const char* name,
-                          xcb_atom_t type) {
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, qstrlen(name), name), nullptr);
-    if (!atom)
-        return {};
-    const xcb_atom_t property = atom->atom;
-    std::free(atom);
-    if (property == XCB_ATOM_NONE)
-        return {};
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr);
-    if (!reply)
-        return {};
-    QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
-                     xcb_get_property_value_length(reply));
-    std::free(reply);
-    return value;
-}
-
 // Presses anywhere on the display, as XInput2 raw events selected on the root window.
 class RawPressMonitor : public OutsideClickMonitor, public QAbstractNativeEventFilter {
 public:
     explicit RawPressMonitor(uint8_t opcode) : m_opcode(opcode) {}
     ~RawPressMonitor() override { remove(); }
 
-    bool install(std::function<void()> onPress) override {
+    bool install(std::function<void(PressButton)> onPress) override {
         xcb_connection_t* c = x11Connection();
         if (!c)
             return false;
@@ -92,8 +73,8 @@ public:
         // Left and right presses; the wheel also arrives as button presses.
         if ((raw->detail == 1 || raw->detail == 3) && m_onPress) {
             // The handler may remove this monitor; keep the function alive for the call.
-            const std::function<void()> handler = m_onPress;
-            handler();
+            const std::function<void(PressButton)> handler = m_onPress;
+            handler(raw->detail == 1 ? PressButton::left : PressButton::right);
         }
         return false;
     }
@@ -115,7 +96,7 @@ private:
     uint8_t m_opcode;
     bool m_installed = false;
     bool m_filtering = false;
-    std::function<void()> m_onPress;
+    std::function<void(PressButton)> m_onPress;
 };
 
 // Where presses elsewhere cannot be seen: the panel losing activation stands for one.
@@ -126,7 +107,7 @@ public:
             panel->installEventFilter(this);
     }
 
-    bool install(std::function<void()> onPress) override {
+    bool install(std::function<void(PressButton)> onPress) override {
         m_onPress = std::move(onPress);
         m_installed = true;
         return true;
@@ -141,8 +122,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (m_installed && watched == m_panel && event->type() == QEvent::WindowDeactivate &&
             m_onPress) {
-            const std::function<void()> handler = m_onPress;
-            handler();
+            const std::function<void(PressButton)> handler = m_onPress;
+            handler(PressButton::unknown);
         }
         return false;
     }
@@ -150,7 +131,7 @@ protected:
 private:
     QPointer<QWidget> m_panel;
     bool m_installed = false;
-    std::function<void()> m_onPress;
+    std::function<void(PressButton)> m_onPress;
 };
 
 // The XInput extension's opcode, 0 without it. Qt's X11 connection has already agreed on
@@ -186,7 +167,7 @@ QString frontmostApplicationName() {
     if (!c)
         return QStringLiteral("-");
     xcb_window_t window = XCB_WINDOW_NONE;
-    const QByteArray active = windowProperty(c, rootWindow(c), "_NET_ACTIVE_WINDOW",
+    const QByteArray active = x11WindowProperty(rootWindow(c), "_NET_ACTIVE_WINDOW",
                                              XCB_ATOM_WINDOW);
     if (active.size() >= 4) {
         window = *reinterpret_cast<const xcb_window_t*>(active.constData());
@@ -201,7 +182,7 @@ QString frontmostApplicationName() {
         return QStringLiteral("-");
     // WM_CLASS holds the instance name and the class name, each ended by a zero byte.
     const QList<QByteArray> parts =
-        windowProperty(c, window, "WM_CLASS", XCB_ATOM_STRING).split('\0');
+        x11WindowProperty(window, "WM_CLASS", XCB_ATOM_STRING).split('\0');
     if (parts.size() >= 2 && !parts[1].isEmpty())
         return QString::fromLocal8Bit(parts[1]);
     return QStringLiteral("-");

@@ -165,9 +165,9 @@ void PanelController::showPopover(bool retry, bool activate) {
             QStringLiteral(" openedByHover=") + flag(m_openedByHover));
         if (!m_monitor.installed()) {
             QPointer<PanelController> self(this);
-            m_monitor.install([self] {
+            m_monitor.install([self](PressButton button) {
                 if (self)
-                    self->handleOutsideClick();
+                    self->handleOutsideClick(button);
             });
         }
         m_host.setHighlight(true);
@@ -272,6 +272,15 @@ void PanelController::handleClickEdge(bool release) {
         m_hoverOpenTimer->stop();
         if (m_host.pointerIsGlobal)
             m_pressPointer = pointerLocation().toPoint();
+        const bool echo = isOutsidePressEcho(t);
+        m_outsidePress.reset();
+        if (echo) {
+            // The press that closed the panel was this click's: its direction stands.
+            m_clickPair.pending = ClickPair::Press{ClickPair::Intent::close, t};
+            m_clickPair.lastAdopted = t;
+            log(QStringLiteral("press 即关闭面板的外部点击，保留关闭意图"));
+            return;
+        }
         if (!m_clickPair.press(t, m_machine.visible)) {
             log(QStringLiteral("press 重复派发，保留原意图（不重取）"));
             return;
@@ -394,11 +403,19 @@ void PanelController::cancelHoverTracking() {
     m_hoverGuard.misses = 0;
 }
 
-void PanelController::handleOutsideClick() {
+void PanelController::handleOutsideClick(PressButton button) {
     if (!m_surface.isShown() && !m_machine.visible)
         return;
     if (pointerInStatusButton() || pointerInPanel())
         return;
+    // Without the item's rectangle this press may be on the item; a right press never
+    // activates it.
+    if (buttonScreenRect().isEmpty() && button != PressButton::right) {
+        OutsidePress press{now(), std::nullopt};
+        if (m_host.pointerIsGlobal)
+            press.pointer = pointerLocation().toPoint();
+        m_outsidePress = press;
+    }
     log(QStringLiteral("外部点击 → 关闭"));
     cancelHoverTracking();
     m_openedByHover = false;
@@ -411,6 +428,18 @@ void PanelController::handlePanelClick(bool inPanel) {
     log(QStringLiteral("点击面板内部 → 激活 app 并固定"));
     stopHoverTracking();
     m_surface.activate();
+}
+
+bool PanelController::isOutsidePressEcho(double at) const {
+    if (!m_outsidePress || !buttonScreenRect().isEmpty())
+        return false;
+    const double since = at - m_outsidePress->at;
+    if (since < 0)
+        return false;
+    if (!m_outsidePress->pointer)
+        return since <= sameClickWindowBlind;
+    const QPoint moved = pointerLocation().toPoint() - *m_outsidePress->pointer;
+    return since <= ClickPair::staleWindow && moved.manhattanLength() <= sameClickDistance;
 }
 
 bool PanelController::pointerInStatusButton() const {

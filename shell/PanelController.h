@@ -55,6 +55,11 @@ public:
     static constexpr double willCloseTimeout = 1.2;
     static constexpr double hoverOpenDelay = 0.3;
     static constexpr double hoverTick = 0.08;
+    // Without the item's rectangle, an activation this soon after an outside press at the same
+    // place (within this many pixels) is that press's release; without a global pointer, one
+    // this soon at all.
+    static constexpr int sameClickDistance = 8;
+    static constexpr double sameClickWindowBlind = 1.0;
     // Zone margins around the button and the panel.
     static constexpr int buttonZoneMargin = 2;
     static constexpr int panelZoneMargin = 8;
@@ -87,7 +92,8 @@ public:
     void armHover() { hoverExited(); }
     void stopHoverTracking();
     void cancelHoverTracking();
-    void handleOutsideClick();
+    // A press outside our windows, with its button where the monitor tells it.
+    void handleOutsideClick(PressButton button = PressButton::unknown);
     // A left press in one of our windows; inPanel when that window is the panel.
     void handlePanelClick(bool inPanel);
     bool pointerInStatusButton() const;
@@ -134,6 +140,14 @@ private:
     QTimer* m_hoverTrackTimer = nullptr;
     // Where the pointer was when the last press arrived: the anchor without tray geometry.
     std::optional<QPoint> m_pressPointer;
+    // The last outside press that closed the panel while the item's rectangle is unknown: it
+    // may have been on the item, whose host tells of it only once the button is released.
+    struct OutsidePress {
+        double at = 0;
+        std::optional<QPoint> pointer;
+    };
+    std::optional<OutsidePress> m_outsidePress;
+    bool isOutsidePressEcho(double at) const;
     // Each show attempt and each will-close notice gets its own number, so a retry or a
     // watchdog scheduled for one of them does nothing once another has begun.
     quint64 m_showAttempt = 0;

@@ -1,6 +1,7 @@
 #include "PanelWindow.h"
 
 #include "PanelPlacement.h"
+#include "TrayHost.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -110,6 +111,10 @@ bool PanelWindow::holdsFocus() const {
 bool PanelWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         m_hadFocus = true;
+    // Sent before the window is mapped: the panel belongs to the tray icon, never in the
+    // taskbar or the pager (a window manager forgets the hint each time it is hidden).
+    if (event->type() == QEvent::Show && windowHandle())
+        keepOffTaskbar(windowHandle());
     return QWidget::event(event);
 }
 

@@ -3,17 +3,22 @@
 #include "AppSession.h"
 #include "Theme.h"
 #include "TrayGlyph.h"
+#include "TrayHost.h"
+#include "TrayInk.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QIconEngine>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brelo {
@@ -24,46 +29,163 @@ namespace {
 constexpr const char* embedWidgetName = "QSystemTrayIconSys";
 // The side of Qt's tray window, the smallest slot a tray gives.
 constexpr int embedSide = 22;
-// The side of the square picture handed to a StatusNotifierItem host.
-constexpr int squareSide = 64;
+// The sides of the square pictures handed to a StatusNotifierItem host: one for the small
+// panels most hosts have, one to scale from for larger ones.
+constexpr int squareSides[] = {22, 64};
+// The degree sign's size beside the number in a square picture.
+constexpr qreal degreeShare = 0.6;
 
-StatusLabel titleLabel(const TrayAppearance& appearance) {
-    const QPalette palette = QGuiApplication::palette();
-    return statusLabel(appearance.title, temperatureColor(appearance.titlePeak, appearance.amberC,
-                                                          appearance.redC, palette));
+StatusLabel titleLabel(const TrayAppearance& appearance, const TrayInk& ink) {
+    return statusLabel(appearance.title,
+                       titleInk(ink, appearance.titlePeak, appearance.amberC, appearance.redC));
 }
 
-QColor glyphColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
+// The item's plate, a rounded rectangle over box; lighter while the panel is open.
+void paintPlate(QPainter& painter, const QRectF& box, const TrayInk& ink, bool highlighted) {
+    const qreal radius = std::min(box.width(), box.height()) * 0.2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(highlighted ? ink.highlight : *ink.plate);
+    painter.drawRoundedRect(box, radius, radius);
+    painter.restore();
+}
 
-// A square host shrinks a wide picture until the title is unreadable, so a showing title
-// is drawn alone, as large as the square allows; otherwise the glyph fills it.
-QImage squareImage(const TrayAppearance& appearance) {
-    QImage image(squareSide, squareSide, QImage::Format_ARGB32_Premultiplied);
+// A square host shrinks a wide picture until the title is unreadable, so a showing title is
+// drawn alone, as large as the square allows; otherwise the glyph fills it. side pixels,
+// drawn for that size (a host scaling one large picture down blurs the digits).
+QImage squareImage(const TrayAppearance& appearance, const TrayInk& ink, int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (appearance.highlighted)
-        paintStatusHighlight(painter, image.rect(), glyphColor());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = image.rect();
+    if (ink.plate)
+        paintPlate(painter, box, ink, appearance.highlighted);
+    else if (appearance.highlighted)
+        paintStatusHighlight(painter, box, ink.glyph);
+    const qreal margin = side * 0.08;
+    const QRectF inner = box.adjusted(margin, margin, -margin, -margin);
     if (appearance.showsTitle()) {
-        const StatusLabel label = titleLabel(appearance);
+        // The number as large as the square allows; the degree sign, smaller, at its top
+        // right, so that three digits still read.
+        const StatusLabel label = titleLabel(appearance, ink);
+        QString number = appearance.title.trimmed();
+        const bool degree = number.endsWith(QChar(0x00B0));
+        if (degree)
+            number.chop(1);
         QFont font = label.font;
         font.setWeight(QFont::Bold);
-        font.setPixelSize(squareSide);
-        const QString digits = appearance.title.trimmed();
-        const qreal width = QFontMetricsF(font).horizontalAdvance(digits);
-        if (width > squareSide)
-            font.setPixelSize(int(squareSide * squareSide / width));
-        painter.setFont(font);
+        font.setPixelSize(side);
+        QFont small = font;
+        small.setPixelSize(std::max(1, int(side * degreeShare)));
+        const auto widthAt = [&] {
+            return QFontMetricsF(font).horizontalAdvance(number) +
+                   (degree ? QFontMetricsF(small).horizontalAdvance(QChar(0x00B0)) : 0);
+        };
+        const qreal fit = std::min(inner.width() / widthAt(),
+                                   inner.height() / QFontMetricsF(font).capHeight());
+        if (fit < 1) {
+            font.setPixelSize(std::max(1, int(side * fit)));
+            small.setPixelSize(std::max(1, int(side * fit * degreeShare)));
+        }
+        const QFontMetricsF fm(font);
+        const qreal left = box.center().x() - widthAt() / 2;
+        const qreal baseline = box.center().y() + fm.capHeight() / 2;
         painter.setPen(label.color);
-        painter.drawText(image.rect(), Qt::AlignCenter, digits);
+        painter.setFont(font);
+        painter.drawText(QPointF(left, baseline), number);
+        if (degree) {
+            painter.setFont(small);
+            painter.drawText(QPointF(left + fm.horizontalAdvance(number),
+                                     baseline - fm.capHeight() + QFontMetricsF(small).capHeight()),
+                             QString(QChar(0x00B0)));
+        }
     } else {
-        const QImage glyph =
-            makeStatusGlyph(glyphVariant(), squareSide / MenubarGlyph::glyphSize.width(),
-                            glyphColor());
-        painter.drawImage(QPointF(0, (squareSide - glyph.height()) / 2.0), glyph);
+        // The glyph across the inner width, its outline centred (the design box has room
+        // below the body and above the lid).
+        const QSizeF glyph = MenubarGlyph::glyphSize.scaled(inner.size(), Qt::KeepAspectRatio);
+        QRectF rect(QPointF(inner.left() + (inner.width() - glyph.width()) / 2, 0), glyph);
+        const QRectF outline = glyphOutlineRect(rect);
+        rect.translate(0, box.center().y() - outline.center().y());
+        paintStatusGlyph(glyphVariant(), painter, rect, ink.glyph);
     }
     return image;
 }
+
+// An icon of finished pictures, each drawn for the size a tray asks for. Qt's own icon engine
+// would keep a scaled copy of each picture of each icon in the pixmap cache, one more for
+// every new picture; this one keeps nothing but its pictures.
+class PictureIconEngine : public QIconEngine {
+public:
+    explicit PictureIconEngine(QList<QImage> pictures) : m_pictures(std::move(pictures)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QImage& picture = bestFor(QSizeF(rect.size()) * ratio);
+        if (picture.isNull())
+            return;
+        // At its own size when it fits (a picture drawn for its size stays sharp), else
+        // shrunk; centred on whole device pixels.
+        QSizeF size = picture.deviceIndependentSize();
+        if (size.width() > rect.width() || size.height() > rect.height())
+            size.scale(rect.size(), Qt::KeepAspectRatio);
+        const auto snap = [ratio](qreal v) { return std::round(v * ratio) / ratio; };
+        const QRectF target(QPointF(snap(rect.x() + (rect.width() - size.width()) / 2),
+                                    snap(rect.y() + (rect.height() - size.height()) / 2)),
+                            size);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, picture);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const QImage& picture = bestFor(size);
+        if (picture.isNull())
+            return {};
+        QImage scaled = picture.size() == size
+                            ? picture
+                            : picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(1);
+        return QPixmap::fromImage(std::move(scaled));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const QImage& picture = bestFor(size);
+        return picture.isNull() ? QSize() : picture.size().scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const QImage& p : m_pictures)
+            sizes.append(p.size());
+        return sizes;
+    }
+
+    bool isNull() override { return m_pictures.isEmpty(); }
+    QString key() const override { return QStringLiteral("brelo-pictures"); }
+    QIconEngine* clone() const override { return new PictureIconEngine(m_pictures); }
+
+private:
+    // The smallest picture that covers size, else the largest.
+    const QImage& bestFor(const QSizeF& size) const {
+        static const QImage none;
+        const QImage* best = nullptr;
+        for (const QImage& p : m_pictures) {
+            const bool covers = p.width() >= size.width() && p.height() >= size.height();
+            const bool bestCovers =
+                best && best->width() >= size.width() && best->height() >= size.height();
+            if (!best || (covers && (!bestCovers || p.width() < best->width())) ||
+                (!covers && !bestCovers && p.width() > best->width()))
+                best = &p;
+        }
+        return best ? *best : none;
+    }
+
+    QList<QImage> m_pictures;
+};
 
 } // namespace
 
@@ -154,26 +276,65 @@ void SystemTrayItem::apply(const TrayAppearance& appearance) {
 }
 
 void SystemTrayItem::render(const TrayAppearance& appearance) {
-    const StatusLabel label = titleLabel(appearance);
+    const TrayInk ink = m_statusNotifier ? plateInk() : m_embedInk;
+    const StatusLabel label = titleLabel(appearance, ink);
     m_shown.appearance = appearance;
     m_shown.titleWidth = appearance.showsTitle() ? int(label.width()) : 0;
+    QList<QImage> pictures;
     if (m_statusNotifier) {
-        m_shown.image = squareImage(appearance);
+        for (const int side : squareSides)
+            pictures.append(squareImage(appearance, ink, side));
         m_embedSize = {};
     } else {
-        m_shown.image = renderStatusImage(glyphVariant(), label, qApp->devicePixelRatio(),
-                                          glyphColor(), appearance.highlighted);
+        const QColor plate =
+            ink.plate ? (appearance.highlighted ? ink.highlight : *ink.plate) : QColor();
+        pictures.append(renderStatusImage(glyphVariant(), label, qApp->devicePixelRatio(),
+                                          ink.glyph, appearance.highlighted, plate));
         const QSizeF size = statusImageSize(label);
         m_embedSize = QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
     }
+    m_shown.image = pictures.last();
+    m_shown.ink = ink;
     m_shown.hasImage = !m_shown.image.isNull();
-    m_icon->setIcon(QIcon(QPixmap::fromImage(m_shown.image)));
-    // A StatusNotifierItem host shows the tooltip's title as plain text.
-    m_icon->setToolTip(m_statusNotifier ? appearance.tooltip
-                                        : embeddedTrayToolTip(appearance.tooltip));
+    m_icon->setIcon(QIcon(new PictureIconEngine(pictures)));
+    if (m_statusNotifier) {
+        // The host draws the tooltip, its title as plain text. It shows the item's name in
+        // place of an empty one, so there is no withholding it while the panel is open.
+        m_icon->setToolTip(appearance.tooltip);
+    } else if (appearance.highlighted) {
+        // While the panel is open the icon tells nothing more: a tooltip would cover it.
+        m_icon->setToolTip(QString());
+        QToolTip::hideText();
+    } else {
+        m_icon->setToolTip(embeddedTrayToolTip(appearance.tooltip));
+    }
     if (!m_icon->isVisible())
         m_icon->show();
     fitEmbedWidget();
+}
+
+TrayInk SystemTrayItem::readEmbedInk() const {
+    const QWidget* w = embedWidget();
+    const std::optional<QColor> background =
+        w && w->isVisible() ? embeddedBackground(w->winId()) : std::nullopt;
+    if (const auto colors = publishedTrayColors())
+        return inkFromTrayColors(*colors, background);
+    if (background)
+        return inkOnBackground(*background);
+    // Between trays, the last one's (the item brings its own background until it has seen
+    // any tray).
+    return m_embedInk;
+}
+
+void SystemTrayItem::refreshInk() {
+    if (m_statusNotifier)
+        return;
+    const TrayInk ink = readEmbedInk();
+    if (ink == m_embedInk)
+        return;
+    m_embedInk = ink;
+    if (m_shown.hasImage)
+        render(m_shown.appearance);
 }
 
 QWidget* SystemTrayItem::embedWidget() const {
@@ -211,9 +372,9 @@ void SystemTrayItem::setHostMenu(QMenu* menu) {
 }
 
 bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
-    // The glyph and title colours follow the palette (light or dark desktop).
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_shown.hasImage) {
-        render(m_shown.appearance);
+    // A new desktop theme may come with a new tray background.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        refreshInk();
         return false;
     }
     if (!watched->isWidgetType() || watched->objectName() != QLatin1String(embedWidgetName))
@@ -251,9 +412,11 @@ bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
         emit left();
         break;
     case QEvent::Show:
-        // Qt makes a new window each time a tray takes the icon in.
+        // Qt makes a new window each time a tray takes the icon in; the tray paints what is
+        // behind it once it is mapped.
         QTimer::singleShot(0, this, &SystemTrayItem::fitEmbedWidget);
         QTimer::singleShot(0, this, &SystemTrayItem::pollHost);
+        QTimer::singleShot(inkSampleDelayMs, this, &SystemTrayItem::refreshInk);
         break;
     case QEvent::Hide:
     case QEvent::Destroy: // the tray that held the icon went away

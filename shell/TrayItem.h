@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TrayAppearance.h"
+#include "TrayInk.h"
 
 #include <QImage>
 #include <QObject>
@@ -37,7 +38,8 @@ public:
         TrayAppearance appearance;
         int titleWidth = 0;   // the title's width in pixels, 0 without a title
         bool hasImage = false;
-        QImage image;         // the picture given to the host
+        QImage image;         // the picture given to the host (the largest of them)
+        TrayInk ink;          // the colours it is drawn in
     };
 
     using QObject::QObject;
@@ -95,6 +97,8 @@ public:
 
     // How often an item without a tray host looks for one.
     static constexpr int hostPollMs = 1000;
+    // How long after an XEmbed tray shows the icon its background is read.
+    static constexpr int inkSampleDelayMs = 100;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +107,10 @@ private:
     // Paints the appearance and hands it to the tray, even when it is the one shown.
     void render(const TrayAppearance& appearance);
     void createIcon();
+    // The colours for the XEmbed tray holding the icon, read from it; and a redraw when they
+    // changed.
+    TrayInk readEmbedInk() const;
+    void refreshInk();
     void pollHost();
     QWidget* embedWidget() const;
     void fitEmbedWidget();
@@ -111,6 +119,7 @@ private:
     std::unique_ptr<QMenu> m_hostMenu;
     QTimer* m_poll = nullptr;
     bool m_statusNotifier = false;
+    TrayInk m_embedInk = plateInk();
     bool m_docked = false;
     QSize m_embedSize;
     int m_pressCount = 1; // the click count of the last left press, for its release

@@ -57,6 +57,21 @@ StatusLabel statusLabel(const QString& text, const QColor& color) {
     return StatusLabel{text, color, menubarFont()};
 }
 
+namespace {
+// The outline's horizontal edges in design units: the body's bottom and top, the lid's bottom
+// and top.
+constexpr double bodyBottom = 1.4, bodyTop = 10.4, lidBottom = 12.1, lidTop = 16.9;
+
+// Moves a design y so that it lands on a whole device pixel once drawn (an edge between two
+// pixel rows shows as a grey row of its own at small sizes).
+double snappedY(const QTransform& toDevice, double y) {
+    const double device = toDevice.map(QPointF(0, y)).y();
+    bool invertible = false;
+    const QTransform back = toDevice.inverted(&invertible);
+    return invertible ? back.map(QPointF(0, std::round(device))).y() : y;
+}
+} // namespace
+
 void drawDriveGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRectF& rect,
                     const QColor& color) {
     using MenubarGlyph::Variant;
@@ -67,12 +82,15 @@ void drawDriveGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRec
     painter.translate(rect.left(), rect.bottom());
     painter.scale(rect.width() / 22.0, -rect.height() / 18.0);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QTransform toDevice = painter.combinedTransform();
+    const auto y = [&toDevice](double design) { return snappedY(toDevice, design); };
+    const double b0 = y(bodyBottom), b1 = y(bodyTop), l0 = y(lidBottom), l1 = y(lidTop);
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    path.addRoundedRect(QRectF(0.8, 1.4, 20.4, 9.0), 2.3, 2.3);
+    path.addRoundedRect(QRectF(0.8, b0, 20.4, b1 - b0), 2.3, 2.3);
     QPolygonF lid;
-    lid << QPointF(2.5, 12.1) << QPointF(19.5, 12.1) << QPointF(16.9, 16.9)
-        << QPointF(5.1, 16.9) << QPointF(2.5, 12.1);
+    lid << QPointF(2.5, l0) << QPointF(19.5, l0) << QPointF(16.9, l1) << QPointF(5.1, l1)
+        << QPointF(2.5, l0);
     path.addPolygon(lid);
     path.closeSubpath();
     path.addEllipse(QRectF(15.45, 2.55, 2.7, 2.7));
@@ -82,19 +100,31 @@ void drawDriveGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRec
     painter.restore();
 }
 
-namespace {
-void paintGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QColor& color) {
-    const QSizeF box = MenubarGlyph::glyphSize;
+QRectF glyphOutlineRect(const QRectF& rect) {
+    const double sx = rect.width() / 22.0, sy = rect.height() / 18.0;
+    return QRectF(rect.left() + 0.8 * sx, rect.bottom() - lidTop * sy, 20.4 * sx,
+                  (lidTop - bodyBottom) * sy);
+}
+
+void paintStatusGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRectF& rect,
+                      const QColor& color) {
     if (variant == MenubarGlyph::Variant::system) {
         if (!hasSymbol(QLatin1String(MenubarGlyph::systemSymbol)))
             return;
-        // The symbol at its own size: a 16 px square at x 1, centred vertically.
-        const qreal side = 16.0;
+        // The symbol at its own size: a 16 px square at x 1 of the box, centred vertically.
+        const qreal unit = rect.width() / MenubarGlyph::glyphSize.width();
+        const qreal side = 16.0 * unit;
         drawSymbol(painter, QLatin1String(MenubarGlyph::systemSymbol),
-                   QRectF(1, (box.height() - side) / 2, side, side), color);
+                   QRectF(rect.left() + unit, rect.top() + (rect.height() - side) / 2, side, side),
+                   color);
         return;
     }
-    drawDriveGlyph(variant, painter, QRectF(QPointF(0, 0), box), color);
+    drawDriveGlyph(variant, painter, rect, color);
+}
+
+namespace {
+void paintGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QColor& color) {
+    paintStatusGlyph(variant, painter, QRectF(QPointF(0, 0), MenubarGlyph::glyphSize), color);
 }
 
 QImage blankImage(QSizeF points, qreal scale) {
@@ -142,7 +172,7 @@ void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& gl
 }
 
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
-                         const QColor& glyphColor, bool highlighted) {
+                         const QColor& glyphColor, bool highlighted, const QColor& plate) {
     const QSizeF size = statusImageSize(title);
     QImage image = blankImage(size, scale);
     if (image.isNull())
@@ -151,8 +181,17 @@ QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    if (highlighted)
-        paintStatusHighlight(painter, QRectF(QPointF(0, 0), size), glyphColor);
+    const QRectF box(QPointF(0, 0), size);
+    if (plate.isValid()) {
+        const qreal radius = box.height() / 4;
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(plate);
+        painter.drawRoundedRect(box, radius, radius);
+        painter.restore();
+    } else if (highlighted) {
+        paintStatusHighlight(painter, box, glyphColor);
+    }
     paintGlyph(variant, painter, glyphColor);
     // Centred, half a pixel above the middle (the title sits on the glyph's optical centre).
     const qreal boxHeight = MenubarGlyph::glyphSize.height();

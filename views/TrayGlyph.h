@@ -53,6 +53,13 @@ StatusLabel statusLabel(const QString& text, const QColor& color);
 void drawDriveGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRectF& rect,
                     const QColor& color = Qt::black);
 
+// The glyph of a variant fitted into a 19.8 × 16.2 box scaled to rect (the system variant
+// shows the "externaldrive" symbol, 16 × 16 of that box).
+void paintStatusGlyph(MenubarGlyph::Variant variant, QPainter& painter, const QRectF& rect,
+                      const QColor& color);
+// The part of a glyph box that the lid and lidvent outlines cover.
+QRectF glyphOutlineRect(const QRectF& rect);
+
 // The glyph alone as an image of 19.8 × 16.2 at a pixel ratio (the system variant shows the
 // "externaldrive" symbol; an empty image when that symbol is missing).
 QImage makeStatusGlyph(MenubarGlyph::Variant variant, qreal scale,
@@ -64,10 +71,11 @@ void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& gl
 
 // The whole item: glyph, then the title at x 19.8, vertically centred; width
 // ceil(title width) + 19.8, height 16.2, pixels each × scale rounded up. RGBA, transparent
-// background, or the highlight's backing when highlighted. A null image when no image of that
-// size can be made.
+// background, or the highlight's backing when highlighted; a valid plate colour is drawn as a
+// rounded backing of its own instead. A null image when no image of that size can be made.
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
-                         const QColor& glyphColor = Qt::black, bool highlighted = false);
+                         const QColor& glyphColor = Qt::black, bool highlighted = false,
+                         const QColor& plate = QColor());
 // The item's size in device-independent pixels for a title.
 QSizeF statusImageSize(const StatusLabel& title);
 

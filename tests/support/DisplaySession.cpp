@@ -76,6 +76,7 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 
 DisplaySession::~DisplaySession() {
     stop(m_panel);
+    stop(m_wm);
     stop(m_dunst);
     stop(m_trayer);
     stop(m_xvfb);
@@ -126,11 +127,18 @@ QProcessEnvironment DisplaySession::environment() const {
     return env;
 }
 
-bool DisplaySession::startTray() {
+bool DisplaySession::startTray(std::optional<TrayLook> look) {
     m_trayer = std::make_unique<QProcess>();
     m_trayer->setProcessEnvironment(environment());
-    m_trayer->start("trayer", {"--edge", "top", "--align", "right", "--height", "24",
-                               "--widthtype", "request", "--SetDockType", "true"});
+    const int height = (look && look->height ? look->height : 24) * (look ? look->scale : 1);
+    QStringList args{"--edge",      "top",     "--align",       "right",
+                     "--height",    QString::number(height),
+                     "--widthtype", "request", "--SetDockType", "true"};
+    // A flat tint over the screen's (black) background.
+    if (look)
+        args << "--transparent" << "true" << "--alpha" << "0" << "--tint"
+             << (look->dark ? "0x262626" : "0xeeeeee");
+    m_trayer->start("trayer", args);
     return m_trayer->waitForStarted(5000) && waitUntil([this] { return trayWindow() != 0; });
 }
 
@@ -153,22 +161,54 @@ bool DisplaySession::startNotifications(const QString& configFile) {
     });
 }
 
-bool DisplaySession::startStatusNotifierHost() {
+bool DisplaySession::startWindowManager() {
+    m_wm = std::make_unique<QProcess>();
+    m_wm->setProcessEnvironment(environment());
+    m_wm->start("xfwm4", {"--compositor=off"});
+    if (!m_wm->waitForStarted(5000))
+        return false;
+    // Managing the screen: it has put its own window on the root's supporting-WM property.
+    const bool up = waitUntil([this] {
+        return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+    }, 20000);
+    if (!up)
+        qWarning("xfwm4 did not come up: %s", m_wm->readAllStandardError().constData());
+    return up;
+}
+
+QImage DisplaySession::screenshot() const {
+    QProcess import;
+    import.setProcessEnvironment(environment());
+    import.start("import", {"-window", "root", "png:-"});
+    if (!import.waitForFinished(10000))
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+QRect DisplaySession::statusNotifierPanel() const {
+    for (const TreeLine& l : parseTree(run("xwininfo", {"-root", "-tree"})))
+        if (l.wmClass == QLatin1String("xfce4-panel Xfce4-panel"))
+            return l.rect;
+    return {};
+}
+
+bool DisplaySession::startStatusNotifierHost(TrayLook look) {
     const QString channel = m_config.path() + "/xfce4/xfconf/xfce-perchannel-xml";
     QDir().mkpath(channel);
     QFile panel(channel + "/xfce4-panel.xml");
     if (!panel.open(QIODevice::WriteOnly))
         return false;
-    panel.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+    panel.write(QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
   <property name="configver" type="int" value="2"/>
   <property name="panels" type="array">
     <value type="int" value="1"/>
+    <property name="dark-mode" type="bool" value="%DARK%"/>
     <property name="panel-1" type="empty">
       <property name="position" type="string" value="p=6;x=0;y=0"/>
       <property name="length" type="uint" value="100"/>
       <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="26"/>
+      <property name="size" type="uint" value="%SIZE%"/>
       <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
     </property>
   </property>
@@ -176,10 +216,13 @@ bool DisplaySession::startStatusNotifierHost() {
     <property name="plugin-1" type="string" value="systray"/>
   </property>
 </channel>
-)");
+)")
+                    .replace("%SIZE%", QByteArray::number(look.height ? look.height : 26))
+                    .replace("%DARK%", look.dark ? "true" : "false"));
     panel.close();
     QProcessEnvironment env = environment();
     env.insert("XDG_CONFIG_HOME", m_config.path());
+    env.insert("GDK_SCALE", QString::number(look.scale));
     m_panel = std::make_unique<QProcess>();
     m_panel->setProcessEnvironment(env);
     m_panel->start("xfce4-panel", {"--disable-wm-check"});

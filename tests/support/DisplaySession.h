@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -29,12 +30,24 @@ public:
 
     // Starts the bus and the screen; false when either did not come up.
     bool start();
-    // The tray and the notification server; false when they did not come up in time.
-    bool startTray();
+    // How a tray looks: its background (dark or light), its height in pixels of its own
+    // scale (the default when 0), and that scale (device pixels per pixel).
+    struct TrayLook {
+        bool dark = false;
+        int height = 0;
+        int scale = 1;
+    };
+
+    // The tray and the notification server; false when they did not come up in time. The
+    // tray is painted in a flat tint, dark or light, when a look is given.
+    bool startTray(std::optional<TrayLook> look = std::nullopt);
     void stopTray();
     bool startNotifications(const QString& configFile = {});
-    // A panel with only the status tray; true once the watcher has a host registered.
-    bool startStatusNotifierHost();
+    // A panel with only the status tray (xfce4-panel, dark unless the look says light); true
+    // once the watcher has a host registered.
+    bool startStatusNotifierHost(TrayLook look = {true, 0, 1});
+    // A window manager (xfwm4), which keeps the client list a taskbar shows.
+    bool startWindowManager();
 
     QString display() const { return m_display; }
     QString busAddress() const { return m_bus; }
@@ -56,6 +69,11 @@ public:
     // read from it is not where a click lands.
     std::optional<Window> laidOutTrayIcon(const QString& className, int minWidth = 1) const;
 
+    // The whole screen as the X server shows it (import -window root), in device pixels.
+    QImage screenshot() const;
+    // The panel window of xfce4-panel on the screen; empty while there is none.
+    QRect statusNotifierPanel() const;
+
     // Runs an X tool (xdotool, xwininfo, ...) on this display; its standard output.
     QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
 
@@ -63,7 +81,7 @@ private:
     static void stop(std::unique_ptr<QProcess>& process);
 
     QTemporaryDir m_config; // XDG_CONFIG_HOME of the bus's services and the panel
-    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst, m_panel;
+    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst, m_panel, m_wm;
     QString m_display, m_bus;
 };
 

@@ -101,9 +101,13 @@ struct FakeSurface : PanelSurface {
 
 struct FakeMonitor : OutsideClickMonitor {
     bool on = false;
-    std::function<void()> press;
-    bool install(std::function<void()> onPress) override {
-        press = std::move(onPress);
+    std::function<void(PressButton)> onPress;
+    void press(PressButton button = PressButton::left) {
+        if (onPress)
+            onPress(button);
+    }
+    bool install(std::function<void(PressButton)> handler) override {
+        onPress = std::move(handler);
         return on = true;
     }
     void remove() override { on = false; }
@@ -122,9 +126,10 @@ struct Rig {
     QPointF pointer{1012, 12};
     std::unique_ptr<PanelController> panel;
 
-    explicit Rig(AppStore* store = nullptr) {
+    explicit Rig(AppStore* store = nullptr, bool globalPointer = true) {
         app();
         PanelController::Host host;
+        host.pointerIsGlobal = globalPointer;
         host.buttonRect = [this] { return button; };
         host.setHighlight = [this](bool on) { highlight = on; };
         host.hoverSetting = [this] { return hoverSetting; };
@@ -470,6 +475,47 @@ TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePin
     EXPECT_FALSE(h.panel->openedByHover());
     EXPECT_FALSE(h.panel->hoverTracking());
     EXPECT_EQ(h.surface.activations, 1);
+}
+
+// A host that tells no rectangle (StatusNotifierItem) reports a click on the item only once
+// the button is up, after the press has already been seen as outside: both are one click,
+// which closes the panel. A later or elsewhere click, or a right press, still opens it.
+TEST(PanelController, OutsidePressAndTheItemsActivationAreOneClickWithoutItemRectangle) {
+    struct Case {
+        const char* what;
+        PressButton button;
+        double after;      // seconds from the press to the activation
+        QPointF moved;     // pointer movement meanwhile
+        bool globalPointer;
+        bool reopens;
+    };
+    const Case cases[] = {
+        {"a click on the item", PressButton::left, 0.15, {0, 0}, true, false},
+        {"a slow click on the item", PressButton::left, 2.0, {2, 1}, true, false},
+        {"another icon, then the item", PressButton::left, 0.6, {30, 0}, true, true},
+        {"much later at the same place", PressButton::left, 6.0, {0, 0}, true, true},
+        {"a right press, then a click", PressButton::right, 0.15, {0, 0}, true, true},
+        {"no global pointer, soon", PressButton::unknown, 0.3, {0, 0}, false, false},
+        {"no global pointer, late", PressButton::unknown, 1.5, {0, 0}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r(nullptr, c.globalPointer);
+        r.button = QRect();
+        r.pointer = QPointF(700, 12);
+        r.click();
+        ASSERT_TRUE(r.surface.shown);
+        r.monitor.press(c.button);
+        EXPECT_TRUE(r.panel->machine().closing);
+        r.t += c.after;
+        r.pointer += c.moved;
+        r.panel->handleClickEdge(false);
+        r.panel->handleClickEdge(true);
+        ASSERT_TRUE(pumpUntil([&] { return !r.panel->machine().closing; }));
+        pump(20);
+        EXPECT_EQ(r.surface.shown, c.reopens);
+        EXPECT_EQ(r.surface.shows, c.reopens ? 2 : 1);
+    }
 }
 
 namespace {

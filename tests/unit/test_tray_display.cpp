@@ -236,17 +236,19 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
     EXPECT_TRUE(slot.waitFor([&](const SlotView& v) { return v.rect.width() == withTitle.width(); },
                              "71-light-again", *session));
 
-    // A dark desktop: light glyph and the dark form of amber.
+    // The ink follows the tray, not the application: a dark palette on this light tray
+    // keeps the dark glyph and the light form of amber.
     QPalette dark(QColor(0x2A, 0x2A, 0x2C));
     dark.setColor(QPalette::WindowText, QColor(0xF2, 0xF2, 0xF2));
     QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(slot.waitFor(
-        [](const SlotView& v) {
-            return shareNear(v.image, QColor::fromRgbF(0.96f, 0.70f, 0.28f)) > 0.008 &&
-                   shareNear(v.image, QColor(0xF2, 0xF2, 0xF2)) > 0.05;
+        [&](const SlotView& v) {
+            return shareNear(v.image, amber) > 0.02 &&
+                   shareNear(v.image, QColor(0xF2, 0xF2, 0xF2)) < 0.01;
         },
-        "71-dark", *session))
-        << "the light glyph and the dark amber";
+        "71-dark-palette", *session))
+        << "the tray's ink, not the palette's";
     QApplication::setPalette(QPalette());
 
     // A right click on the icon shows the context menu.
@@ -305,6 +307,33 @@ TEST_F(TrayDisplay, UnchangedAppearanceKeepsOneIconAndTheHeapFlat) {
     EXPECT_EQ(tray.shown().appearance.title, " 44°");
 }
 
+// A picture that changes at every redraw, each one painted by the tray: the heap stays where
+// it was (every new icon used to leave a scaled copy in Qt's pixmap cache).
+TEST_F(TrayDisplay, ChangingPictureKeepsTheHeapFlat) {
+    if (!session->trayWindow()) {
+        ASSERT_TRUE(session->startTray());
+    }
+    app();
+    SystemTrayItem tray;
+    TrayInputs in;
+    in.driveName = QStringLiteral("Disk");
+    int next = 0;
+    auto redraw = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            in.drive = driveAt(40 + next++ % 40);
+            tray.apply(trayAppearance(in));
+            QCoreApplication::processEvents(); // the tray paints each picture
+        }
+    };
+    redraw(1);
+    ASSERT_TRUE(waitUntil([&] { return tray.isDocked(); }, 5000));
+    redraw(1000);
+    const size_t heap = mallinfo2().uordblks;
+    redraw(30000);
+    const auto grown = qint64(mallinfo2().uordblks) - qint64(heap);
+    EXPECT_LT(grown, 768 * 1024) << "heap grew by " << grown << " bytes";
+}
+
 // Share of the slot in the tray's own colour (its corner, outside the picture).
 double trayShare(const QImage& slot) {
     return shareNear(slot, slot.pixelColor(0, 0));
@@ -328,9 +357,12 @@ TEST_F(TrayDisplay, IconIsHighlightedWhileThePanelIsOpen) {
 
     // Plain: the tray's colour all around glyph and title.
     ASSERT_TRUE(titleShown(delegate, " 43°"));
-    ASSERT_TRUE(slot.waitFor([&](const SlotView& v) { return v.rect.width() == itemWidth(delegate); },
-                             "plain", *session));
-    EXPECT_GT(trayShare(slot.image), 0.6);
+    // (Until it has seen the tray's background, the item brings a backing of its own.)
+    EXPECT_TRUE(slot.waitFor(
+        [&](const SlotView& v) {
+            return v.rect.width() == itemWidth(delegate) && trayShare(v.image) > 0.6;
+        },
+        "plain", *session));
 
     clickIcon(laidOutIcon(slot.wmClass), 1);
     ASSERT_TRUE(waitUntil([&] { return panel.window().isVisible(); }, 5000));

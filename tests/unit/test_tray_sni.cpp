@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace brelo;
 using test::driveAt;
 using test::waitUntil;
@@ -153,20 +155,27 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         tip.endStructure();
         EXPECT_TRUE((title + text).contains("Lexar SSD · 71°C")) << (title + "|" + text).toStdString();
 
-        // A square picture with the number in the amber of a hot drive.
+        // Square pictures, one drawn for a small panel, with the number in the amber of a
+        // warm drive on the item's own dark plate.
         const QList<Pixmap> pixmaps =
             readPixmaps(host.property(service, path, sni, "IconPixmap").value<QDBusArgument>());
         ASSERT_FALSE(pixmaps.isEmpty());
-        const QImage icon = toImage(pixmaps.first());
+        EXPECT_TRUE(std::any_of(pixmaps.begin(), pixmaps.end(),
+                                [](const Pixmap& p) { return p.width <= 22; }));
+        const Pixmap& largest = *std::max_element(
+            pixmaps.begin(), pixmaps.end(),
+            [](const Pixmap& a, const Pixmap& b) { return a.width < b.width; });
+        const QImage icon = toImage(largest);
         EXPECT_EQ(icon.width(), icon.height());
         int amber = 0;
         for (int y = 0; y < icon.height(); ++y)
             for (int x = 0; x < icon.width(); ++x) {
                 const QColor c = icon.pixelColor(x, y);
-                amber += c.alpha() > 200 && c.red() > 150 && c.green() > 80 && c.green() < 140 &&
-                         c.blue() < 60;
+                amber += c.alpha() > 200 && c.red() > 200 && c.green() > 140 && c.green() < 210 &&
+                         c.blue() < 110;
             }
         EXPECT_GT(amber, icon.width() * icon.height() / 50) << "amber digits";
+        EXPECT_LT(icon.pixelColor(icon.width() / 2, 2).lightness(), 60) << "the dark plate";
         icon.scaled(256, 256).save(QString(BRELO_BINARY_DIR) + "/tests/pictures/tray-sni-71.png");
 
         // The host's menu: the same items as the context menu.

@@ -1,0 +1,45 @@
+// What an X11 desktop tells about the tray that holds an icon and about our own windows there:
+// the colours an XEmbed tray publishes for its icons, the colour behind an embedded icon, and
+// the hints that keep a window out of the taskbar and the pager. Each answers nothing (or does
+// nothing) off X11.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+
+#include <optional>
+
+class QWindow;
+
+namespace brelo {
+
+// The colours a tray publishes in _NET_SYSTEM_TRAY_COLORS.
+struct TrayColors {
+    QColor foreground, error, warning, success;
+    bool operator==(const TrayColors&) const = default;
+};
+
+// Decodes the property's twelve 32-bit values (red, green, blue of each colour, 0 to 65535);
+// none when there are fewer.
+std::optional<TrayColors> decodeTrayColors(const QByteArray& property);
+
+// The colours published by the XEmbed tray of the default screen; none when there is no such
+// tray or it publishes none.
+std::optional<TrayColors> publishedTrayColors();
+
+// The colour the tray shows behind an embedded icon window: the most common colour of the
+// window's outermost rows, which the icon leaves clear. None when it cannot be read.
+std::optional<QColor> embeddedBackground(unsigned long window);
+
+// The most common colour of a line of 32-bit pixels (0xAARRGGBB, or 0x00RRGGBB on a 24-bit
+// visual); none for an empty line.
+std::optional<QColor> commonColor(const quint32* pixels, int count, bool hasAlpha);
+
+// Marks a top-level window as one that belongs in neither the taskbar nor the pager (the
+// panel, the menu): before it is mapped, and again while it shows.
+void keepOffTaskbar(QWindow* window);
+
+// One property of a window as raw bytes; empty when it is missing.
+QByteArray x11WindowProperty(unsigned long window, const char* name, unsigned int type);
+
+} // namespace brelo

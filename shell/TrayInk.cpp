@@ -1,0 +1,119 @@
+#include "TrayInk.h"
+
+#include "Theme.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brelo {
+
+namespace {
+
+double channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+QColor over(const QColor& ink, const QColor& background) {
+    const double a = ink.alphaF();
+    const auto mix = [a](double top, double bottom) { return top * a + bottom * (1 - a); };
+    return QColor::fromRgbF(float(mix(ink.redF(), background.redF())),
+                            float(mix(ink.greenF(), background.greenF())),
+                            float(mix(ink.blueF(), background.blueF())));
+}
+
+QColor blend(const QColor& from, const QColor& to, double t) {
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * t));
+}
+
+// The dash is dimmer than the glyph, but never below the least contrast.
+QColor dimmed(const QColor& ink, const QColor& background) {
+    constexpr double most = 0.4, step = 0.05;
+    for (double t = most; t > 0; t -= step) {
+        const QColor c = blend(ink, background, t);
+        if (contrastRatio(c, background) >= minimumContrast)
+            return c;
+    }
+    return ink;
+}
+
+const QColor darkInk(0x11, 0x11, 0x11);
+const QColor lightInk(0xf5, 0xf5, 0xf5);
+const QColor plateColor(0x26, 0x26, 0x26);
+const QColor openPlateColor(0x45, 0x45, 0x45);
+
+QColor tint(const QColor& ink) {
+    QColor c = ink;
+    c.setAlphaF(0.22f);
+    return c;
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double contrastOn(const QColor& ink, const QColor& background) {
+    return contrastRatio(over(ink, background), background);
+}
+
+TrayInk inkOnBackground(const QColor& background) {
+    const QColor bg = over(background, Qt::black);
+    const bool darkOnIt = contrastRatio(darkInk, bg) >= contrastRatio(lightInk, bg);
+    TrayInk ink;
+    ink.glyph = darkOnIt ? darkInk : lightInk;
+    ink.secondary = dimmed(ink.glyph, bg);
+    // The warm and hot colours made for a light background are the darker ones.
+    ink.warm = darkOnIt ? Theme::amber().light : Theme::amber().dark;
+    ink.hot = darkOnIt ? Theme::red().light : Theme::red().dark;
+    ink.highlight = tint(ink.glyph);
+    return ink;
+}
+
+TrayInk inkFromTrayColors(const TrayColors& colors, const std::optional<QColor>& background) {
+    if (background && contrastRatio(colors.foreground, *background) < minimumContrast)
+        return inkOnBackground(*background);
+    TrayInk ink;
+    ink.glyph = colors.foreground;
+    ink.secondary = background ? dimmed(colors.foreground, *background) : colors.foreground;
+    ink.warm = colors.warning;
+    ink.hot = colors.error;
+    ink.highlight = tint(ink.glyph);
+    return ink;
+}
+
+TrayInk plateInk() {
+    TrayInk ink;
+    ink.plate = plateColor;
+    ink.glyph = lightInk;
+    ink.secondary = dimmed(lightInk, openPlateColor);
+    ink.warm = Theme::amber().dark;
+    ink.hot = Theme::red().dark;
+    ink.highlight = openPlateColor;
+    return ink;
+}
+
+QColor titleInk(const TrayInk& ink, std::optional<int64_t> peak, int amberC, int redC) {
+    switch (temperatureLevel(peak, amberC, redC)) {
+    case TemperatureLevel::none:
+        return ink.secondary;
+    case TemperatureLevel::red:
+        return ink.hot;
+    case TemperatureLevel::amber:
+        return ink.warm;
+    case TemperatureLevel::normal:
+        break;
+    }
+    return ink.glyph;
+}
+
+} // namespace brelo

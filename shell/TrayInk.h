@@ -1,0 +1,54 @@
+// The colours the tray item is drawn in. They follow the tray it sits in, never the
+// application's palette: a light desktop theme often has a dark panel, and the other way round.
+// - An XEmbed tray that publishes its colours (foreground, error, warning, success) gets them.
+// - Otherwise the tray's background decides: the ink is whichever of near-black and near-white
+//   reads better on it, and the warm and hot colours take their variant for that background.
+// - A StatusNotifierItem host draws the picture as given and tells nothing of its background,
+//   so the item brings its own: a dark rounded plate with light ink, which reads on a light
+//   panel and on a dark one alike.
+// Plain values and rules, so each is checked without a tray.
+#pragma once
+
+#include "TrayHost.h"
+
+#include <QColor>
+
+#include <cstdint>
+#include <optional>
+
+namespace brelo {
+
+struct TrayInk {
+    QColor glyph;     // the glyph and a normal temperature
+    QColor secondary; // the dash without a reading
+    QColor warm;      // at or above the warning level
+    QColor hot;       // at or above the threshold
+    // The item's own backing, drawn behind glyph and title; none on a tray whose background
+    // the ink was chosen for.
+    std::optional<QColor> plate;
+    // The plate while the panel is open; the tint over the item otherwise.
+    QColor highlight;
+    bool operator==(const TrayInk&) const = default;
+};
+
+// The contrast ratio of two opaque colours, from 1 (same luminance) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+// The lower of the two contrasts against a background, for a colour that may be translucent:
+// it is laid over the background first.
+double contrastOn(const QColor& ink, const QColor& background);
+
+// The least contrast every ink keeps against what is behind it.
+inline constexpr double minimumContrast = 4.5;
+
+// Ink for a tray whose background colour is known.
+TrayInk inkOnBackground(const QColor& background);
+// Ink from the tray's published colours. When the background is known as well and the
+// published foreground would not read on it, the background decides instead.
+TrayInk inkFromTrayColors(const TrayColors& colors, const std::optional<QColor>& background);
+// The item with its own plate, for a host that tells nothing of its background.
+TrayInk plateInk();
+
+// The title's colour for a peak temperature (none: no reading) at the given levels.
+QColor titleInk(const TrayInk& ink, std::optional<int64_t> peak, int amberC, int redC);
+
+} // namespace brelo

@@ -1,0 +1,359 @@
+// The tray item on the trays Linux desktops use, read from screenshots of the whole screen as
+// a person sees it: xfce4-panel's status tray (a StatusNotifierItem host, as KDE, GNOME with
+// AppIndicator, Cinnamon and Budgie have) or trayer (XEmbed), with a dark or a light panel,
+// at the scale QT_SCALE_FACTOR gives. BRELO_TEST_TRAY ("xfce" or "trayer") and
+// BRELO_TEST_PANEL ("dark" or "light") choose the host; each combination is a test of its own.
+#include "AppDelegate.h"
+#include "AppStore.h"
+#include "DisplaySession.h"
+#include "HeldStore.h"
+#include "PreferenceStore.h"
+#include "Settings.h"
+#include "TestDrives.h"
+#include "TrayInk.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace brelo;
+using test::driveAt;
+using test::DisplaySession;
+using test::waitUntil;
+
+namespace {
+
+struct Host {
+    bool statusNotifier = true;
+    bool dark = true;
+    int scale = 1;
+
+    static Host fromEnvironment() {
+        Host h;
+        h.statusNotifier = qEnvironmentVariable("BRELO_TEST_TRAY", "xfce") != "trayer";
+        h.dark = qEnvironmentVariable("BRELO_TEST_PANEL", "dark") != "light";
+        h.scale = std::max(1, qEnvironmentVariableIntValue("QT_SCALE_FACTOR"));
+        return h;
+    }
+    QString name() const {
+        return QStringLiteral("%1-%2-%3x")
+            .arg(statusNotifier ? "xfce" : "trayer", dark ? "dark" : "light")
+            .arg(scale);
+    }
+};
+
+QColor dominantColor(const QImage& image) {
+    QHash<QRgb, int> seen;
+    QRgb best = 0;
+    int bestCount = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) | 0xff000000u;
+            if (const int n = ++seen[p]; n > bestCount) {
+                best = p;
+                bestCount = n;
+            }
+        }
+    return QColor::fromRgb(best);
+}
+
+// What a person reads in a picture of the item: the colour most of it has (the backing: the
+// tray's background, or the item's plate), and the ink on it. The ink's contrast is that of
+// its solid core: the pixels farthest from the backing, past the anti-aliased edges.
+struct Reading {
+    QColor backing;
+    double inkContrast = 1;
+    // The rows that hold ink, in the picture.
+    int inkTop = -1, inkBottom = -1;
+};
+
+Reading readPicture(const QImage& picture) {
+    Reading r;
+    r.backing = dominantColor(picture);
+    QList<double> ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const double c = contrastRatio(picture.pixelColor(x, y), r.backing);
+            if (c < 2)
+                continue;
+            ink.append(c);
+            if (r.inkTop < 0)
+                r.inkTop = y;
+            r.inkBottom = y;
+        }
+    if (ink.isEmpty())
+        return r;
+    std::sort(ink.begin(), ink.end());
+    r.inkContrast = ink[qsizetype(ink.size() * 0.8)];
+    return r;
+}
+
+// Share of the pixels of a picture close to a colour.
+double shareNear(const QImage& image, const QColor& c) {
+    int hits = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            hits += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
+                        std::abs(p.blue() - c.blue()) < 60;
+        }
+    return double(hits) / (image.width() * image.height());
+}
+
+class TrayHosts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        host = Host::fromEnvironment();
+        session = new DisplaySession;
+        ASSERT_TRUE(session->start());
+        const DisplaySession::TrayLook look{host.dark, 0, host.scale};
+        if (host.statusNotifier) {
+            ASSERT_TRUE(session->startWindowManager());
+            ASSERT_TRUE(session->startStatusNotifierHost(look));
+        } else {
+            ASSERT_TRUE(session->startTray(look));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete application;
+        application = nullptr;
+        delete session;
+        session = nullptr;
+    }
+
+    static QApplication& app() {
+        static int argc = 1;
+        static char name[] = "brelo-hosts-test";
+        static char* argv[] = {name, nullptr};
+        if (!application) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            application = new QApplication(argc, argv);
+            QApplication::setQuitOnLastWindowClosed(false);
+        }
+        return *application;
+    }
+
+    // The item's rectangle on the screen, in device pixels; empty until the host shows it.
+    // Under XEmbed it is the icon window of wmClass. xfce4-panel's status tray has no window
+    // per item: the item is the widest run of columns of the panel that differ from its
+    // background (the panel's handle at its left end is a few pixels wide).
+    static QRect itemRect(const QString& wmClass) {
+        if (!host.statusNotifier) {
+            const auto icon = session->laidOutTrayIcon(wmClass);
+            return icon ? icon->rect : QRect();
+        }
+        const QRect panel = session->statusNotifierPanel();
+        if (panel.isEmpty())
+            return {};
+        const QImage shot = session->screenshot().copy(panel);
+        // Against each row's own background: the panel's border rows are of another colour.
+        QList<QColor> background;
+        for (int y = 0; y < shot.height(); ++y)
+            background.append(dominantColor(shot.copy(0, y, shot.width(), 1)));
+        const auto differs = [&](int x, int y) {
+            return contrastRatio(shot.pixelColor(x, y), background[y]) > 1.15;
+        };
+        QRect best;
+        int runStart = -1;
+        for (int x = 0; x <= shot.width(); ++x) {
+            bool any = false;
+            for (int y = 0; x < shot.width() && y < shot.height() && !any; ++y)
+                any = differs(x, y);
+            if (any && runStart < 0)
+                runStart = x;
+            if (!any && runStart >= 0) {
+                if (x - runStart > best.width()) {
+                    int top = shot.height(), bottom = -1;
+                    for (int y = 0; y < shot.height(); ++y)
+                        for (int cx = runStart; cx < x; ++cx)
+                            if (differs(cx, y)) {
+                                top = std::min(top, y);
+                                bottom = std::max(bottom, y);
+                            }
+                    best = QRect(runStart, top, x - runStart, bottom - top + 1);
+                }
+                runStart = -1;
+            }
+        }
+        return best.width() >= 8 * host.scale ? best.translated(panel.topLeft()) : QRect();
+    }
+
+    // The item's picture on the screen once cond holds for it (hosts repaint on their own
+    // time), saved 6 × larger under tests/pictures for a look.
+    static QImage waitForPicture(const QString& wmClass, const QString& name,
+                                 const std::function<bool(const QImage&)>& cond) {
+        QImage picture;
+        waitUntil([&] {
+            const QRect rect = itemRect(wmClass);
+            if (rect.isEmpty())
+                return false;
+            picture = session->screenshot().copy(rect);
+            return cond(picture);
+        }, 10000);
+        const QString folder = QString(BRELO_BINARY_DIR) + "/tests/pictures";
+        QDir().mkpath(folder);
+        picture.scaled(picture.size() * 6).save(folder + "/tray-" + host.name() + '-' + name +
+                                                ".png");
+        return picture;
+    }
+
+    static inline Host host;
+    static inline DisplaySession* session = nullptr;
+    static inline QApplication* application = nullptr;
+};
+
+// Every look of the item reads on the panel it sits on: glyph, temperature and the dash of a
+// drive without a reading keep a contrast of at least 4.5 : 1 with what is behind them, a warm
+// or hot drive shows its amber or red, and icon only fills the square icon of a
+// StatusNotifierItem host.
+TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
+    app();
+    QTemporaryDir folder;
+    PreferenceStore prefs("com.korvale.brelo", folder.path());
+    Settings settings(prefs);
+    settings.setThresholdC(75);
+    test::HeldStore held(settings);
+    AppStore& store = held.store;
+    LaunchOptions quiet;
+    quiet.uiTest = true;
+    AppDelegate delegate(store, prefs, std::make_unique<SystemTrayItem>(), quiet);
+    delegate.launch();
+    const QString wmClass = QApplication::applicationName();
+
+    struct Look {
+        const char* name;
+        MenubarStyle style;
+        std::optional<int> tempC; // none: no drive with a reading
+        TempUnit unit;
+        const char* title;        // the title the item shows; empty for none
+        enum { plain, warm, hot } colour;
+    };
+    const Look looks[] = {
+        {"45c", MenubarStyle::iconAndTemp, 45, TempUnit::celsius, " 45°", Look::plain},
+        {"113f", MenubarStyle::iconAndTemp, 45, TempUnit::fahrenheit, " 113°", Look::plain},
+        {"dash", MenubarStyle::iconAndTemp, std::nullopt, TempUnit::celsius, " —", Look::plain},
+        {"icon-only", MenubarStyle::iconOnly, 45, TempUnit::celsius, "", Look::plain},
+        {"abnormal-quiet", MenubarStyle::onlyWhenAbnormal, 45, TempUnit::celsius, "",
+         Look::plain},
+        {"abnormal-71c", MenubarStyle::onlyWhenAbnormal, 71, TempUnit::celsius, " 71°",
+         Look::warm},
+        {"warm-160f", MenubarStyle::iconAndTemp, 71, TempUnit::fahrenheit, " 160°",
+         Look::warm},
+        {"hot-82c", MenubarStyle::iconAndTemp, 82, TempUnit::celsius, " 82°", Look::hot},
+        {"hot-104c", MenubarStyle::iconAndTemp, 104, TempUnit::celsius, " 104°", Look::hot},
+    };
+    QImage lastImage, lastScreen;
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        settings.setMenubarStyle(look.style);
+        settings.setUnit(look.unit);
+        store.replaceDrives(look.tempC ? QList<Drive>{driveAt(*look.tempC)} : QList<Drive>{});
+        const TrayItem::Shown& shown = delegate.trayItem().shown();
+        ASSERT_TRUE(waitUntil([&] { return shown.appearance.title == look.title; }, 5000));
+        const TrayInk ink = shown.ink;
+        const QColor expected = look.colour == Look::warm  ? ink.warm
+                                : look.colour == Look::hot ? ink.hot
+                                                           : ink.glyph;
+        // The host shows the new picture once the screen changed and then holds still (a
+        // look whose picture is the last one's changes nothing).
+        const bool samePicture = shown.image == lastImage;
+        lastImage = shown.image;
+        QImage previousGrab;
+        const QImage picture = waitForPicture(wmClass, look.name, [&](const QImage& p) {
+            const bool still = p == previousGrab;
+            previousGrab = p;
+            return still && (samePicture || p != lastScreen) && shareNear(p, expected) > 0.01;
+        });
+        lastScreen = picture;
+        ASSERT_FALSE(picture.isNull());
+        const Reading read = readPicture(picture);
+        if (look.colour == Look::plain)
+            EXPECT_GE(read.inkContrast, minimumContrast)
+                << "ink " << read.inkContrast << ":1 on " << read.backing.name().toStdString();
+        else
+            EXPECT_GT(shareNear(picture, expected), 0.01)
+                << (look.colour == Look::warm ? "amber" : "red") << " digits";
+        if (host.statusNotifier && !shown.appearance.showsTitle()) {
+            // The glyph fills the icon: its ink at least half the icon's height, centred.
+            EXPECT_GE(read.inkBottom - read.inkTop + 1, picture.height() / 2);
+            EXPECT_LE(std::abs((read.inkTop + read.inkBottom) / 2.0 - (picture.height() - 1) / 2.0),
+                      1.5 * host.scale);
+        }
+    }
+}
+
+// The real program in the tray: a click on the icon of an open panel closes it and it stays
+// closed, and the panel never shows in the taskbar or the pager.
+TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
+    if (!host.statusNotifier)
+        GTEST_SKIP() << "XEmbed clicks are covered with the panel's own display tests";
+    if (host.scale != 1)
+        GTEST_SKIP() << "clicks are the same at every scale";
+    QTemporaryDir home;
+    QProcessEnvironment env = session->environment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("BRELO_ALLOW_MULTI", "1");
+    QDir().mkpath(home.path() + "/.config/brelo");
+    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
+                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}}");
+    prefs.close();
+    QProcess brelo;
+    brelo.setProcessEnvironment(env);
+    brelo.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(brelo.waitForStarted(5000));
+
+    QRect icon;
+    ASSERT_TRUE(waitUntil([&] { return !(icon = itemRect("brelo")).isEmpty(); }, 15000));
+    const auto xdo = [](const QStringList& args) { return session->run("xdotool", args); };
+    // The panel: the program's visible window 300 px wide.
+    const auto panelShown = [&] {
+        for (const QString& id :
+             xdo({"search", "--onlyvisible", "--class", "brelo"}).split('\n', Qt::SkipEmptyParts))
+            if (session->run("xwininfo", {"-id", id.trimmed()})
+                    .contains(QStringLiteral("Width: %1\n").arg(300 * host.scale)))
+                return true;
+        return false;
+    };
+    // Windows of the program that a taskbar would list: in the client list, without the
+    // skip-taskbar state.
+    const auto inTaskbar = [&] {
+        QStringList found;
+        const QString list = session->run("xprop", {"-root", "_NET_CLIENT_LIST"});
+        for (const QString& id : list.section('#', 1).split(',', Qt::SkipEmptyParts)) {
+            const QString props = session->run(
+                "xprop", {"-id", id.trimmed(), "WM_CLASS", "_NET_WM_STATE"});
+            if (props.contains("\"brelo\"") && !props.contains("_NET_WM_STATE_SKIP_TASKBAR"))
+                found << id.trimmed();
+        }
+        return found;
+    };
+    const QString x = QString::number(icon.center().x()), y = QString::number(icon.center().y());
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        xdo({"mousemove", x, y, "click", "1"});
+        ASSERT_TRUE(waitUntil(panelShown, 5000)) << "a click opens the panel";
+        EXPECT_EQ(inTaskbar(), QStringList());
+        xdo({"mousemove", x, y, "click", "1"});
+        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 5000)) << "a click closes it";
+        // And it stays closed: no activation reopens it.
+        EXPECT_FALSE(waitUntil(panelShown, 700)) << "the panel came back";
+    }
+    EXPECT_EQ(inTaskbar(), QStringList());
+    brelo.terminate();
+    EXPECT_TRUE(brelo.waitForFinished(10000));
+}
+
+} // namespace
