@@ -3,7 +3,9 @@
  * exactly one thing: its single argument must be a controller name "nvme<digits>"; it opens
  * only /dev/<name>, makes sure that node is the character device the kernel lists for that
  * name in the nvme class, sends only Get Log Page 02h and writes the 512 bytes to standard
- * output. It reads no environment, writes no file and prints nothing else.
+ * output. It reads no environment, writes no file and prints nothing else. Each capability
+ * goes as soon as its use is over: cap_dac_read_search once the node is open, cap_sys_admin
+ * once the command has returned, so nothing is held while the page is written out.
  *
  * Exit codes: 0 done; 2 argument refused (nothing opened); 3 not an NVMe controller node or
  * the node cannot be opened or used; 4 the log read or the write of the page failed. */
@@ -11,10 +13,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -37,6 +41,21 @@ static int controller_devnum(const char* name, dev_t* out) {
         return -1;
     *out = makedev(major_, minor_);
     return 0;
+}
+
+/* Keeps, of the capabilities the process holds, only those in `keep` (a mask of the first 32),
+ * as effective and permitted; the inheritable set is emptied. Returns 0 or -1. */
+static int keep_only_capabilities(uint32_t keep) {
+    struct __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    struct __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3];
+    memset(sets, 0, sizeof sets);
+    if (syscall(SYS_capget, &header, sets) != 0)
+        return -1;
+    uint32_t permitted = sets[0].permitted & keep;
+    memset(sets, 0, sizeof sets);
+    sets[0].permitted = permitted;
+    sets[0].effective = permitted;
+    return syscall(SYS_capset, &header, sets) == 0 ? 0 : -1;
 }
 
 static int write_all(int fd, const uint8_t* p, size_t len) {
@@ -66,6 +85,10 @@ int main(int argc, char** argv) {
     int fd = open(node, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return BRELO_HELPER_UNUSABLE;
+    if (keep_only_capabilities(1u << CAP_SYS_ADMIN) != 0) {
+        close(fd);
+        return BRELO_HELPER_UNUSABLE;
+    }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != want) {
         close(fd);
@@ -75,6 +98,8 @@ int main(int argc, char** argv) {
     uint8_t page[BRELO_NVME_LOG_SIZE];
     int rc = brelo_nvme_get_smart_log(fd, page);
     close(fd);
+    if (keep_only_capabilities(0) != 0)
+        return BRELO_HELPER_READ_FAILED;
     if (rc == -EACCES || rc == -EPERM)
         return BRELO_HELPER_UNUSABLE; /* installed without its capabilities */
     if (rc != 0)

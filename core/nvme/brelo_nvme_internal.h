@@ -3,6 +3,7 @@
 #define BRELO_NVME_INTERNAL_H
 
 #include "brelo_nvme.h"
+#include "brelo_nvme_admin.h"
 
 #include <stddef.h>
 #include <stdint.h>
@@ -10,9 +11,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Size of the SMART / Health Information log page (log identifier 02h). */
-#define BRELO_NVME_LOG_SIZE 512
 
 /* Name of the helper program, installed in the folder of the brelo executable. */
 #define BRELO_NVME_HELPER_NAME "brelo-nvme-helper"
@@ -38,7 +36,7 @@ int brelo_nvme_is_namespace_name(const char* name);
  * and it names a controller, else NULL (the helper then refuses without touching anything). */
 const char* brelo_nvme_helper_argument(int argc, char* const argv[]);
 
-/* Sends Get Log Page 02h (512 bytes, all namespaces) on an open controller node.
+/* Sends the command of brelo_nvme_smart_log_cmd on an open controller node.
  * Returns 0 on success, a positive NVMe status from the controller, or -errno. */
 int brelo_nvme_get_smart_log(int fd, uint8_t page[BRELO_NVME_LOG_SIZE]);
 

@@ -18,12 +18,6 @@ enum {
     LOG_SENSOR_TEMP = 200        /* 8 x 2 bytes, kelvin, 0 = not reported */
 };
 
-enum {
-    ADMIN_GET_LOG_PAGE = 0x02,
-    LID_SMART_HEALTH = 0x02,
-    CDW10_RETAIN_EVENT = 1u << 15 /* leave asynchronous events to whoever handles them */
-};
-
 static int is_digits(const char* s, size_t minLen, size_t maxLen) {
     size_t n = 0;
     while (s[n] >= '0' && s[n] <= '9')
@@ -53,17 +47,19 @@ const char* brelo_nvme_helper_argument(int argc, char* const argv[]) {
     return argv[1];
 }
 
+void brelo_nvme_smart_log_cmd(struct nvme_admin_cmd* cmd, uint8_t page[BRELO_NVME_LOG_SIZE]) {
+    memset(cmd, 0, sizeof *cmd);
+    cmd->opcode = BRELO_NVME_ADMIN_GET_LOG_PAGE;
+    cmd->nsid = BRELO_NVME_NSID_ALL;
+    cmd->addr = (uint64_t)(uintptr_t)page;
+    cmd->data_len = BRELO_NVME_LOG_SIZE;
+    cmd->cdw10 = ((uint32_t)(BRELO_NVME_LOG_SIZE / 4 - 1) << 16) | BRELO_NVME_LID_SMART_HEALTH;
+}
+
 int brelo_nvme_get_smart_log(int fd, uint8_t page[BRELO_NVME_LOG_SIZE]) {
     struct nvme_admin_cmd cmd;
-    memset(&cmd, 0, sizeof cmd);
     memset(page, 0, BRELO_NVME_LOG_SIZE);
-    cmd.opcode = ADMIN_GET_LOG_PAGE;
-    cmd.nsid = 0xFFFFFFFFu;
-    cmd.addr = (uint64_t)(uintptr_t)page;
-    cmd.data_len = BRELO_NVME_LOG_SIZE;
-    /* number of dwords minus one in bits 31:16, the log identifier in bits 7:0 */
-    cmd.cdw10 =
-        ((uint32_t)(BRELO_NVME_LOG_SIZE / 4 - 1) << 16) | CDW10_RETAIN_EVENT | LID_SMART_HEALTH;
+    brelo_nvme_smart_log_cmd(&cmd, page);
     int rc;
     do {
         rc = ioctl(fd, NVME_IOCTL_ADMIN_CMD, &cmd);

@@ -615,10 +615,13 @@ def _die_with_parent() -> None:
 
 class Guest:
     def __init__(self, memory_mib: int = 512, log_path: str | os.PathLike | None = None,
-                 qt_offscreen: bool = False) -> None:
+                 qt_offscreen: bool = False,
+                 qemu_trace: list[str] | tuple[str, ...] = ()) -> None:
         """`qt_offscreen`: the guest also holds what Qt's offscreen platform needs (see
-        qt_offscreen_files), for running the tray application itself."""
+        qt_offscreen_files), for running the tray application itself. `qemu_trace`: QEMU trace
+        events to record (e.g. "pci_nvme_admin_cmd"); read them with trace_text."""
         self.memory_mib = memory_mib
+        self.qemu_trace = list(qemu_trace)
         self.qt_offscreen = qt_offscreen
         self.log_path = log_path
         self.proc: subprocess.Popen | None = None
@@ -663,6 +666,10 @@ class Guest:
                 "-qmp", f"unix:{work / 'qmp.sock'},server=on,wait=off"]
         for i, c in enumerate(controllers):
             args += self._controller_args(c, c.id or f"nvme{i}", work)
+        for event in self.qemu_trace:
+            args += ["-trace", f"enable={event}"]
+        if self.qemu_trace:
+            args += ["-D", str(work / "qemu-trace.log")]
         for i in range(hotplug_ports):
             port = f"hp{i}"
             args += ["-device", f"pcie-root-port,id={port},chassis={i + 1},slot={i + 1}"]
@@ -708,6 +715,13 @@ class Guest:
 
     def __exit__(self, *exc) -> None:
         self.shutdown()
+
+    def trace_text(self) -> str:
+        """What QEMU has written of the trace events given at construction so far."""
+        path = Path(self.work.name) / "qemu-trace.log" if self.work else None
+        if not path or not path.exists():
+            return ""
+        return path.read_text(errors="replace")
 
     # -- console ---------------------------------------------------------------------------
 

@@ -31,6 +31,7 @@ class SystemCase(unittest.TestCase):
     controllers: list[Controller] = []
     hotplug_ports = 0
     extra_files: dict[str, str] = {}
+    qemu_trace: list[str] = []  # QEMU trace events recorded for the group (Guest.trace_text)
 
     @classmethod
     def setUpClass(cls) -> None:
@@ -38,7 +39,7 @@ class SystemCase(unittest.TestCase):
         tool = os.path.join(cls.build_dir, "tests", "system", "brelo-read-drive")
         files["/opt/brelo/bin/brelo-read-drive"] = tool
         files.update(cls.extra_files)
-        cls.guest = Guest()
+        cls.guest = Guest(qemu_trace=cls.qemu_trace)
         try:
             cls.guest.boot(cls.controllers, files=files, hotplug_ports=cls.hotplug_ports)
         except RigError as e:

@@ -2,10 +2,13 @@
 // the read route through the helper, and the helper's own argument and node checks.
 #include "NVMeReader.h"
 #include "brelo_nvme.h"
+#include "brelo_nvme_admin.h"
 #include "brelo_nvme_internal.h"
+#include "nvme_ioctl_spy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fcntl.h>
@@ -13,7 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <iomanip>
+#include <iterator>
 #include <sched.h>
+#include <sstream>
 #include <sys/mount.h>
 #include <string>
 #include <sys/stat.h>
@@ -470,81 +476,328 @@ TEST(NVMeHelper, RefusesEveryOtherArgument) {
     EXPECT_TRUE(out.empty());
 }
 
-// The helper's node checks, run in a private mount namespace over a made-up /sys/class/nvme
-// and /dev (needs root). The device number of /dev/null stands in for a controller's.
+namespace {
+
+// The device number of /dev/null as the kernel lists a controller's ("1:3\n").
+std::string nullDeviceNumber() {
+    struct stat null {};
+    EXPECT_EQ(stat("/dev/null", &null), 0);
+    return std::to_string(major(null.st_rdev)) + ":" + std::to_string(minor(null.st_rdev)) + "\n";
+}
+
+// The controller nvme0 that the helper finds in a private mount namespace over a made-up
+// /sys/class/nvme and /dev (needs root). /dev/null stands in for the controller's node.
+enum class Node { charDevice, regularFile, symlinkToDevice };
+struct FakeController {
+    std::string sysfsDev; // the class's "dev" text; empty: no such controller in the class
+    Node node = Node::charDevice;
+};
+
+// Exit codes of the child when the namespace cannot be set up (100 + step); up to step 3 the
+// machine allows no private mounts.
+constexpr int setupFailed = 100;
+constexpr int mountsRefused = 103;
+
+// Starts the helper for "nvme0" over the fake controller with the given environment and
+// standard output (-1: inherited). Returns its process id.
+pid_t startHelperOver(const FakeController& c, const TempDir& tmp,
+                      const std::vector<std::string>& env, int stdoutFd = -1) {
+    const std::string keptNull = tmp.write("null", "").string();
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(helperExe.c_str()), const_cast<char*>("nvme0"), nullptr};
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // Only system calls from here on.
+    auto fail = [](int step) { _exit(setupFailed + step); };
+    if (unshare(CLONE_NEWNS) != 0)
+        fail(0);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        fail(1);
+    if (mount("/dev/null", keptNull.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        fail(2);
+    if (mount("tmpfs", "/sys/class", "tmpfs", 0, nullptr) != 0 ||
+        mount("tmpfs", "/dev", "tmpfs", 0, nullptr) != 0)
+        fail(3);
+    if (!c.sysfsDev.empty()) {
+        mkdir("/sys/class/nvme", 0755);
+        mkdir("/sys/class/nvme/nvme0", 0755);
+        int fd = open("/sys/class/nvme/nvme0/dev", O_WRONLY | O_CREAT, 0644);
+        if (fd < 0 || write(fd, c.sysfsDev.data(), c.sysfsDev.size()) != ssize_t(c.sysfsDev.size()))
+            fail(4);
+        close(fd);
+    }
+    if (c.node == Node::symlinkToDevice) {
+        if (symlink(keptNull.c_str(), "/dev/nvme0") != 0)
+            fail(5);
+    } else {
+        int fd = open("/dev/nvme0", O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            fail(6);
+        close(fd);
+        if (c.node == Node::charDevice &&
+            mount(keptNull.c_str(), "/dev/nvme0", nullptr, MS_BIND, nullptr) != 0)
+            fail(7);
+    }
+    if (stdoutFd >= 0 && dup2(stdoutFd, STDOUT_FILENO) < 0)
+        fail(8);
+    execve(helperExe.c_str(), argv, envp.data());
+    fail(9);
+    return -1;
+}
+
+} // namespace
+
+// The helper's node checks. The node passes them when it is /dev/null under the controller's
+// device number; the NVMe command then fails on it.
 TEST(NVMeHelper, OpensOnlyTheControllerNode) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root for a private mount namespace";
-    struct stat null {};
-    ASSERT_EQ(stat("/dev/null", &null), 0);
-    const std::string nullDev =
-        std::to_string(major(null.st_rdev)) + ":" + std::to_string(minor(null.st_rdev)) + "\n";
-    enum Node { charDevice, regularFile, symlinkToDevice };
+    const std::string nullDev = nullDeviceNumber();
     struct Case {
         const char* what;
-        const char* sysfsDev; // nullptr: no such controller in the class
-        Node node;
+        FakeController controller;
         int code;
     };
     const Case cases[] = {
-        {"controller's device, but no controller behind it", nullDev.c_str(), charDevice, 4},
-        {"other device number", "259:0\n", charDevice, 3},
-        {"malformed device number", "1:3x\n", charDevice, 3},
-        {"not in the nvme class", nullptr, charDevice, 3},
-        {"regular file", nullDev.c_str(), regularFile, 3},
-        {"symbolic link", nullDev.c_str(), symlinkToDevice, 3},
+        {"controller's device, but no controller behind it", {nullDev, Node::charDevice}, 4},
+        {"other device number", {"259:0\n", Node::charDevice}, 3},
+        {"malformed device number", {"1:3x\n", Node::charDevice}, 3},
+        {"not in the nvme class", {"", Node::charDevice}, 3},
+        {"regular file", {nullDev, Node::regularFile}, 3},
+        {"symbolic link", {nullDev, Node::symlinkToDevice}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir tmp;
-        const std::string keptNull = tmp.write("null", "").string();
-        const std::string dev = c.sysfsDev ? c.sysfsDev : "";
-        pid_t pid = fork();
-        if (pid == 0) {
-            // Only system calls from here on.
-            auto fail = [](int code) { _exit(100 + code); };
-            if (unshare(CLONE_NEWNS) != 0)
-                fail(0);
-            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                fail(1);
-            if (mount("/dev/null", keptNull.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                fail(2);
-            if (mount("tmpfs", "/sys/class", "tmpfs", 0, nullptr) != 0 ||
-                mount("tmpfs", "/dev", "tmpfs", 0, nullptr) != 0)
-                fail(3);
-            if (c.sysfsDev) {
-                mkdir("/sys/class/nvme", 0755);
-                mkdir("/sys/class/nvme/nvme0", 0755);
-                int fd = open("/sys/class/nvme/nvme0/dev", O_WRONLY | O_CREAT, 0644);
-                if (fd < 0 || write(fd, dev.data(), dev.size()) != ssize_t(dev.size()))
-                    fail(4);
-                close(fd);
-            }
-            if (c.node == symlinkToDevice) {
-                if (symlink(keptNull.c_str(), "/dev/nvme0") != 0)
-                    fail(5);
-            } else {
-                int fd = open("/dev/nvme0", O_WRONLY | O_CREAT, 0600);
-                if (fd < 0)
-                    fail(6);
-                close(fd);
-                if (c.node == charDevice &&
-                    mount(keptNull.c_str(), "/dev/nvme0", nullptr, MS_BIND, nullptr) != 0)
-                    fail(7);
-            }
-            char* argv[] = {const_cast<char*>(helperExe.c_str()), const_cast<char*>("nvme0"),
-                            nullptr};
-            char* envp[] = {nullptr};
-            execve(helperExe.c_str(), argv, envp);
-            fail(8);
-        }
+        pid_t pid = startHelperOver(c.controller, tmp, {});
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) >= 100 && WEXITSTATUS(status) <= 103)
-            GTEST_SKIP() << "no private mounts here (step " << WEXITSTATUS(status) - 100 << ")";
+        if (WEXITSTATUS(status) >= setupFailed && WEXITSTATUS(status) <= mountsRefused)
+            GTEST_SKIP() << "no private mounts here (step " << WEXITSTATUS(status) - setupFailed
+                         << ")";
         EXPECT_EQ(WEXITSTATUS(status), c.code);
     }
+}
+
+namespace {
+
+// Every field of the one admin command: Get Log Page (02h) for all namespaces (FFFFFFFFh),
+// 512 bytes of log 02h (cdw10: 127 dwords after the first in bits 31:16, log 02h in bits 7:0),
+// every other field zero. Only the data pointer's value is the caller's.
+void expectSmartLogCommand(const nvme_admin_cmd& cmd) {
+    EXPECT_EQ(cmd.opcode, 0x02) << "opcode";
+    EXPECT_EQ(cmd.nsid, 0xFFFFFFFFu) << "namespace";
+    EXPECT_EQ(cmd.data_len, 512u) << "data length";
+    EXPECT_EQ(cmd.cdw10, 0x007F0002u) << "cdw10";
+    EXPECT_NE(cmd.addr, 0u) << "data pointer";
+    nvme_admin_cmd rest = cmd;
+    rest.opcode = 0;
+    rest.nsid = 0;
+    rest.data_len = 0;
+    rest.cdw10 = 0;
+    rest.addr = 0;
+    const nvme_admin_cmd zero{};
+    if (std::memcmp(&rest, &zero, sizeof rest) != 0) {
+        std::ostringstream bytes;
+        const auto* p = reinterpret_cast<const uint8_t*>(&cmd);
+        for (size_t i = 0; i < sizeof cmd; i++)
+            bytes << std::hex << std::setw(2) << std::setfill('0') << int(p[i])
+                  << (i % 8 == 7 ? "\n" : " ");
+        ADD_FAILURE() << "fields other than opcode, nsid, addr, data_len and cdw10 are set:\n"
+                      << bytes.str();
+    }
+}
+
+// The commands the spy took, in order.
+std::vector<NVMeSpyRecord> spyRecords(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.size() % sizeof(NVMeSpyRecord), 0u);
+    std::vector<NVMeSpyRecord> records(bytes.size() / sizeof(NVMeSpyRecord));
+    std::memcpy(records.data(), bytes.data(), records.size() * sizeof(NVMeSpyRecord));
+    return records;
+}
+
+// The spy takes this process's NVMe commands while one of these lives.
+struct SpyOn {
+    explicit SpyOn(const fs::path& log) { setenv(NVME_SPY_RECORD_ENV, log.c_str(), 1); }
+    ~SpyOn() { unsetenv(NVME_SPY_RECORD_ENV); }
+};
+
+Page spyPage() {
+    Page p{};
+    nvme_spy_page(p.data());
+    return p;
+}
+
+constexpr uint64_t capSysAdmin = 1ull << 21;
+
+// A run of the real helper over the fake controller with the spy preloaded. Its standard output
+// is a pipe that is full before it starts, so that it blocks writing the page out; meanwhile
+// its capabilities are taken from /proc/<pid>/status. Then the pipe is drained.
+struct SpiedRun {
+    bool noPrivateMounts = false;
+    int code = -1;
+    std::string output; // what the helper wrote (after the filler)
+    std::vector<NVMeSpyRecord> commands;
+    bool sawBlockedWrite = false;
+    std::string statusWhileWriting; // the Cap lines of /proc/<pid>/status
+    uint64_t capEffective = ~0ull;  // while blocked writing the page
+    uint64_t capPermitted = ~0ull;
+};
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint64_t statusMask(const std::string& status, const std::string& key) {
+    const size_t at = status.find("\n" + key + ":\t");
+    return at == std::string::npos ? ~0ull
+                                   : std::stoull(status.substr(at + key.size() + 3), nullptr, 16);
+}
+
+SpiedRun runSpiedHelper() {
+    SpiedRun run;
+    TempDir tmp;
+    const fs::path log = tmp.path / "commands";
+    int fds[2];
+    EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    // Fill it; the helper's own write then blocks.
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const std::string chunk(4096, 'f');
+    size_t filler = 0;
+    for (ssize_t n; (n = write(fds[1], chunk.data(), chunk.size())) > 0;)
+        filler += size_t(n);
+    fcntl(fds[1], F_SETFL, 0);
+
+    pid_t pid = startHelperOver({nullDeviceNumber()}, tmp,
+                                {std::string("LD_PRELOAD=") + BRELO_NVME_SPY_MODULE,
+                                 std::string(NVME_SPY_RECORD_ENV "=") + log.string(),
+                                 "ASAN_OPTIONS=verify_asan_link_order=0"},
+                                fds[1]);
+    close(fds[1]);
+    const std::string proc = "/proc/" + std::to_string(pid);
+    int status = 0;
+    bool exited = false;
+    // Until the helper sits in write(1, ...), or has ended; the bound only ends a failing run.
+    for (int i = 0; i < 20000; i++) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        if (readText(proc + "/syscall").rfind("1 0x1 ", 0) == 0) {
+            const std::string text = readText(proc + "/status");
+            run.sawBlockedWrite = true;
+            run.capEffective = statusMask(text, "CapEff");
+            run.capPermitted = statusMask(text, "CapPrm");
+            for (const char* key : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
+                const size_t at = text.find(std::string("\n") + key + ":");
+                if (at != std::string::npos)
+                    run.statusWhileWriting += text.substr(at + 1, text.find('\n', at + 1) - at);
+            }
+            break;
+        }
+        usleep(1000);
+    }
+    std::string all;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        all.append(buf, size_t(n));
+    close(fds[0]);
+    if (!exited) {
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.noPrivateMounts = run.code >= setupFailed && run.code <= mountsRefused;
+    run.output = all.size() >= filler ? all.substr(filler) : std::string();
+    run.commands = spyRecords(log);
+    return run;
+}
+
+} // namespace
+
+// The command as built: every field, whatever the structure held before; the page untouched.
+TEST(NVMeCommand, OnlyGetLogPageOfTheSmartLog) {
+    nvme_admin_cmd cmd;
+    std::memset(&cmd, 0xA5, sizeof cmd);
+    Page page;
+    page.fill(0x5A);
+    brelo_nvme_smart_log_cmd(&cmd, page.data());
+    expectSmartLogCommand(cmd);
+    EXPECT_EQ(cmd.addr, uint64_t(uintptr_t(page.data())));
+    EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](uint8_t b) { return b == 0x5A; }));
+}
+
+// The bytes that reach ioctl from the in-process reader, and the page it answers with.
+TEST(NVMeCommand, InProcessReaderSendsOnlyIt) {
+    TempDir dev;
+    dev.write("nvme0", "", 0644); // a node this process may open; the spy takes the command
+    const fs::path log = dev.path / "commands";
+    NVMeHealth h{};
+    {
+        SpyOn spy(log);
+        ASSERT_EQ(
+            brelo_read_nvme_at(sysfs.c_str(), dev.path.c_str(), "/nonexistent", "nvme0n1", &h), 0);
+    }
+    const std::vector<NVMeSpyRecord> commands = spyRecords(log);
+    ASSERT_EQ(commands.size(), 1u);
+    expectSmartLogCommand(commands[0].cmd);
+    NVMeHealth want{};
+    brelo_nvme_decode_log(spyPage().data(), &want);
+    EXPECT_EQ(h.composite, 45);
+    EXPECT_EQ(h.powerOnHours, want.powerOnHours);
+    EXPECT_EQ(std::memcmp(h.sensors, want.sensors, sizeof h.sensors), 0);
+}
+
+// One run of the real helper with the spy (needs root), shared by the checks below.
+class SpiedHelper : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (geteuid() == 0)
+            run = new SpiedRun(runSpiedHelper());
+    }
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    void SetUp() override {
+        if (!run)
+            GTEST_SKIP() << "needs root for a private mount namespace and capabilities";
+        if (run->noPrivateMounts)
+            GTEST_SKIP() << "no private mounts here";
+    }
+    static SpiedRun* run;
+};
+SpiedRun* SpiedHelper::run = nullptr;
+
+// The bytes that reach ioctl from the helper program itself, and the page it writes out.
+TEST_F(SpiedHelper, SendsOnlyTheSmartLogCommand) {
+    EXPECT_EQ(run->code, BRELO_HELPER_OK);
+    ASSERT_EQ(run->commands.size(), 1u);
+    expectSmartLogCommand(run->commands[0].cmd);
+    const Page want = spyPage();
+    EXPECT_EQ(run->output, std::string(want.begin(), want.end()));
+}
+
+// Run as root, the helper starts with every capability: it sends the command holding
+// cap_sys_admin alone and holds none while it waits to write the page to a full pipe.
+TEST_F(SpiedHelper, HoldsNoCapabilityAfterTheCommand) {
+    ASSERT_EQ(run->commands.size(), 1u);
+    EXPECT_EQ(run->commands[0].capEffective, capSysAdmin)
+        << "CapEff at the command: " << std::hex << run->commands[0].capEffective;
+    EXPECT_EQ(run->commands[0].capPermitted, capSysAdmin)
+        << "CapPrm at the command: " << std::hex << run->commands[0].capPermitted;
+    ASSERT_TRUE(run->sawBlockedWrite)
+        << "the helper never waited in its write (exit " << run->code << ")";
+    EXPECT_EQ(run->capEffective, 0u) << run->statusWhileWriting;
+    EXPECT_EQ(run->capPermitted, 0u) << run->statusWhileWriting;
 }
 
 TEST(NVMeNames, Patterns) {
