@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace brelo;
@@ -115,6 +116,22 @@ void checkTexts(const Shot& shot) {
             expectWhole(w, shot.content, what);
             EXPECT_GE(w->width(), w->sizeHint().width()) << what.toStdString();
         }
+    }
+}
+
+// The tab titles show whole, all on one baseline (a title shrunk to fit sits where the others
+// do, not higher).
+void checkTabTitles(const Shot& shot) {
+    std::optional<qreal> baseline;
+    for (const TabButton* tab : shot.content->findChildren<TabButton*>()) {
+        if (!tab->isVisibleTo(shot.content))
+            continue;
+        const QString title = settingsTab::title(tab->tab());
+        EXPECT_EQ(tab->shownTitle().toStdString(), title.toStdString());
+        const qreal y = tab->mapTo(shot.content, QPoint(0, 0)).y() + tab->titleBaseline();
+        if (!baseline)
+            baseline = y;
+        EXPECT_DOUBLE_EQ(y, *baseline) << title.toStdString();
     }
 }
 
@@ -217,6 +234,7 @@ TEST(RenderFit, EveryScenarioInEveryLanguageAtScaleOneAndTwo) {
                 const Shot shot = shoot(scenario, scale);
                 ASSERT_FALSE(shot.image.isNull());
                 checkTexts(shot);
+                checkTabTitles(shot);
                 checkDividers(shot, scale);
             }
         }
