@@ -107,6 +107,12 @@ void checkTexts(const Shot& shot) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()))
                     << what.toStdString();
             }
+            // A list broken over lines leaves its separator at no line's edge.
+            for (const QString& line : label->shownLines()) {
+                const QString edges = line.trimmed();
+                EXPECT_FALSE(edges.startsWith(QChar(0xB7)) || edges.endsWith(QChar(0xB7)))
+                    << what.toStdString() << " has the line: " << line.toStdString();
+            }
             if (label->shownText() != label->text()) {
                 EXPECT_TRUE(mayElide.contains(label->objectName()))
                     << what.toStdString() << " shows as: " << label->shownText().toStdString();
