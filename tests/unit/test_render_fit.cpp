@@ -1,7 +1,8 @@
 // Every offscreen scenario of the renderer, in every shipped language, at scale 1 and 2, with
 // the widget tree walked for what a person would lose: a wrapped text shorter than the height
-// its width needs, a text elided where no view allows a cut, a text running past an edge, or a
-// divider that covers no whole device pixel.
+// its width needs, a text elided where no view allows a cut, a text running past an edge, a
+// list separator left at a line's edge, a tab title cut or off its neighbours' baseline, a
+// divider that covers no whole device pixel, or two dividers that meet in one thick line.
 #include "AppWindows.h"
 #include "AppStore.h"
 #include "FAQPane.h"
@@ -172,18 +173,22 @@ QList<Divider> declaredDividers(const Shot& shot, int scale) {
 }
 
 // Every declared divider covers one whole device pixel along its edge in the hairline colour,
-// and only one. Two dividers that meet (the last row of a full scroll view over the panel's
-// own line) are left out: neither has plain background beside it.
+// and only one, with plain background beside it: no two dividers meet in a thicker or doubled
+// line (the last row of a full scroll view over the panel's own line).
 void checkDividers(const Shot& shot, int scale) {
     const QList<Divider> dividers = declaredDividers(shot, scale);
     // Every view here has at least one: the panel's line over its footer, the rows of a pane.
     EXPECT_FALSE(dividers.isEmpty());
     for (const Divider& d : dividers) {
-        const bool meets = std::any_of(dividers.cbegin(), dividers.cend(), [&](const Divider& o) {
+        const auto meets = std::find_if(dividers.cbegin(), dividers.cend(), [&](const Divider& o) {
             return &o != &d && std::abs(o.y - d.y) <= 2 && o.left <= d.right && d.left <= o.right;
         });
-        if (meets)
+        if (meets != dividers.cend()) {
+            ADD_FAILURE() << "dividers meet at y=" << d.y << " and y=" << meets->y << ": "
+                          << d.widget->objectName().toStdString() << ", "
+                          << meets->widget->objectName().toStdString();
             continue;
+        }
         const QColor ink = d.widget->palette().color(QPalette::WindowText);
         const int inward = d.edge == Qt::BottomEdge ? -1 : 1;
         for (const int step : {1, 2, 3}) {
