@@ -80,6 +80,14 @@ QString tableLanguage(const QLocale& locale) {
     }
 }
 
+QLocale formatLocale(const QLocale& locale, const QString& language) {
+    const QLocale shown(language);
+    const bool english = language == QLatin1String("en");
+    if (locale.language() == shown.language() || (english && locale.language() == QLocale::C))
+        return QLocale(locale.language(), locale.script(), locale.territory());
+    return shown;
+}
+
 QString installTranslations(const QLocale& locale) {
     // One table at a time; the translator stays alive for as long as it is installed.
     static std::unique_ptr<QTranslator> installed;
@@ -87,14 +95,16 @@ QString installTranslations(const QLocale& locale) {
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
     }
-    const QString language = tableLanguage(locale);
+    QString language = tableLanguage(locale);
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral(":/i18n/brelo_%1.qm").arg(language))) {
+    if (translator->load(QStringLiteral(":/i18n/brelo_%1.qm").arg(language))) {
+        QCoreApplication::installTranslator(translator.get());
+        installed = std::move(translator);
+    } else {
         qWarning("[brelo] string table %s is missing from the program", qPrintable(language));
-        return QStringLiteral("en");
+        language = QStringLiteral("en");
     }
-    QCoreApplication::installTranslator(translator.get());
-    installed = std::move(translator);
+    QLocale::setDefault(formatLocale(locale, language));
     return language;
 }
 

@@ -20,9 +20,15 @@ QString formatText(const QString& format, const QVariantList& args);
 // localized(key) filled with args.
 QString localizedFormat(const char* englishKey, const QVariantList& args);
 
-// Loads the string table matching the locale's language (English when none matches).
+// Loads the string table matching the locale's language (English when none matches), and
+// makes formatLocale of the two the default locale, which numbers, dates and times follow.
 // Returns the language code chosen ("en", "de", ..., "zh-Hans").
 QString installTranslations(const QLocale& locale = QLocale());
+
+// The locale numbers, dates and times are written in when the texts are shown in a table's
+// language: the user's own locale when it is of that language (its region's habits kept, the
+// C locale counting as English), else the language's own (en_US for the English fallback).
+QLocale formatLocale(const QLocale& locale, const QString& language);
 
 // The code of the shipped table that serves a locale (what installTranslations picks).
 QString tableLanguage(const QLocale& locale);

@@ -8,6 +8,7 @@
 #include "Theme.h"
 #include "WarningLevels.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -142,7 +143,7 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
                           int red, bool showsDivider) {
     m_drive = drive;
     m_showsDivider = showsDivider;
-    setDividers(this, showsDivider ? Qt::BottomEdge : Qt::Edges());
+    setDividers(this, showsDivider && !m_atScrollBottom ? Qt::BottomEdge : Qt::Edges());
     const bool internal = drive.isInternal;
     m_name->setFont(internal ? Theme::font(12.5) : Theme::font(13, Theme::medium));
     m_name->setInk(internal ? Theme::Ink::secondary : Theme::Ink::primary);
@@ -172,6 +173,11 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
     update();
 }
 
+void DriveRow::setAtScrollBottom(bool on) {
+    m_atScrollBottom = on;
+    setDividers(this, m_showsDivider && !on ? Qt::BottomEdge : Qt::Edges());
+}
+
 void DriveRow::paintEvent(QPaintEvent* event) {
     PlainButton::paintEvent(event);
     paintDividers(*this);
@@ -196,6 +202,24 @@ DriveList::DriveList(Settings& settings, QWidget* parent)
     m_scroll->hide();
     m_layout->addWidget(m_rowsBox);
     m_layout->addWidget(m_scroll);
+    // Scrolling moves the rows' box inside the view; the rows move inside the box.
+    m_rowsBox->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
+}
+
+bool DriveList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        markScrollBottom();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DriveList::markScrollBottom() {
+    const bool scrolling = isScrolling();
+    const int bottom = m_scroll->viewport()->height();
+    for (DriveRow* row : std::as_const(m_rows)) {
+        const int rowBottom = m_rowsBox->y() + row->geometry().bottom() + 1;
+        row->setAtScrollBottom(scrolling && rowBottom >= bottom - 1 && rowBottom <= bottom);
+    }
 }
 
 QList<DriveRow*> DriveList::rows() const { return m_rows; }
@@ -212,6 +236,7 @@ void DriveList::setDrives(const QList<Drive>& drives, TempUnit unit) {
         DriveRow* row = m_byId.value(drive.id);
         if (!row) {
             row = new DriveRow(m_rowsBox);
+            row->installEventFilter(this);
             connect(row, &DriveRow::tapped, this, &DriveList::driveSelected);
             m_byId.insert(drive.id, row);
         }
@@ -248,6 +273,7 @@ void DriveList::setDrives(const QList<Drive>& drives, TempUnit unit) {
         m_layout->insertWidget(0, m_rowsBox);
         m_rowsBox->show();
     }
+    markScrollBottom();
     updateGeometry();
 }
 

@@ -28,6 +28,9 @@ public:
                     bool showsDivider);
     const Drive& drive() const { return m_drive; }
     bool showsDivider() const { return m_showsDivider; }
+    // The row's bottom lies on (or a pixel above) the bottom of the scroll view, right over
+    // the panel's own line: its divider is left out there, so the two never make one thick line.
+    void setAtScrollBottom(bool on);
 
     // The parts, for tests and the renderer's checks.
     TextLabel* nameLabel() const { return m_name; }
@@ -47,6 +50,7 @@ protected:
 private:
     Drive m_drive;
     bool m_showsDivider = false;
+    bool m_atScrollBottom = false;
     TextLabel* m_name;
     SymbolView* m_mark;
     TextLabel* m_subtitle;
@@ -73,7 +77,13 @@ public:
 signals:
     void driveSelected(const QString& id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Tells each row whether it ends at the scroll view's bottom edge.
+    void markScrollBottom();
+
     Settings& m_settings;
     QWidget* m_rowsBox;
     QVBoxLayout* m_rowsLayout;

@@ -67,6 +67,14 @@ QString TabButton::fittedTitle(const QString& title) {
     return QFontMetricsF(fittedTitleFont(title)).elidedText(title, Qt::ElideRight, buttonWidth);
 }
 
+QString TabButton::shownTitle() const {
+    return fittedTitle(settingsTab::title(m_tab));
+}
+
+qreal TabButton::titleBaseline() const {
+    return tabPaddingV + tabSymbolSize + tabSpacing + QFontMetricsF(Theme::font(tabTitleSize)).ascent();
+}
+
 QSize TabButton::sizeHint() const {
     const qreal title = QFontMetricsF(Theme::font(tabTitleSize)).height();
     return {buttonWidth, int(std::ceil(tabPaddingV + tabSymbolSize + tabSpacing + title + tabPaddingV))};
@@ -86,15 +94,13 @@ void TabButton::paintEvent(QPaintEvent*) {
     drawSymbol(p, settingsTab::symbol(m_tab), QRectF(left, tabPaddingV, tabSymbolSize, tabSymbolSize),
                ink);
 
-    const QString full = settingsTab::title(m_tab);
-    const QFont f = fittedTitleFont(full);
-    const QFontMetricsF fm(f);
-    const QString title = fittedTitle(full);
-    const qreal x = (buttonWidth - fm.horizontalAdvance(title)) / 2;
-    const qreal top = tabPaddingV + tabSymbolSize + tabSpacing;
+    // A shrunk title keeps the baseline of the others.
+    const QFont f = fittedTitleFont(settingsTab::title(m_tab));
+    const QString title = shownTitle();
+    const qreal x = (buttonWidth - QFontMetricsF(f).horizontalAdvance(title)) / 2;
     p.setFont(f);
     p.setPen(ink);
-    p.drawText(QPointF(x, top + fm.ascent()), title);
+    p.drawText(QPointF(x, titleBaseline()), title);
 }
 
 bool TabButton::hitButton(const QPoint& pos) const {

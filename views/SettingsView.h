@@ -37,6 +37,10 @@ public:
     // title is too wide), and the title as drawn with it (elided when it still does not fit).
     static QFont fittedTitleFont(const QString& title);
     static QString fittedTitle(const QString& title);
+    // This button's title as drawn, and the baseline it is drawn on: the same in every button,
+    // whether or not its title was shrunk.
+    QString shownTitle() const;
+    qreal titleBaseline() const;
 
     static constexpr int buttonWidth = 84;
 

@@ -11,24 +11,35 @@ namespace brelo {
 
 namespace {
 
-constexpr QChar noBreak(0x00A0);
+const QString listSeparator = QStringLiteral(" · ");
 
-// In a " · " list only the separators may end a line: the spaces inside a part, and the one in
-// front of the dot, become non-breaking for the layout. The length stays the same, so lines
-// still map onto the original text.
-QString breakAtSeparators(const QString& text) {
-    QStringList parts = text.split(QStringLiteral(" · "));
-    for (QString& part : parts)
-        part.replace(QLatin1Char(' '), noBreak);
-    return parts.join(QString(noBreak) + QStringLiteral("· "));
+// A " · " list broken between its parts only, as many parts on a line as fit; the separator at
+// a break is dropped, so no line begins or ends with the dot. The lines are joined by line
+// separators, the only breaks the layout makes (it lays such a text out without wrapping).
+QString breakBetweenParts(const QString& text, const QFontMetricsF& fm, qreal width) {
+    QStringList lines;
+    QString line;
+    for (const QString& part : text.split(listSeparator)) {
+        const QString longer = line.isEmpty() ? part : line + listSeparator + part;
+        if (line.isEmpty() || fm.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = part;
+    }
+    lines << line;
+    return lines.join(QChar(QChar::LineSeparator));
 }
 
 // A line of the layout as drawn: its part of the text, or, when a word too long for the line
 // runs past it, that part cut with an ellipsis at the line's end.
 bool runsPast(const QTextLine& line, qreal width) { return line.naturalTextWidth() > width + 0.5; }
 
-QString lineText(const QString& text, const QTextLine& line, const QFontMetricsF& fm, qreal width) {
-    const QString part = text.mid(line.textStart(), line.textLength());
+QString lineText(const QTextLayout& layout, const QTextLine& line, const QFontMetricsF& fm,
+                 qreal width) {
+    QString part = layout.text().mid(line.textStart(), line.textLength());
+    part.remove(QChar(QChar::LineSeparator));
     return runsPast(line, width) ? fm.elidedText(part, Qt::ElideRight, width) : part;
 }
 
@@ -142,10 +153,10 @@ bool TextLabel::wrapsAt(qreal width) const {
 QFont TextLabel::wrapFont() const { return m_wrap ? font() : scaledFont(m_minimumScale); }
 
 qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
-    layout.setText(m_wrapWhenCut ? breakAtSeparators(text()) : text());
+    layout.setText(!m_wrapWhenCut ? text() : breakBetweenParts(text(), QFontMetricsF(wrapFont()), width));
     layout.setFont(wrapFont());
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(m_wrapWhenCut ? QTextOption::NoWrap : QTextOption::WordWrap);
     layout.setTextOption(option);
     qreal y = 0;
     layout.beginLayout();
@@ -166,7 +177,7 @@ QStringList TextLabel::linesAt(qreal width) const {
     const QFontMetricsF fm(wrapFont());
     QStringList lines;
     for (int i = 0; i < layout.lineCount(); ++i)
-        lines << lineText(text(), layout.lineAt(i), fm, width);
+        lines << lineText(layout, layout.lineAt(i), fm, width);
     return lines;
 }
 
@@ -174,8 +185,8 @@ QColor TextLabel::resolvedColor() const { return m_color.resolve(palette()); }
 
 QString TextLabel::shownText() const {
     const qreal width = contentsRect().width();
-    if (wrapsAt(width))
-        return linesAt(width).join(QString());
+    if (wrapsAt(width)) // a list's lines lost their separator at the breaks
+        return linesAt(width).join(m_wrapWhenCut ? listSeparator : QString());
     if (m_elide == Qt::ElideNone)
         return text();
     if (m_tabular && Theme::tabularWidth(fittedFont(), text()) <= width + 0.5)
@@ -246,7 +257,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
                 line.draw(&painter, QPointF(r.left(), top));
                 continue;
             }
-            const QString cut = lineText(text(), line, fm, r.width());
+            const QString cut = lineText(layout, line, fm, r.width());
             const qreal x = alignedX(alignment(), r.left(), r.width(), fm.horizontalAdvance(cut));
             painter.drawText(QPointF(x, top + line.y() + line.ascent()), cut);
         }

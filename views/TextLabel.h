@@ -38,7 +38,8 @@ public:
     // is elided (1 = never shrinks).
     void setMinimumScale(qreal scale);
     // With a minimum scale: a text that does not fit even at that size wraps onto more lines
-    // at that size instead of being elided, breaking between the parts of a " · " list.
+    // at that size instead of being elided, breaking between the parts of a " · " list (the
+    // separator at a break is dropped: no line begins or ends with it).
     void setWrapWhenCut(bool on);
 
     QColor resolvedColor() const;

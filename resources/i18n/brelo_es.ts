@@ -183,7 +183,7 @@
     </message>
     <message>
         <source>FAQ</source>
-        <translation>Preguntas frecuentes</translation>
+        <translation>Preguntas</translation>
     </message>
     <message>
         <source>Refresh interval</source>

@@ -1,11 +1,13 @@
 // The shipped string tables: complete, translated, placeholders kept; and installing one.
 #include "Drive.h"
 #include "Localization.h"
+#include "Texts.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QFile>
 #include <QSet>
+#include <QTime>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -163,4 +165,51 @@ TEST(Localization, InstallingGermanTranslatesMessages) {
     ASSERT_EQ(installTranslations(QLocale::c()), QStringLiteral("en"));
     EXPECT_EQ(ReadFailure::noTemperature().message(),
               QStringLiteral("The drive reported no valid temperature."));
+}
+
+// Numbers, dates and times are written as the language the texts are shown in writes them: a
+// locale without a table of its own gets English texts and English numbers, never its own
+// digits or separators around English words; a locale with a table keeps its region's habits.
+TEST(Localization, NumbersAndTimesFollowTheShownLanguage) {
+    app();
+    struct Case {
+        const char* locale;
+        const char* table;
+        const char* capacity; // 2 TB
+        const char* grouped;  // 4210
+        const char* time;     // 15:06 in the short format
+    };
+    const Case cases[] = {
+        {"ar_EG", "en", "2.0 TB", "4,210", "3:06 PM"},
+        {"fa_IR", "en", "2.0 TB", "4,210", "3:06 PM"},
+        {"nl_NL", "en", "2.0 TB", "4,210", "3:06 PM"},
+        {"en_GB", "en", "2.0 TB", "4,210", "15:06"},
+        {"de_AT", "de", "2,0 TB", "4\u00a0210", "15:06"},
+        {"fr_CA", "fr", "2,0 TB", "4\u00a0210", "15 h 06"},
+        {"pt_BR", "pt-BR", "2,0 TB", "4.210", "15:06"},
+        {"pt_PT", "pt-BR", "2,0 TB", "4210", "15:06"},
+        {"es_MX", "es", "2.0 TB", "4,210", "15:06"},
+        {"ja_JP", "ja", "2.0 TB", "4,210", "15:06"},
+        {"zh_TW", "zh-Hant", "2.0 TB", "4,210", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_EQ(installTranslations(QLocale(QString::fromLatin1(c.locale))),
+                  QString::fromLatin1(c.table));
+        const QLocale shown;
+        const QString capacity = formatCapacity(2000398934016);
+        const QString grouped = shown.toString(qulonglong(4210));
+        const QString time = shown.toString(QTime(15, 6), QLocale::ShortFormat);
+        EXPECT_EQ(capacity.toStdString(), c.capacity);
+        EXPECT_EQ(grouped.toStdString(), c.grouped);
+        if (c.time) {
+            EXPECT_EQ(time.toStdString(), c.time);
+        }
+        for (const QString& text : {capacity, grouped, time}) {
+            for (const QChar ch : text)
+                EXPECT_TRUE(!ch.isDigit() || ch.toLatin1() != 0) << text.toStdString();
+        }
+    }
+    ASSERT_EQ(installTranslations(QLocale::c()), QStringLiteral("en"));
+    EXPECT_EQ(formatCapacity(2000398934016), QStringLiteral("2.0 TB"));
 }

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -345,6 +346,32 @@ TEST(PanelViews, HeightsFollowTheRows) {
     EXPECT_FALSE(fourPanel->list()->isScrolling());
     for (DriveRow* r : fourPanel->list()->rows())
         EXPECT_GE(r->height(), DriveRow::minimumRowHeight);
+}
+
+// The row whose bottom meets the bottom of the scroll view leaves its divider to the panel's
+// own line below, wherever the list is scrolled to; every other row but the last keeps its own.
+TEST(PanelViews, NoRowDividerOnThePanelsLineBelowTheScrollView) {
+    Rig rig;
+    auto panel = rig.panel(fixtureFiveDrives());
+    DriveList* list = panel->list();
+    ASSERT_TRUE(list->isScrolling());
+    QWidget* viewport = list->scrollArea()->viewport();
+    const int rowHeight = list->rows()[0]->height();
+    for (const int scrolled : {0, rowHeight / 2, rowHeight, 10000}) {
+        SCOPED_TRACE(scrolled);
+        list->scrollArea()->verticalScrollBar()->setValue(scrolled);
+        QCoreApplication::processEvents();
+        int atBottom = 0;
+        for (DriveRow* row : list->rows()) {
+            const int bottom = row->mapTo(viewport, QPoint(0, row->height())).y();
+            const bool meets = bottom >= viewport->height() - 1 && bottom <= viewport->height();
+            atBottom += meets;
+            const bool drawn = dividers(row) & Qt::BottomEdge;
+            EXPECT_EQ(drawn, row->showsDivider() && !meets) << row->drive().id.toStdString();
+        }
+        // Whole rows at the top and at the bottom end on the view's edge; halfway, none does.
+        EXPECT_EQ(atBottom, scrolled == rowHeight / 2 ? 0 : 1);
+    }
 }
 
 TEST(PanelViews, RepublishedListKeepsRowsAndHover) {

@@ -1,7 +1,8 @@
 // Every offscreen scenario of the renderer, in every shipped language, at scale 1 and 2, with
 // the widget tree walked for what a person would lose: a wrapped text shorter than the height
-// its width needs, a text elided where no view allows a cut, a text running past an edge, or a
-// divider that covers no whole device pixel.
+// its width needs, a text elided where no view allows a cut, a text running past an edge, a
+// list separator left at a line's edge, a tab title cut or off its neighbours' baseline, a
+// divider that covers no whole device pixel, or two dividers that meet in one thick line.
 #include "AppWindows.h"
 #include "AppStore.h"
 #include "FAQPane.h"
@@ -24,6 +25,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace brelo;
@@ -106,6 +108,12 @@ void checkTexts(const Shot& shot) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()))
                     << what.toStdString();
             }
+            // A list broken over lines leaves its separator at no line's edge.
+            for (const QString& line : label->shownLines()) {
+                const QString edges = line.trimmed();
+                EXPECT_FALSE(edges.startsWith(QChar(0xB7)) || edges.endsWith(QChar(0xB7)))
+                    << what.toStdString() << " has the line: " << line.toStdString();
+            }
             if (label->shownText() != label->text()) {
                 EXPECT_TRUE(mayElide.contains(label->objectName()))
                     << what.toStdString() << " shows as: " << label->shownText().toStdString();
@@ -115,6 +123,22 @@ void checkTexts(const Shot& shot) {
             expectWhole(w, shot.content, what);
             EXPECT_GE(w->width(), w->sizeHint().width()) << what.toStdString();
         }
+    }
+}
+
+// The tab titles show whole, all on one baseline (a title shrunk to fit sits where the others
+// do, not higher).
+void checkTabTitles(const Shot& shot) {
+    std::optional<qreal> baseline;
+    for (const TabButton* tab : shot.content->findChildren<TabButton*>()) {
+        if (!tab->isVisibleTo(shot.content))
+            continue;
+        const QString title = settingsTab::title(tab->tab());
+        EXPECT_EQ(tab->shownTitle().toStdString(), title.toStdString());
+        const qreal y = tab->mapTo(shot.content, QPoint(0, 0)).y() + tab->titleBaseline();
+        if (!baseline)
+            baseline = y;
+        EXPECT_DOUBLE_EQ(y, *baseline) << title.toStdString();
     }
 }
 
@@ -149,18 +173,22 @@ QList<Divider> declaredDividers(const Shot& shot, int scale) {
 }
 
 // Every declared divider covers one whole device pixel along its edge in the hairline colour,
-// and only one. Two dividers that meet (the last row of a full scroll view over the panel's
-// own line) are left out: neither has plain background beside it.
+// and only one, with plain background beside it: no two dividers meet in a thicker or doubled
+// line (the last row of a full scroll view over the panel's own line).
 void checkDividers(const Shot& shot, int scale) {
     const QList<Divider> dividers = declaredDividers(shot, scale);
     // Every view here has at least one: the panel's line over its footer, the rows of a pane.
     EXPECT_FALSE(dividers.isEmpty());
     for (const Divider& d : dividers) {
-        const bool meets = std::any_of(dividers.cbegin(), dividers.cend(), [&](const Divider& o) {
+        const auto meets = std::find_if(dividers.cbegin(), dividers.cend(), [&](const Divider& o) {
             return &o != &d && std::abs(o.y - d.y) <= 2 && o.left <= d.right && d.left <= o.right;
         });
-        if (meets)
+        if (meets != dividers.cend()) {
+            ADD_FAILURE() << "dividers meet at y=" << d.y << " and y=" << meets->y << ": "
+                          << d.widget->objectName().toStdString() << ", "
+                          << meets->widget->objectName().toStdString();
             continue;
+        }
         const QColor ink = d.widget->palette().color(QPalette::WindowText);
         const int inward = d.edge == Qt::BottomEdge ? -1 : 1;
         for (const int step : {1, 2, 3}) {
@@ -217,6 +245,7 @@ TEST(RenderFit, EveryScenarioInEveryLanguageAtScaleOneAndTwo) {
                 const Shot shot = shoot(scenario, scale);
                 ASSERT_FALSE(shot.image.isNull());
                 checkTexts(shot);
+                checkTabTitles(shot);
                 checkDividers(shot, scale);
             }
         }

@@ -288,13 +288,13 @@ TEST(ViewKit, LongTextsWrapOrEndInAnEllipsisInsteadOfBeingCut) {
 
     QFont shrunk = value.font();
     shrunk.setPointSizeF(shrunk.pointSizeF() * 0.85);
-    // Room for two parts and the dot after them, not for the third.
+    // Room for two parts and the dot after them, not for the third; the dot goes with the
+    // break, at neither line's edge.
     const QString twoParts = QStringLiteral("Critical warning · 3 media errors ·");
     const int narrow = int(std::ceil(QFontMetricsF(shrunk).horizontalAdvance(twoParts))) + 2;
     value.resize(narrow, value.heightForWidth(narrow));
-    EXPECT_EQ(value.shownLines(),
-              QStringList({QStringLiteral("Critical warning · 3 media errors · "),
-                           QStringLiteral("Spare 87%")}));
+    EXPECT_EQ(value.shownLines(), QStringList({QStringLiteral("Critical warning · 3 media errors"),
+                                               QStringLiteral("Spare 87%")}));
     EXPECT_EQ(value.shownText(), value.text());
     EXPECT_GT(value.height(), oneLine);
 
