@@ -320,12 +320,16 @@ void markSystemDrive(QList<DetectedDevice>& devices, const QStringList& rootDisk
     auto rank = [&rootDisks](const DetectedDevice& d) {
         return std::pair(!rootDisks.contains(d.bsd), diskNumber(d.bsd));
     };
-    const DetectedDevice* system = nullptr;
-    for (const DetectedDevice& d : devices)
-        if (d.isInternal && d.smartCapable && (!system || rank(d) < rank(*system)))
-            system = &d;
-    for (DetectedDevice& d : devices)
-        d.isSecondaryInternal = d.isInternal && d.smartCapable && &d != system;
+    qsizetype system = -1;
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        const DetectedDevice& d = devices.at(i);
+        if (d.isInternal && d.smartCapable && (system < 0 || rank(d) < rank(devices.at(system))))
+            system = i;
+    }
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        DetectedDevice& d = devices[i];
+        d.isSecondaryInternal = d.isInternal && d.smartCapable && i != system;
+    }
 }
 
 QList<DetectedDevice> enumerateDrives(const SystemRoots& roots) {
