@@ -170,6 +170,31 @@ QStringList childDevices(const QString& dir) {
     return out;
 }
 
+// Adds the whole disks below a block device: a partition's disk, a disk itself, or the disks
+// below the devices a device-mapper or md device is built on.
+void addWholeDisks(const QString& sysfsRoot, const QString& name, QStringList& disks, int depth) {
+    constexpr int maxDepth = 8; // device stacks are a few levels deep
+    if (depth > maxDepth)
+        return;
+    const QString dir =
+        QFileInfo(sysfsRoot + QLatin1String("/class/block/") + name).canonicalFilePath();
+    if (dir.isEmpty())
+        return;
+    const QStringList slaves = QDir(dir + QLatin1String("/slaves"))
+                                   .entryList(QDir::AllEntries | QDir::System |
+                                                  QDir::NoDotAndDotDot, QDir::Name);
+    if (!slaves.isEmpty()) {
+        for (const QString& slave : slaves)
+            addWholeDisks(sysfsRoot, slave, disks, depth + 1);
+        return;
+    }
+    const bool partition = !readAttribute(dir + QLatin1String("/partition")).isEmpty();
+    const QString disk = partition ? QFileInfo(QFileInfo(dir).path()).fileName()
+                                   : QFileInfo(dir).fileName();
+    if (!disks.contains(disk))
+        disks.append(disk);
+}
+
 } // namespace
 
 VolumeLookup::VolumeLookup(const SystemRoots& roots)
@@ -279,6 +304,34 @@ void sortDetectedDevices(QList<DetectedDevice>& devices) {
                      });
 }
 
+QStringList rootDisks(const SystemRoots& roots) {
+    QString rootDevice;
+    for (const MountedVolume& m : mountedVolumeBSDPaths(roots))
+        if (m.path == QLatin1String("/"))
+            rootDevice = m.bsd; // a later mount at "/" hides the earlier ones
+    QStringList disks;
+    if (!rootDevice.isEmpty())
+        addWholeDisks(roots.sysfs, rootDevice, disks, 0);
+    return disks;
+}
+
+void markSystemDrive(QList<DetectedDevice>& devices, const QStringList& rootDisks) {
+    // Lower ranks first: holding "/" before not, then the disk number.
+    auto rank = [&rootDisks](const DetectedDevice& d) {
+        return std::pair(!rootDisks.contains(d.bsd), diskNumber(d.bsd));
+    };
+    qsizetype system = -1;
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        const DetectedDevice& d = devices.at(i);
+        if (d.isInternal && d.smartCapable && (system < 0 || rank(d) < rank(devices.at(system))))
+            system = i;
+    }
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        DetectedDevice& d = devices[i];
+        d.isSecondaryInternal = d.isInternal && d.smartCapable && i != system;
+    }
+}
+
 QList<DetectedDevice> enumerateDrives(const SystemRoots& roots) {
     const QString blockRoot = roots.sysfs + QLatin1String("/block");
     QDir blockDir(blockRoot);
@@ -326,6 +379,7 @@ QList<DetectedDevice> enumerateDrives(const SystemRoots& roots) {
         out.append(d);
     }
     sortDetectedDevices(out);
+    markSystemDrive(out, rootDisks(roots));
     return out;
 }
 

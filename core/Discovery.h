@@ -58,4 +58,14 @@ int64_t diskNumber(const QString& bsd);
 // Built-in disks first, then by disk number; a stable sort.
 void sortDetectedDevices(QList<DetectedDevice>& devices);
 
+// The whole disks that hold the root file system, by kernel name: the disk of the block
+// device last mounted at "/", followed through device-mapper and md devices to the disks
+// they are built on. Empty when "/" is on no block device or the mount table is unreadable.
+QStringList rootDisks(const SystemRoots& roots = {});
+
+// Of the readable built-in disks, the one the system runs from is the first that holds the
+// root file system, else the one with the lowest disk number (an NVMe disk is numbered after
+// its controller); every other readable built-in disk is marked secondary.
+void markSystemDrive(QList<DetectedDevice>& devices, const QStringList& rootDisks);
+
 } // namespace brelo

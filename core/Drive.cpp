@@ -29,11 +29,13 @@ QString ReadFailure::message() const {
 }
 
 QString Drive::settingsKey() const {
-    if (isInternal)
+    if (isSystemDrive())
         return QStringLiteral("internal");
-    if (serial && !serial->isEmpty())
-        return QStringLiteral("sn:") + *serial;
-    return QStringLiteral("md:") + model + QLatin1Char('#') + QString::number(capacityBytes);
+    const QString own = serial && !serial->isEmpty()
+                            ? QStringLiteral("sn:") + *serial
+                            : QStringLiteral("md:") + model + QLatin1Char('#') +
+                                  QString::number(capacityBytes);
+    return isInternal ? QStringLiteral("internal:") + own : own;
 }
 
 std::optional<int64_t> Drive::peak() const {

@@ -23,6 +23,8 @@ struct DetectedDevice {
     bool smartCapable = false;
     std::optional<QString> serial;
     bool isInternal = true;
+    // A built-in disk other than the one the system runs from (see markSystemDrive).
+    bool isSecondaryInternal = false;
 
     bool operator==(const DetectedDevice&) const = default;
 };
@@ -85,9 +87,15 @@ struct Drive {
     std::optional<QString> serial;
     std::optional<QString> disambiguation;
     bool isInternal = false;
+    // A built-in drive other than the one the system runs from: it keeps a key of its own.
+    bool isSecondaryInternal = false;
 
-    // Persistent key for aliases, switches and the pinned drive.
+    // Persistent key for aliases, switches and the pinned drive: "internal" for the built-in
+    // drive the system runs from; "sn:" + serial, else "md:" + model + "#" + capacity, for
+    // any other drive, with "internal:" before it for another built-in drive.
     QString settingsKey() const;
+    // The built-in drive the system runs from, the one whose key is "internal".
+    bool isSystemDrive() const { return isInternal && !isSecondaryInternal; }
     // Peak temperature of the reading, none without one.
     std::optional<int64_t> peak() const;
     // The secondary line of the drive's name: volume or model, size, built-in mark, twin

@@ -15,7 +15,8 @@ QString legacyDriveKey(const Drive& drive) {
 }
 
 bool isDriveKey(const QString& key) {
-    return key.startsWith(QLatin1String("sn:")) || key.startsWith(QLatin1String("md:"));
+    return key.startsWith(QLatin1String("sn:")) || key.startsWith(QLatin1String("md:")) ||
+           key.startsWith(QLatin1String("internal:"));
 }
 
 namespace {

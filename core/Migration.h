@@ -21,7 +21,8 @@ int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
 // The drive's key before persistent keys: model, "#", capacity in decimal.
 QString legacyDriveKey(const Drive& drive);
 
-// A persistent drive key of an external drive: begins with "sn:" or "md:".
+// A persistent drive key of a drive other than the system's built-in drive: begins with
+// "sn:", "md:" or "internal:".
 bool isDriveKey(const QString& key);
 
 // The entries of a map whose key is a persistent drive key.

@@ -30,6 +30,7 @@ ReadPassResult readDrives(const ReadPassInput& input, DriveReader& reader, Drive
         drive.protocolName = device.protocolName;
         drive.serial = device.serial;
         drive.isInternal = device.isInternal;
+        drive.isSecondaryInternal = device.isSecondaryInternal;
 
         const auto carried = input.carryOver.constFind(drive.id);
         const bool hasCarry = carried != input.carryOver.constEnd();

@@ -335,7 +335,7 @@ void Settings::migrateKeysV2(const QList<Drive>& drives) {
     StringMap aliases = m_aliases;
     BoolMap enabled = m_enabled;
     for (const Drive& drive : drives) {
-        if (drive.isInternal)
+        if (drive.isSystemDrive())
             continue;
         const QString old = legacyDriveKey(drive);
         if (countWithOldKey(old) != 1)

@@ -64,8 +64,8 @@ bool defaultUsesFahrenheit(const QString& localeName);
 // LANG.
 bool defaultUsesFahrenheit();
 
-// Whether a drive is switched on: the built-in drive follows showInternal; others are on
-// unless enabled switches their drive key off.
+// Whether a drive is switched on: every built-in drive follows the one showInternal; others
+// are on unless enabled switches their drive key off.
 bool isDriveEnabled(const Drive& drive, bool showInternal, const BoolMap& enabled);
 
 class Settings : public QObject {
@@ -146,15 +146,16 @@ public:
     void setIntAndPersist(int value, IntProperty property, const QString& key);
     void setBoolAndPersist(bool value, BoolProperty property, const QString& key);
 
-    // The name shown for a drive: its alias, else the built-in drive's volume name, else
-    // its model.
+    // The name shown for a drive: the alias under its own key, else a built-in drive's
+    // volume name, else its model.
     QString displayName(const Drive& drive) const;
     // Stores the trimmed name as the drive's alias, or removes the alias when the name is
     // empty or the drive's model in any letter case.
     void setAlias(const QString& name, const Drive& drive);
-    // The built-in drive follows showInternal; others are on unless switched off.
+    // Built-in drives follow showInternal; others are on unless switched off.
     bool isEnabled(const Drive& drive) const;
-    // The built-in drive sets showInternal; others get an entry in enabled.
+    // A built-in drive sets showInternal (one switch for all of them); others get an entry
+    // in enabled.
     void setEnabled(bool on, const Drive& drive);
 
     // Moves per-drive entries from the old "model#capacity" keys to the persistent drive

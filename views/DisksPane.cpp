@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brelo {
 
 namespace {
@@ -175,13 +177,17 @@ DisksPane::Row* DisksPane::takeOrMakeRow(const Drive& drive)
 void DisksPane::sync()
 {
     const QList<Drive>& drives = m_store.drives();
+    // One built-in row, with the one switch of all built-in drives: the drive the system
+    // runs from, else the first built-in drive, so the row stays with one drive whatever
+    // the list order.
     QList<Drive> shown;
-    for (const Drive& drive : drives) {
-        if (drive.isInternal) {
-            shown.prepend(drive);
-            break;
-        }
-    }
+    auto builtin = std::find_if(drives.cbegin(), drives.cend(),
+                                [](const Drive& d) { return d.isSystemDrive(); });
+    if (builtin == drives.cend())
+        builtin = std::find_if(drives.cbegin(), drives.cend(),
+                               [](const Drive& d) { return d.isInternal; });
+    if (builtin != drives.cend())
+        shown.append(*builtin);
     for (const Drive& drive : drives)
         if (!drive.isInternal)
             shown.append(drive);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,114 @@ TEST(Discovery, OrderAndDiskNumber) {
         QList<DetectedDevice> list = c.in;
         sortDetectedDevices(list);
         EXPECT_EQ(names(list), QString::fromLatin1(c.out));
+    }
+}
+
+// The disks under "/", on a small sysfs tree: two NVMe disks with a partition each, a
+// device-mapper device on the second one's partition and an md array over both partitions.
+TEST(Discovery, RootDisks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sys = dir.filePath("sys");
+    auto write = [](const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text + "\n");
+    };
+    auto link = [](const QString& target, const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
+    };
+    const struct {
+        const char* name;
+        const char* dir; // below sys/devices
+        const char* dev;
+        bool partition;
+    } nodes[] = {
+        {"nvme0n1", "pci/nvme/nvme0/nvme0n1", "259:0", false},
+        {"nvme0n1p1", "pci/nvme/nvme0/nvme0n1/nvme0n1p1", "259:1", true},
+        {"nvme1n1", "pci/nvme/nvme1/nvme1n1", "259:2", false},
+        {"nvme1n1p1", "pci/nvme/nvme1/nvme1n1/nvme1n1p1", "259:3", true},
+        {"dm-0", "virtual/block/dm-0", "253:0", false},
+        {"md0", "virtual/block/md0", "9:0", false},
+    };
+    for (const auto& n : nodes) {
+        const QString at = sys + "/devices/" + n.dir;
+        write(at + "/dev", n.dev);
+        if (n.partition)
+            write(at + "/partition", "1");
+        link(at, sys + "/class/block/" + n.name);
+        link(at, sys + "/dev/block/" + n.dev);
+    }
+    const QString p0 = sys + "/devices/pci/nvme/nvme0/nvme0n1/nvme0n1p1";
+    const QString p1 = sys + "/devices/pci/nvme/nvme1/nvme1n1/nvme1n1p1";
+    link(p1, sys + "/devices/virtual/block/dm-0/slaves/nvme1n1p1");
+    link(p0, sys + "/devices/virtual/block/md0/slaves/nvme0n1p1");
+    link(p1, sys + "/devices/virtual/block/md0/slaves/nvme1n1p1");
+
+    const QByteArray proc = "22 1 0:21 / /proc rw - proc proc rw\n";
+    const struct {
+        const char* name;
+        QByteArray mountInfo;
+        QStringList want;
+    } cases[] = {
+        {"a partition", proc + "1 0 259:3 / / rw - ext4 /dev/nvme1n1p1 rw", {"nvme1n1"}},
+        {"a whole disk", proc + "1 0 259:2 / / rw - ext4 /dev/nvme1n1 rw", {"nvme1n1"}},
+        {"btrfs, by its source", proc + "1 0 0:35 /@ / rw - btrfs /dev/nvme0n1p1 rw",
+         {"nvme0n1"}},
+        {"encrypted or LVM", proc + "1 0 253:0 / / rw - ext4 /dev/mapper/root rw", {"nvme1n1"}},
+        {"an array over both", "1 0 9:0 / / rw - ext4 /dev/md0 rw", {"nvme0n1", "nvme1n1"}},
+        {"the initramfs", "1 1 0:2 / / rw - rootfs rootfs rw\n" + proc, {}},
+        {"a disk mounted over the initramfs",
+         "1 1 0:2 / / rw - rootfs rootfs rw\n2 1 259:1 / / rw - ext4 /dev/nvme0n1p1 rw",
+         {"nvme0n1"}},
+        {"no root line", proc, {}},
+    };
+    SystemRoots roots;
+    roots.sysfs = sys;
+    roots.mountInfo = dir.filePath("mountinfo");
+    for (const auto& c : cases) {
+        write(roots.mountInfo, c.mountInfo);
+        EXPECT_EQ(rootDisks(roots), c.want) << c.name;
+    }
+    roots.mountInfo = dir.filePath("no-such-mountinfo");
+    EXPECT_TRUE(rootDisks(roots).isEmpty());
+}
+
+TEST(Discovery, SystemDrive) {
+    auto disk = [](const char* bsd, bool internal, bool smart) {
+        DetectedDevice d;
+        d.bsd = QString::fromLatin1(bsd);
+        d.isInternal = internal;
+        d.smartCapable = smart;
+        d.isSecondaryInternal = true; // a stale mark is cleared
+        return d;
+    };
+    const QList<DetectedDevice> machine = {
+        disk("nvme0n1", true, true), disk("nvme1n1", true, true),
+        disk("sda", true, false),    disk("nvme2n1", false, true)};
+    const struct {
+        const char* name;
+        QList<DetectedDevice> devices;
+        QStringList rootDisks;
+        const char* system; // the readable built-in disk left unmarked
+    } cases[] = {
+        {"none holds \"/\": the lowest number", machine, {}, "nvme0n1"},
+        {"the one holding \"/\"", machine, {"nvme1n1"}, "nvme1n1"},
+        {"\"/\" on a disk that cannot be read", machine, {"sda"}, "nvme0n1"},
+        {"\"/\" on an external disk", machine, {"nvme2n1"}, "nvme0n1"},
+        {"\"/\" over two disks", machine, {"nvme1n1", "nvme0n1"}, "nvme0n1"},
+        {"by number, not by name",
+         {disk("nvme10n1", true, true), disk("nvme2n1", true, true)}, {}, "nvme2n1"},
+    };
+    for (const auto& c : cases) {
+        QList<DetectedDevice> devices = c.devices;
+        markSystemDrive(devices, c.rootDisks);
+        for (const DetectedDevice& d : devices) {
+            const bool secondary = d.isInternal && d.smartCapable && d.bsd != c.system;
+            EXPECT_EQ(d.isSecondaryInternal, secondary) << c.name << ": " << d.bsd.toStdString();
+        }
     }
 }
 

@@ -43,18 +43,24 @@ TEST(DriveModel, SettingsKey) {
     struct Case {
         Drive drive;
         bool internal;
+        bool secondary; // another built-in drive than the system's
         const char* want;
     };
     const Case cases[] = {
-        {drive("disk0", "APPLE SSD", 500, QStringLiteral("S1")), true, "internal"},
-        {drive("disk4", "X", 1, QStringLiteral("S3EWNX0N")), false, "sn:S3EWNX0N"},
-        {drive("disk4", "Samsung SSD 980 PRO 1TB", 1000204886016, QString()), false,
+        {drive("disk0", "APPLE SSD", 500, QStringLiteral("S1")), true, false, "internal"},
+        {drive("disk4", "X", 1, QStringLiteral("S3EWNX0N")), false, false, "sn:S3EWNX0N"},
+        {drive("disk4", "Samsung SSD 980 PRO 1TB", 1000204886016, QString()), false, false,
          "md:Samsung SSD 980 PRO 1TB#1000204886016"},
-        {drive("disk9", "Samsung SSD 980 PRO 1TB", 1000204886016), false,
+        {drive("disk9", "Samsung SSD 980 PRO 1TB", 1000204886016), false, false,
          "md:Samsung SSD 980 PRO 1TB#1000204886016"},
+        {drive("nvme1n1", "X", 1, QStringLiteral("S3EWNX0N")), true, true,
+         "internal:sn:S3EWNX0N"},
+        {drive("nvme2n1", "Samsung SSD 980 PRO 1TB", 1000204886016, QString()), true, true,
+         "internal:md:Samsung SSD 980 PRO 1TB#1000204886016"},
     };
     for (Case c : cases) {
         c.drive.isInternal = c.internal;
+        c.drive.isSecondaryInternal = c.secondary;
         EXPECT_EQ(c.drive.settingsKey(), QString::fromUtf8(c.want));
     }
 }
@@ -131,7 +137,11 @@ TEST(Ordering, TwinLabels) {
 TEST(Ordering, SortedDrives) {
     Drive internal = withTemp(drive("int", "APPLE", 5, QStringLiteral("ZZZ")), 30);
     internal.isInternal = true;
+    // Another built-in drive: after the system's in stable order, by its own key.
+    Drive second = withTemp(drive("int2", "APPLE", 5, QStringLiteral("AAAA")), 60);
+    second.isInternal = second.isSecondaryInternal = true;
     const QList<Drive> input = {
+        second,
         withTemp(drive("sn-b", "M", 1, QStringLiteral("BBBB")), 52),
         drive("md-z", "Zeta", 1),
         withTemp(drive("sn-a", "M", 1, QStringLiteral("AAAA")), 52),
@@ -142,9 +152,9 @@ TEST(Ordering, SortedDrives) {
         drive("sn-0", "M", 1, QStringLiteral("0000")),
     };
     EXPECT_EQ(ids(sortedDrives(input, ListSort::stable)),
-              QStringList({"int", "md-a", "md-z", "sn-0", "sn-a", "sn-b", "sn-c", "sn-d"}));
+              QStringList({"int", "int2", "md-a", "md-z", "sn-0", "sn-a", "sn-b", "sn-c", "sn-d"}));
     EXPECT_EQ(ids(sortedDrives(input, ListSort::byTemperature)),
-              QStringList({"int", "sn-d", "sn-a", "sn-b", "sn-c", "md-a", "md-z", "sn-0"}));
+              QStringList({"int2", "int", "sn-d", "sn-a", "sn-b", "sn-c", "md-a", "md-z", "sn-0"}));
 
     // Equal keys keep their input order (twins without serial share one key).
     const QList<Drive> same = {drive("x", "M", 1), drive("y", "M", 1), drive("w", "M", 1)};

@@ -54,6 +54,13 @@ const Drive B = drive(kLexar, 2000000000, QStringLiteral("QKX582R001544P3A19"));
 const Drive C = drive(kLexar, 2000000000, std::nullopt);
 const Drive I = drive(QStringLiteral("APPLE SSD AP0512Z"), 500000000000, std::nullopt, true,
                       QStringLiteral("Macintosh HD"));
+// A second built-in drive beside I, the system's.
+const Drive I2 = [] {
+    Drive d = drive(kLexar, 2000000000, QStringLiteral("S2ND0001"), true, QStringLiteral("Data"));
+    d.id = QStringLiteral("nvme1n1");
+    d.isSecondaryInternal = true;
+    return d;
+}();
 
 std::string show(const QVariant& v) {
     return (QString::fromLatin1(v.typeName() ? v.typeName() : "absent") + ":" + v.toString())
@@ -366,6 +373,28 @@ TEST(Settings, DisplayName) {
     EXPECT_EQ(s->displayName(C), "Work disk");
 }
 
+// Each of two built-in drives has its own name; an alias stored before there were several
+// ("internal") stays with the system's drive. One switch still shows or hides both.
+TEST(Settings, TwoBuiltInDrivesKeepTheirOwnNames) {
+    Prefs p;
+    p.store.setValue("aliases", QVariantMap{{"internal", QStringLiteral("Boot")}});
+    auto s = p.open();
+    EXPECT_EQ(s->displayName(I), "Boot");
+    EXPECT_EQ(s->displayName(I2), "Data");
+    s->setAlias(QStringLiteral("Games"), I2);
+    EXPECT_EQ(s->displayName(I2), "Games");
+    EXPECT_EQ(s->displayName(I), "Boot");
+    s->setAlias(QString(), I);
+    EXPECT_EQ(s->displayName(I), "Macintosh HD");
+    EXPECT_EQ(s->displayName(I2), "Games");
+    EXPECT_EQ(p.store.dictionary("aliases"), (QVariantMap{{"internal:sn:S2ND0001", "Games"}}));
+
+    s->setEnabled(false, I2);
+    EXPECT_FALSE(s->showInternal());
+    EXPECT_FALSE(s->isEnabled(I));
+    EXPECT_TRUE(s->enabled().isEmpty());
+}
+
 TEST(Settings, BuiltInSwitchAndDriveSwitches) {
     Prefs p;
     auto s = p.open();
@@ -562,6 +591,10 @@ TEST(Migration, DriveKeys) {
         {"a pin of an absent drive is cleared", oldPin, {I}, {}, {}, {}},
         {"a pin that is a present drive's key stays",
          QVariantMap{{"pinnedDrive", B.settingsKey()}}, {A, B}, {}, {}, B.settingsKey()},
+        {"another built-in drive's alias moves to its own key", oldAlias, {I, I2},
+         {{I2.settingsKey(), "工作盘"}}, {}, {}},
+        {"a pin of another built-in drive moves to its own key", oldPin, {I, I2}, {}, {},
+         I2.settingsKey()},
         {"the built-in drive counts as a holder of the old key",
          oldAlias,
          {A, drive(kLexar, 2000000000, std::nullopt, true)},
@@ -604,7 +637,7 @@ TEST(Migration, DriveKeysRunOnceAndNotOnAnEmptyList) {
 TEST(Migration, DriveKeyHelpers) {
     EXPECT_EQ(legacyDriveKey(C), kOldKey);
     EXPECT_EQ(legacyDriveKey(A), kOldKey);
-    for (const char* key : {"sn:1", "md:x#1", "sn:"})
+    for (const char* key : {"sn:1", "md:x#1", "sn:", "internal:sn:1", "internal:md:x#1"})
         EXPECT_TRUE(isDriveKey(key)) << key;
     for (const char* key : {"internal", "SN:1", "Lexar#1", "", " sn:1"})
         EXPECT_FALSE(isDriveKey(key)) << key;

@@ -125,17 +125,24 @@ TEST_F(DisksPaneTest, RowsFollowTheStoresList)
     };
     Drive secondInternal = fixtureInternalDrive();
     secondInternal.id = QStringLiteral("nvme9n1");
+    Drive otherInternal = secondInternal; // not the drive the system runs from
+    otherInternal.isSecondaryInternal = true;
     const QList<Case> cases = {
         {"built-in and externals", fixtureListWithInternal(), 1, 2, false},
         {"built-in only", {fixtureInternalDrive()}, 1, 0, true},
         {"no drives", {}, 0, 0, true},
         {"two built-in", {fixtureInternalDrive(), secondInternal}, 1, 0, true},
+        {"the system's built-in drive listed second", {otherInternal, fixtureInternalDrive()}, 1,
+         0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.reset();
         show(c.drives);
         EXPECT_EQ(pane->findChildren<QWidget*>(QStringLiteral("builtinRow")).size(), c.builtinRows);
+        if (c.builtinRows) { // the system's drive, else the first built-in drive
+            EXPECT_NE(pane->row(fixtureInternalDrive().id), nullptr);
+        }
         EXPECT_EQ(pane->findChildren<AliasField*>().size(), c.externalRows);
         EXPECT_EQ(pane->findChild<QWidget*>(QStringLiteral("emptyNote"))->isVisible(), c.emptyNote);
         EXPECT_TRUE(pane->findChild<QWidget*>(QStringLiteral("footnote"))->isVisible());

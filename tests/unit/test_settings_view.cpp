@@ -303,6 +303,31 @@ TEST_F(SettingsViewTest, WhichDriveRow) {
     EXPECT_FALSE(row->isVisible());
 }
 
+// Two built-in drives are two choices: picking the second pins it, and the tray follows it.
+TEST_F(SettingsViewTest, WhichDriveTellsBuiltInDrivesApart) {
+    const Drive system = diagnostics::fixtureInternalDrive();
+    Drive other = system;
+    other.id = QStringLiteral("nvme1n1");
+    other.model = QStringLiteral("Samsung SSD 990 PRO 2TB");
+    other.volume = QStringLiteral("Games");
+    other.serial = QStringLiteral("S7DNNJ0W");
+    other.isSecondaryInternal = true;
+    other.reading->tempC = 40; // cooler than the system's drive
+    store->replaceDrives({system, other});
+    settings->setMenubarMode(MenubarMode::pinned);
+    SettingsView& v = open(SettingsTab::general);
+
+    auto* picker = child<QComboBox>(&v, "pinnedDrivePicker");
+    ASSERT_EQ(picker->count(), 2);
+    EXPECT_EQ(picker->itemText(1), "Games");
+    choose(picker, 1);
+    settle();
+    EXPECT_EQ(prefs->value(QStringLiteral("pinnedDrive")), "internal:sn:S7DNNJ0W");
+    EXPECT_EQ(picker->currentIndex(), 1);
+    ASSERT_TRUE(store->menubarDrive());
+    EXPECT_EQ(store->menubarDrive()->id, "nvme1n1");
+}
+
 TEST_F(SettingsViewTest, AboutRowClickAnywhere) {
     SettingsView& v = open(SettingsTab::general);
     auto* row = child<QAbstractButton>(&v, "aboutRow");

@@ -453,9 +453,15 @@ TEST_F(StoreTest, MenubarDrive)
                    int64_t sensor = 0) {
         Drive d;
         d.id = id; d.model = id; d.serial = QString(serial); d.isInternal = internal;
-        d.reading = reading(t);
+        if (t) // 0: never read
+            d.reading = reading(t);
         if (sensor)
             d.reading->sensors = {sensor};
+        return d;
+    };
+    // A built-in drive other than the one the system runs from.
+    auto second = [](Drive d) {
+        d.isSecondaryInternal = true;
         return d;
     };
     struct Case { const char* name; QList<Drive> drives; QString pin; QString expect; };
@@ -473,6 +479,15 @@ TEST_F(StoreTest, MenubarDrive)
         {"a hot sensor counts",
          {make("disk4", "X4", 50, false, 70), make("disk5", "X5", 60)}, "", "disk4"},
         {"nothing read", {}, "", ""},
+        {"two built-in drives and no other reading: the hotter",
+         {make("nvme0n1", "S0", 45, true), second(make("nvme1n1", "S1", 58, true)),
+          make("nvme2n1", "X2", 0)}, "", "nvme1n1"},
+        {"the second built-in drive pinned",
+         {make("nvme0n1", "S0", 70, true), second(make("nvme1n1", "S1", 40, true))},
+         "internal:sn:S1", "nvme1n1"},
+        {"\"internal\" pins the system's built-in drive",
+         {second(make("nvme1n1", "S1", 70, true)), make("nvme0n1", "S0", 40, true)},
+         "internal", "nvme0n1"},
     };
     for (const Case& c : cases) {
         settings->setMenubarMode(c.pin.isEmpty() ? MenubarMode::hottest : MenubarMode::pinned);
@@ -504,6 +519,44 @@ TEST_F(MigratingStoreTest, MigratesKeysOnTheFirstNonEmptyList)
     EXPECT_EQ(settings->aliases(), StringMap({{"sn:LX01", "Work"}}));
     ASSERT_TRUE(drive("nvme1n1"));
     EXPECT_FALSE(drive("nvme1n1")->enabled); // the moved switch applies in the same pass
+}
+
+// Preferences kept while every built-in drive had the key "internal": its name, the built-in
+// switch and the pin stay with the drive the system runs from, not another built-in drive.
+class EarlierBuiltInPreferencesTest : public StoreTest {
+    void seedPreferences(PreferenceStore& p) override
+    {
+        p.setValue("settingsKeyMigratedV2", true);
+        p.setValue("aliases", QVariantMap{{"internal", "System"}});
+        p.setValue("showBuiltinDrive", false);
+        p.setValue("menubarMode", "pinned");
+        p.setValue("pinnedDrive", "internal");
+    }
+};
+
+TEST_F(EarlierBuiltInPreferencesTest, StayWithTheSystemsDrive)
+{
+    DetectedDevice data = device("nvme0n1", "B0", true, "Data SSD", true);
+    data.isSecondaryInternal = true; // discovery found "/" on nvme1n1
+    discovery->set({data, device("nvme1n1", "B1", true, "Boot SSD", true)});
+    reader->set("nvme0n1", reading(70, "Data SSD"));
+    reader->set("nvme1n1", reading(40, "Boot SSD"));
+    makeStore();
+    pass();
+    ASSERT_EQ(store->drives().size(), 2);
+    EXPECT_TRUE(store->visibleDrives().isEmpty()); // one switch for both
+
+    settings->setShowInternal(true);
+    store->applyEnabledFlags();
+    pass(); // switched on, both are read
+    ASSERT_TRUE(drive("nvme0n1") && drive("nvme1n1"));
+    EXPECT_EQ(settings->displayName(*drive("nvme1n1")), "System");
+    EXPECT_EQ(settings->displayName(*drive("nvme0n1")), "Data SSD");
+    EXPECT_EQ(store->drives().first().id, "nvme1n1");
+    ASSERT_TRUE(store->menubarDrive());
+    EXPECT_EQ(store->menubarDrive()->id, "nvme1n1");
+    EXPECT_EQ(settings->aliases(), StringMap({{"internal", "System"}}));
+    EXPECT_EQ(settings->pinnedDriveID(), "internal");
 }
 
 TEST_F(StoreTest, AlertsFollowThePasses)
