@@ -53,7 +53,8 @@ void brelo_nvme_smart_log_cmd(struct nvme_admin_cmd* cmd, uint8_t page[BRELO_NVM
     cmd->nsid = BRELO_NVME_NSID_ALL;
     cmd->addr = (uint64_t)(uintptr_t)page;
     cmd->data_len = BRELO_NVME_LOG_SIZE;
-    cmd->cdw10 = ((uint32_t)(BRELO_NVME_LOG_SIZE / 4 - 1) << 16) | BRELO_NVME_LID_SMART_HEALTH;
+    cmd->cdw10 = ((uint32_t)(BRELO_NVME_LOG_SIZE / 4 - 1) << 16) | BRELO_NVME_CDW10_RETAIN_EVENT |
+                 BRELO_NVME_LID_SMART_HEALTH;
 }
 
 int brelo_nvme_get_smart_log(int fd, uint8_t page[BRELO_NVME_LOG_SIZE]) {

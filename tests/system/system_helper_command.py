@@ -55,7 +55,7 @@ class HelperCommand(SystemCase):
         opcodes = ADMIN_CMD.findall(added)
         self.assertEqual(opcodes, ["2"] * runs,
                          f"only Get Log Page (opcode 0x2), once per run:\n{added}")
-        self.assertEqual(GET_LOG.findall(added), [("2", "0", "0", "512", "0")] * runs,
+        self.assertEqual(GET_LOG.findall(added), [("2", "0", "1", "512", "0")] * runs,
                          f"each for log 0x2, 512 bytes from offset 0:\n{added}")
 
     def test_2_no_capability_held_while_writing_the_page(self):

@@ -587,13 +587,14 @@ TEST(NVMeHelper, OpensOnlyTheControllerNode) {
 namespace {
 
 // Every field of the one admin command: Get Log Page (02h) for all namespaces (FFFFFFFFh),
-// 512 bytes of log 02h (cdw10: 127 dwords after the first in bits 31:16, log 02h in bits 7:0),
-// every other field zero. Only the data pointer's value is the caller's.
+// 512 bytes of log 02h (cdw10: 127 dwords after the first in bits 31:16, Retain Asynchronous
+// Event in bit 15, log 02h in bits 7:0), every other field zero. Only the data pointer's value
+// is the caller's.
 void expectSmartLogCommand(const nvme_admin_cmd& cmd) {
     EXPECT_EQ(cmd.opcode, 0x02) << "opcode";
     EXPECT_EQ(cmd.nsid, 0xFFFFFFFFu) << "namespace";
     EXPECT_EQ(cmd.data_len, 512u) << "data length";
-    EXPECT_EQ(cmd.cdw10, 0x007F0002u) << "cdw10";
+    EXPECT_EQ(cmd.cdw10, 0x007F8002u) << "cdw10";
     EXPECT_NE(cmd.addr, 0u) << "data pointer";
     nvme_admin_cmd rest = cmd;
     rest.opcode = 0;
