@@ -78,7 +78,7 @@ private:
 
 class FAQPane::Row : public QWidget {
 public:
-    Row(const Item& item, QWidget* parent) : QWidget(parent), m_id(item.id)
+    Row(const Item& item, QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("faqRow%1").arg(item.id));
         auto* layout = new QVBoxLayout(this);
@@ -137,7 +137,6 @@ protected:
     void paintEvent(QPaintEvent*) override { paintDividers(*this); }
 
 private:
-    int m_id;
     QuestionButton* m_button;
     TextLabel* m_answer;
     QPointer<QVariantAnimation> m_animation;
