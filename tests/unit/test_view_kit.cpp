@@ -185,6 +185,21 @@ TEST(ViewKit, DriveGlyphShapes) {
     EXPECT_GT(inked, 50);
 }
 
+// At a tray's sizes the lid's and the body's straight edges lie on whole pixels: down the
+// middle of the glyph every pixel is ink or clear, none a grey seam row between the two.
+TEST(ViewKit, GlyphEdgesFallOnWholePixels) {
+    test::viewApp();
+    for (const qreal scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = makeStatusGlyph(MenubarGlyph::Variant::lid, scale);
+        const int x = image.width() / 2;
+        for (int y = 0; y < image.height(); ++y) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            EXPECT_TRUE(alpha < 16 || alpha > 239) << "row " << y << " alpha " << alpha;
+        }
+    }
+}
+
 TEST(ViewKit, StatusImageSizesKeepDigitsSteady) {
     test::viewApp();
     using MenubarGlyph::Variant;
