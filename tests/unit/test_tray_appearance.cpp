@@ -1,5 +1,8 @@
-// What the tray item shows for drives, settings and the two environment overrides.
+// What the tray item shows for drives, settings and the two environment overrides, and the
+// colours it is drawn in on each kind of tray.
+#include "Theme.h"
 #include "TrayAppearance.h"
+#include "TrayInk.h"
 #include "TestDrives.h"
 
 #include <QTextDocument>
@@ -129,3 +132,77 @@ TEST(TrayAppearance, HighlightIsPartOfTheAppearance) {
 }
 
 } // namespace
+
+// The ink reads on the tray it was chosen for: dark or light, and the grey between where
+// neither black nor white reaches much, the glyph and the dash keep 4.5 : 1, and warm and hot
+// take the form made for that background.
+TEST(TrayInk, ReadsOnEveryBackground) {
+    struct Case {
+        QColor background;
+        bool darkInk;
+    };
+    const Case cases[] = {
+        {QColor(0x35, 0x35, 0x35), false}, {QColor(0x26, 0x26, 0x26), false},
+        {QColor(0xf6, 0xf5, 0xf4), true},  {QColor(0xda, 0xda, 0xd6), true},
+        {QColor(0x80, 0x80, 0x80), true},  {QColor(0x1e, 0x3a, 0x8a), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background.name().toStdString());
+        const TrayInk ink = inkOnBackground(c.background);
+        EXPECT_FALSE(ink.plate);
+        EXPECT_EQ(ink.glyph.lightness() < 128, c.darkInk);
+        EXPECT_GE(contrastRatio(ink.glyph, c.background), minimumContrast);
+        EXPECT_GE(contrastRatio(ink.secondary, c.background), minimumContrast);
+        EXPECT_NE(ink.secondary, ink.glyph) << "the dash is dimmer";
+        EXPECT_EQ(ink.warm, c.darkInk ? Theme::amber().light : Theme::amber().dark);
+        EXPECT_EQ(ink.hot, c.darkInk ? Theme::red().light : Theme::red().dark);
+    }
+    // The item's own plate: every ink on it, and on its lighter form while the panel is open.
+    const TrayInk plate = plateInk();
+    ASSERT_TRUE(plate.plate);
+    for (const QColor& behind : {*plate.plate, plate.highlight}) {
+        EXPECT_GE(contrastRatio(plate.glyph, behind), minimumContrast);
+        EXPECT_GE(contrastRatio(plate.secondary, behind), minimumContrast);
+    }
+    EXPECT_GE(contrastRatio(plate.warm, *plate.plate), minimumContrast);
+    EXPECT_GE(contrastRatio(plate.hot, *plate.plate), minimumContrast);
+}
+
+TEST(TrayInk, TitleTakesTheColourOfItsLevel) {
+    const TrayInk ink = inkOnBackground(Qt::white);
+    EXPECT_EQ(titleInk(ink, std::nullopt, 65, 75), ink.secondary);
+    EXPECT_EQ(titleInk(ink, 64, 65, 75), ink.glyph);
+    EXPECT_EQ(titleInk(ink, 65, 65, 75), ink.warm);
+    EXPECT_EQ(titleInk(ink, 75, 65, 75), ink.hot);
+}
+
+// A tray's published colours: twelve 16-bit channels in 32-bit values; its foreground is the
+// ink unless it would not read on the background seen behind the icon.
+TEST(TrayInk, PublishedColours) {
+    const quint32 values[] = {0xffff, 0xffff, 0xffff, 0xcccc, 0, 0,
+                              0xf5f5, 0x7979, 0,      0x4e4e, 0x9a9a, 0x0606};
+    const QByteArray property(reinterpret_cast<const char*>(values), sizeof values);
+    const auto colors = decodeTrayColors(property);
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->foreground, QColor(255, 255, 255));
+    EXPECT_EQ(colors->error, QColor(0xcc, 0, 0));
+    EXPECT_EQ(colors->warning, QColor(0xf5, 0x79, 0));
+    EXPECT_EQ(colors->success, QColor(0x4e, 0x9a, 0x06));
+    EXPECT_FALSE(decodeTrayColors(property.left(44)));
+
+    const TrayInk onDark = inkFromTrayColors(*colors, QColor(0x30, 0x30, 0x30));
+    EXPECT_EQ(onDark.glyph, colors->foreground);
+    EXPECT_EQ(onDark.warm, colors->warning);
+    EXPECT_EQ(onDark.hot, colors->error);
+    EXPECT_GE(contrastRatio(onDark.secondary, QColor(0x30, 0x30, 0x30)), minimumContrast);
+    EXPECT_EQ(inkFromTrayColors(*colors, std::nullopt).glyph, colors->foreground);
+    // White published for a light background: the background decides.
+    EXPECT_EQ(inkFromTrayColors(*colors, QColor(0xf0, 0xf0, 0xf0)),
+              inkOnBackground(QColor(0xf0, 0xf0, 0xf0)));
+}
+
+TEST(TrayInk, CommonColourOfALine) {
+    const quint32 line[] = {0x00202020, 0x00ffffff, 0x00202020, 0x00101010, 0x00202020};
+    EXPECT_EQ(commonColor(line, 5, false), QColor(0x20, 0x20, 0x20));
+    EXPECT_FALSE(commonColor(line, 0, false));
+}

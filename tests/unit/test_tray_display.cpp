@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <cmath>
 
 using namespace brelo;
@@ -332,6 +336,49 @@ TEST_F(TrayDisplay, ChangingPictureKeepsTheHeapFlat) {
     redraw(30000);
     const auto grown = qint64(mallinfo2().uordblks) - qint64(heap);
     EXPECT_LT(grown, 768 * 1024) << "heap grew by " << grown << " bytes";
+}
+
+// The window that owns the tray's selection, where a tray publishes its colours.
+unsigned long trayOwner() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    const QByteArray name = "_NET_SYSTEM_TRAY_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, name.size(), name.constData()), nullptr);
+    if (!atom)
+        return 0;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+    std::free(atom);
+    const unsigned long id = owner ? owner->owner : 0;
+    std::free(owner);
+    return id;
+}
+
+// A tray that publishes its colours gets them: the glyph in its foreground, a warm drive in its
+// warning colour, a hot one in its error colour.
+TEST_F(TrayDisplay, PublishedTrayColoursAreTheInk) {
+    if (!session->trayWindow()) {
+        ASSERT_TRUE(session->startTray());
+    }
+    app();
+    const QString owner = QString::number(trayOwner());
+    ASSERT_NE(owner, "0");
+    // Blue, red, green and black, each reads on the tray's light grey.
+    session->run("xprop", {"-id", owner, "-f", "_NET_SYSTEM_TRAY_COLORS", "32c", "-set",
+                           "_NET_SYSTEM_TRAY_COLORS",
+                           "0,0,40000,50000,0,0,0,30000,0,0,0,0"});
+    SystemTrayItem tray;
+    TrayInputs in;
+    in.driveName = QStringLiteral("Disk");
+    in.drive = driveAt(71);
+    tray.apply(trayAppearance(in));
+    EXPECT_TRUE(waitUntil([&] { return tray.shown().ink.glyph == QColor(0, 0, 0x9c); }, 5000))
+        << tray.shown().ink.glyph.name().toStdString();
+    EXPECT_EQ(tray.shown().ink.warm, QColor(0, 0x75, 0));
+    EXPECT_EQ(tray.shown().ink.hot, QColor(0xc3, 0, 0));
+    EXPECT_FALSE(tray.shown().ink.plate);
+    session->run("xprop", {"-id", owner, "-remove", "_NET_SYSTEM_TRAY_COLORS"});
 }
 
 // Share of the slot in the tray's own colour (its corner, outside the picture).
