@@ -468,3 +468,35 @@ TEST_F(TrayDisplay, TooltipShowsTheNameAsItIs) {
 }
 
 } // namespace
+
+// A panel that hover opened is not covered by the icon's tooltip: while it is open the icon
+// has none, and one already showing goes.
+TEST_F(TrayDisplay, NoTooltipOverTheOpenPanel) {
+    if (!session->trayWindow()) {
+        ASSERT_TRUE(session->startTray());
+    }
+    QApplication& qtApp = app();
+    TrayShell shell;
+    shell.settings.setHoverOpen(true);
+    AppDelegate& delegate = shell.delegate;
+    shell.store.replaceDrives({driveAt(43)});
+    AppPanel panel(delegate);
+    session->run("xdotool", {"mousemove", "5", "500"});
+    delegate.launch();
+    const DisplaySession::Window icon = laidOutIcon(qtApp.applicationName(), 23);
+    ASSERT_NE(icon.id, 0u);
+    const auto tooltipShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                return true;
+        return false;
+    };
+    // Resting on the icon: the panel opens by hover; the tooltip (due after about 0.7 s) never
+    // shows while it is open.
+    session->run("xdotool", {"mousemove", "--window", QString::number(icon.id), "8", "8"});
+    ASSERT_TRUE(waitUntil([&] { return panel.window().isVisible(); }, 5000));
+    EXPECT_FALSE(waitUntil(tooltipShown, 2500)) << "a tooltip over the open panel";
+    EXPECT_TRUE(panel.window().isVisible());
+    session->run("xdotool", {"mousemove", "5", "500"});
+    ASSERT_TRUE(waitUntil([&] { return !panel.window().isVisible(); }, 5000));
+}
