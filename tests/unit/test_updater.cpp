@@ -586,7 +586,9 @@ TEST_F(UpdaterTest, EndlessOrOversizedAnswersAreRefusedWithFlatMemory) {
                 << u.state().description().toStdString();
             EXPECT_EQ(cachedFiles(), QStringList());
         }
-        ASSERT_LE(highest, bound);
+        if (residentSizeTells) {
+            ASSERT_LE(highest, bound);
+        }
     }
     const qint64 peak = peakResidentBytes();
     std::printf("resident size: %lld MB at the start, peak %lld MB\n",
