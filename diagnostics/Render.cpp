@@ -117,34 +117,45 @@ QString renderPath(const QString& name) {
     return QStringLiteral("/tmp/brelo-") + name + QStringLiteral(".png");
 }
 
-void renderViewToPNG(QWidget* widget, const QString& name) {
+int renderViewToPNG(QWidget* widget, const QString& name) {
     layOutForRender(widget);
     const QByteArray png = pngBytes(renderToImage(widget, renderScale()));
     if (png.isEmpty()) {
         printLine(QStringLiteral("render failed: ") + name);
-        return;
+        return 0;
     }
     const QString path = renderPath(name);
-    // A failed write is reported on standard error; the result line stands all the same.
-    writeSharedFileOrWarn(path, png);
+    if (!writeSharedFileOrWarn(path, png))
+        return 1;
     printLine(QStringLiteral("ok %1 %2x%3").arg(path).arg(widget->width()).arg(widget->height()));
+    return 0;
 }
 
 int renderIconSheet(const QString& folder) {
     useFixedFonts();
     QString error;
-    const bool usable = ensurePrivateFolder(folder, &error);
-    if (!usable)
-        std::fprintf(stderr, "brelo: %s\n", qPrintable(error));
+    if (!ensurePrivateFolder(folder, &error)) {
+        std::fprintf(stderr, "brelo: cannot use %s\n", qPrintable(error));
+        return 1;
+    }
     struct Sample {
         const char* key;
         const char* text;
     };
     const Sample samples[] = {{"hot", "67°"}, {"warm", "52°"}, {"cool", "38°"}, {"none", "—"}};
+    // The first file that cannot be made ends the sheet: it is said, and nothing claims it.
+    bool complete = true;
     const auto writeImage = [&](const QImage& image, const QString& fileName) {
-        const QByteArray png = usable ? pngBytes(image) : QByteArray();
-        if (!png.isEmpty())
-            writeSharedFileOrWarn(folder + QLatin1Char('/') + fileName, png);
+        if (!complete)
+            return;
+        const QString path = folder + QLatin1Char('/') + fileName;
+        const QByteArray png = pngBytes(image);
+        if (png.isEmpty()) {
+            std::fprintf(stderr, "brelo: cannot draw %s\n", qPrintable(path));
+            complete = false;
+            return;
+        }
+        complete = writeSharedFileOrWarn(path, png);
     };
     const auto write = [&](MenubarGlyph::Variant variant, const QString& text, int scale,
                            const QString& fileName) {
@@ -172,6 +183,8 @@ int renderIconSheet(const QString& folder) {
                                                 : QStringLiteral("plain"))
                                .arg(scale));
     }
+    if (!complete)
+        return 1;
     printLine(QStringLiteral("ok ") + folder);
     return 0;
 }

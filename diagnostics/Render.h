@@ -33,11 +33,14 @@ QString renderPath(const QString& name);
 
 // Lays out, renders at renderScale() and writes "/tmp/brelo-<name>.png"; prints
 // "ok <path> <W>x<H>" (size in device-independent pixels) or "render failed: <name>".
-void renderViewToPNG(QWidget* widget, const QString& name);
+// Returns the exit status: 1 when the picture could not be written (said on standard error,
+// no line on standard output), else 0.
+int renderViewToPNG(QWidget* widget, const QString& name);
 
 // Writes the 15 status images into folder (a private folder at a fixed name), then the item
 // as a tray shows it, plain and highlighted, on a light and a dark tray at 1x and 2x, and
-// prints "ok <folder>". A file that cannot be made is left out. Returns 0.
+// prints "ok <folder>". Returns 0; when the folder cannot be used or a file cannot be made,
+// says why on standard error, prints no "ok" line and returns 1.
 int renderIconSheet(const QString& folder);
 
 } // namespace brelo::diagnostics

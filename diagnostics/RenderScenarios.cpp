@@ -64,8 +64,7 @@ int runRenderScenario(const QString& name) {
     if (scenario.routine)
         return scenario.routine(env);
     std::unique_ptr<QWidget> view = scenario.view(env);
-    renderViewToPNG(view.get(), scenario.name);
-    return 0;
+    return renderViewToPNG(view.get(), scenario.name);
 }
 
 } // namespace brelo::diagnostics

@@ -1,6 +1,6 @@
-// "--updatetest": the real update service against release feeds and a fake image in a
+// "--updatetest": the real update service against release feeds and a fake package in a
 // temporary folder, reached through "file" addresses: check, offer, download, digest
-// verification, saving, and the refusal of an image whose digest does not match.
+// verification, saving, and the refusal of a package whose digest does not match.
 #include "Checks.h"
 #include "Modes.h"
 #include "PreferenceStore.h"
@@ -22,7 +22,12 @@ namespace brelo::diagnostics {
 
 namespace {
 
-const QByteArray fakeImage = QByteArrayLiteral("a fake dmg for update integration test");
+// The fake release: the smallest file that begins as a Debian package does, the archive's
+// magic and its "debian-binary" member.
+const QByteArray fakeImage =
+    QByteArrayLiteral("!<arch>\n"
+                      "debian-binary   0           0     0     100644  4         `\n"
+                      "2.0\n");
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     writeSharedFile(path, bytes); // an error shows as a failed check
@@ -58,7 +63,7 @@ void removeFile(const QString& folder, bool owned) {
 int runUpdateSelfCheck() {
     int failures = 0;
     const QString folder = QDir::tempPath() + QStringLiteral("/brelo-updatetest");
-    const QString image = folder + QStringLiteral("/Brelo-99.0.dmg");
+    const QString image = folder + QStringLiteral("/Brelo-99.0.deb");
     const QString goodFeed = folder + QStringLiteral("/appcast.json");
     const QString badFeed = folder + QStringLiteral("/appcast-bad.json");
 

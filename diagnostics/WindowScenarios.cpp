@@ -68,17 +68,19 @@ QByteArray capture(QWidget* window, QString& failure) {
     return png;
 }
 
-void captureAndReport(QWidget* window, const QString& name) {
+// The exit status: 1 when the picture could not be written (said on standard error).
+int captureAndReport(QWidget* window, const QString& name) {
     QString failure;
     const QByteArray png = capture(window, failure);
     if (png.isEmpty()) {
         printLine(failure);
-        return;
+        return 0;
     }
     const QString path = renderPath(name);
-    // A failed write is reported on standard error; the result line stands all the same.
-    writeSharedFileOrWarn(path, png);
+    if (!writeSharedFileOrWarn(path, png))
+        return 1;
     printLine(QStringLiteral("ok %1 %2x%3").arg(path).arg(window->width()).arg(window->height()));
+    return 0;
 }
 
 QWidget* textEditorIn(QWidget* window) {
@@ -121,27 +123,29 @@ QList<Drive> internalAlone() { return {fixtureInternalDrive()}; }
 RenderScenario settingsRow(const char* name, SettingsTab tab, QList<Drive> (*drives)(),
                            int width = 520, int height = 392) {
     return {QString::fromUtf8(name), {}, [=](RenderEnv&) {
-                renderSettingsWindow(QString::fromUtf8(name), tab, drives(), nullptr, width, height);
-                return 0;
+                return renderSettingsWindow(QString::fromUtf8(name), tab, drives(), nullptr, width,
+                                            height);
             }};
 }
 
 int menubarOffWindow(RenderEnv&) {
+    int status = 0;
     {
         ScratchDefaults scratch = makeScratchDefaults(QStringLiteral("render"));
         Settings settings(*scratch.store);
         settings.setMenubarStyle(MenubarStyle::iconOnly);
-        renderSettingsWindow(QStringLiteral("win-settings-menubar-off"), SettingsTab::general,
-                             fixtureListWithInternal(), &settings, 520, 392);
+        status =
+            renderSettingsWindow(QStringLiteral("win-settings-menubar-off"), SettingsTab::general,
+                                 fixtureListWithInternal(), &settings, 520, 392);
     }
     cleanupScratchDefaults();
-    return 0;
+    return status;
 }
 
 } // namespace
 
-void renderSettingsWindow(const QString& name, SettingsTab tab, const QList<Drive>& drives,
-                          Settings* settings, int width, int height) {
+int renderSettingsWindow(const QString& name, SettingsTab tab, const QList<Drive>& drives,
+                         Settings* settings, int width, int height) {
     std::unique_ptr<PreferenceStore> standard;
     std::unique_ptr<Settings> own;
     if (!settings) {
@@ -160,28 +164,32 @@ void renderSettingsWindow(const QString& name, SettingsTab tab, const QList<Driv
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
     runFor(1000);
-    captureAndReport(window.get(), name);
+    const int status = captureAndReport(window.get(), name);
     window->hide();
+    return status;
 }
 
-void renderAboutWindow() {
+int renderAboutWindow() {
     // Only the client area can be captured: the title bar belongs to the window manager.
     const std::unique_ptr<QWidget> window(makeAboutWindow([] {}));
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
     runFor(800);
-    captureAndReport(window.get(), QStringLiteral("win-about"));
+    const int status = captureAndReport(window.get(), QStringLiteral("win-about"));
     window->hide();
+    return status;
 }
 
-void snapshotWindow(const QString& name, QWidget* window) {
+bool snapshotWindow(const QString& name, QWidget* window) {
     QString failure;
     const QByteArray png = capture(window, failure);
     if (png.isEmpty())
-        return;
+        return true;
     const QString path = renderPath(name);
-    writeSharedFileOrWarn(path, png);
+    if (!writeSharedFileOrWarn(path, png))
+        return false;
     printInfo(path);
+    return true;
 }
 
 void typeText(const QString& text, QWidget* window) {
@@ -196,6 +204,10 @@ void typeText(const QString& text, QWidget* window) {
 int runRenameInteractionCheck() {
     int failures = 0;
     const auto check = checker(failures);
+    bool written = true;
+    const auto snapshot = [&written](const char* name, QWidget* window) {
+        written = snapshotWindow(QString::fromUtf8(name), window) && written;
+    };
     {
         ScratchDefaults scratch = makeScratchDefaults(QStringLiteral("rename"));
         Settings settings(*scratch.store);
@@ -223,19 +235,19 @@ int runRenameInteractionCheck() {
         click(w, onName);
         auto* field = qobject_cast<QLineEdit*>(textEditorIn(w));
         check(QStringLiteral("点盘名 → 拿到键盘焦点"), textEditorIn(w) != nullptr);
-        snapshotWindow(QStringLiteral("win-settings-rename-edit"), w);
+        snapshot("win-settings-rename-edit", w);
         if (field) {
             field->selectAll();
             field->insert(QStringLiteral("工作盘 A"));
             runFor(350);
         }
-        snapshotWindow(QStringLiteral("win-settings-rename-typing"), w);
+        snapshot("win-settings-rename-typing", w);
 
         click(w, away);
         check(QStringLiteral("点走 → 名字落定（当前「%1」）").arg(name()),
               name() == QStringLiteral("工作盘 A"));
         check(QStringLiteral("落定后回到只读，输入框消失"), !textEditorIn(w));
-        snapshotWindow(QStringLiteral("win-settings-rename-done"), w);
+        snapshot("win-settings-rename-done", w);
 
         click(w, onName);
         typeText(QStringLiteral("回车落定"), w);
@@ -249,18 +261,18 @@ int runRenameInteractionCheck() {
         check(QStringLiteral("Esc → 丢弃这次输入（仍是「%1」）").arg(name()),
               name() == QStringLiteral("回车落定"));
         check(QStringLiteral("Esc 之后也回到只读"), !textEditorIn(w));
-        snapshotWindow(QStringLiteral("win-settings-rename-cancel"), w);
+        snapshot("win-settings-rename-cancel", w);
         window->hide();
     }
     cleanupScratchDefaults();
-    return failures == 0 ? 0 : 1;
+    return failures == 0 && written ? 0 : 1;
 }
 
 RenderScenarioTable windowScenarios() {
     using T = SettingsTab;
     return {
         settingsRow("win-settings-disks-empty", T::disks, internalAlone),
-        {QStringLiteral("win-about"), {}, [](RenderEnv&) { renderAboutWindow(); return 0; }},
+        {QStringLiteral("win-about"), {}, [](RenderEnv&) { return renderAboutWindow(); }},
         settingsRow("win-settings", T::general, fixtureListWithInternal, 520, 440),
         settingsRow("win-settings-disks", T::disks, fixtureListWithInternal),
         settingsRow("win-settings-twins", T::disks, fixtureTwinDrives),

@@ -21,18 +21,21 @@ RenderScenarioTable windowScenarios();
 // Shows a SettingsView on tab with drives in a window of width × height (light when
 // BRELO_LIGHT is "1", else the application's palette), waits 1 s, writes
 // "/tmp/brelo-<name>.png" and prints "ok <path> <W>x<H>". settings: none means settings on
-// the standard preferences.
-void renderSettingsWindow(const QString& name, SettingsTab tab, const QList<Drive>& drives,
-                          Settings* settings, int width, int height);
-// The About window, shown for 0.8 s and written to "/tmp/brelo-win-about.png".
-void renderAboutWindow();
+// the standard preferences. Returns the exit status: 1 when the picture could not be
+// written (said on standard error, no "ok" line), else 0.
+int renderSettingsWindow(const QString& name, SettingsTab tab, const QList<Drive>& drives,
+                         Settings* settings, int width, int height);
+// The About window, shown for 0.8 s and written to "/tmp/brelo-win-about.png"; the exit
+// status as renderSettingsWindow gives it.
+int renderAboutWindow();
 // Renames the first twin drive through a shown Settings window; 0 when all seven checks
-// passed, else 1.
+// passed and every snapshot was written, else 1.
 int runRenameInteractionCheck();
 
 // Writes the window's client area to "/tmp/brelo-<name>.png" and prints "  · <path>"; silent
-// when no picture can be made.
-void snapshotWindow(const QString& name, QWidget* window);
+// when no picture can be made. False when the picture could not be written (said on standard
+// error, no line printed).
+bool snapshotWindow(const QString& name, QWidget* window);
 // When the focused widget of window is a text field: replaces all its text with text, then
 // waits 0.2 s. Otherwise does nothing.
 void typeText(const QString& text, QWidget* window);

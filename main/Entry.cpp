@@ -107,13 +107,13 @@ int runLoginStatus(const LoginItem& item, const QString& bundleId, const QString
     printLine(QStringLiteral("bundle=") + id + QStringLiteral("  path=") + item.programPath());
     printLine(QStringLiteral("launch-at-login: ") + text);
 
-    // A failed write is reported on standard error; the printed lines stand.
-    writeSharedFileOrWarn(statusFile,
-                          (QStringLiteral("bundle=") + id + QStringLiteral("\npath=") +
-                           item.programPath() + QStringLiteral("\nlaunch-at-login=") + text +
-                           QLatin1Char('\n'))
-                              .toUtf8());
-    return 0;
+    // The printed lines stand; a file that could not be written is said on standard error.
+    const bool written = writeSharedFileOrWarn(
+        statusFile,
+        (QStringLiteral("bundle=") + id + QStringLiteral("\npath=") + item.programPath() +
+         QStringLiteral("\nlaunch-at-login=") + text + QLatin1Char('\n'))
+            .toUtf8());
+    return written ? 0 : 1;
 }
 
 int runLoginChange(const LoginItem& item, const QStringList& arguments) {

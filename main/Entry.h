@@ -56,7 +56,8 @@ bool printLine(const QString& line);
 // The text for a raw login-item status.
 QString loginStatusText(int raw);
 
-// "--loginstatus": prints the two report lines and writes statusFile. Returns the exit status.
+// "--loginstatus": prints the two report lines and writes statusFile. Returns the exit status:
+// 1 when the file could not be written (said on standard error), else 0.
 int runLoginStatus(const LoginItem& item, const QString& bundleId, const QString& statusFile);
 
 // "--login-on" / "--login-off": registers when "--login-on" is among the arguments.

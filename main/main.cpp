@@ -82,8 +82,7 @@ int main(int argc, char* argv[]) {
     case EntryMode::selfTest:
         return diagnostics::runSelfTest();
     case EntryMode::iconSheet:
-        diagnostics::renderIconSheet(QStringLiteral("/tmp/brelo-glyphs"));
-        return 0;
+        return diagnostics::renderIconSheet(QStringLiteral("/tmp/brelo-glyphs"));
     case EntryMode::render:
         return diagnostics::runRenderScenario(qEnvironmentVariable("BRELO_RENDER"));
     case EntryMode::help:

@@ -113,13 +113,25 @@ QString sha256Hex(const QByteArray& digest) {
     return QString::fromLatin1(digest.toHex());
 }
 
-// ---- file names ---------------------------------------------------------------------------
+// ---- release files ------------------------------------------------------------------------
+
+bool startsLikeDebianPackage(QByteArrayView head) {
+    // An ar member header: name (16), date (12), owner (6), group (6), mode (8), size (10),
+    // then "`\n". Names are padded with spaces; some writers end them with "/".
+    constexpr qsizetype magicSize = 8;
+    constexpr qsizetype nameSize = 16;
+    if (head.size() < debianPackageHeadSize || !head.startsWith(QByteArrayView("!<arch>\n")) ||
+        head.sliced(debianPackageHeadSize - 2, 2) != QByteArrayView("`\n"))
+        return false;
+    QByteArrayView name = head.sliced(magicSize, nameSize);
+    while (name.endsWith(' '))
+        name.chop(1);
+    if (name.endsWith('/'))
+        name.chop(1);
+    return name == QByteArrayView("debian-binary");
+}
 
 namespace {
-
-// Reserving more than this up front is left to the growing buffer, so an announced length
-// alone cannot demand an allocation the machine refuses.
-constexpr qint64 maxReserve = qint64(1) << 30;
 
 bool isFileNameSafe(const QString& part) {
     if (part.startsWith(QLatin1Char('.')) || part.contains(QLatin1String("..")))
@@ -130,27 +142,15 @@ bool isFileNameSafe(const QString& part) {
     });
 }
 
-bool isPlainExtension(QStringView ext) {
-    if (ext.isEmpty() || ext.size() > 16 || !ext[0].isLetter() || ext[0].unicode() > 0x7f)
-        return false;
-    return std::all_of(ext.cbegin(), ext.cend(),
-                       [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
-}
+// Bytes handed over by one read of a reply; the reply holds no more than this in between.
+constexpr qint64 readChunk = qint64(256) << 10;
 
-// ".dmg", ".AppImage", ".tar.gz" from the address's last path component; ".dmg" when it has
-// no plain extension.
-QString imageExtension(const QString& address) {
-    const QString last = QUrl(address).fileName(QUrl::FullyDecoded);
-    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return QStringLiteral(".dmg");
-    const QStringView ext = QStringView(last).sliced(dot + 1);
-    if (!isPlainExtension(ext))
-        return QStringLiteral(".dmg");
-    const QStringView stem = QStringView(last).first(dot);
-    if (stem.endsWith(QLatin1String(".tar"), Qt::CaseInsensitive))
-        return QLatin1Char('.') + stem.last(3).toString() + QLatin1Char('.') + ext.toString();
-    return QLatin1Char('.') + ext.toString();
+// The announced length of an HTTP answer; -1 when none was given or the answer is a file read.
+qint64 announcedLength(QNetworkReply* reply) {
+    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return -1;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
 }
 
 } // namespace
@@ -165,16 +165,50 @@ QString Updater::cacheFolder() {
 std::optional<QString> Updater::imageFileName(const AppcastRelease& release) {
     if (!isFileNameSafe(release.version))
         return std::nullopt;
-    return QStringLiteral("Brelo-") + release.version + imageExtension(release.dmgURL);
+    return QStringLiteral("Brelo-") + release.version + QStringLiteral(".deb");
 }
 
 // ---- Updater ------------------------------------------------------------------------------
 
+// A feed being read: its body so far, never more than the ceiling.
+struct Updater::Feed {
+    QNetworkReply* reply = nullptr;
+    QByteArray body;
+    bool tooLarge = false;
+
+    // Takes what the reply holds; false once the feed is known to exceed the ceiling.
+    bool read() {
+        if (tooLarge || announcedLength(reply) > feedCeiling) {
+            tooLarge = true;
+            return false;
+        }
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(feedCeiling + 1 - body.size());
+            if (chunk.isEmpty())
+                break;
+            body.append(chunk);
+            if (body.size() > feedCeiling) {
+                tooLarge = true;
+                body.clear();
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// A release file being fetched: written to a temporary file in the cache folder as it
+// arrives, hashed on the way, never held in memory.
 struct Updater::Download {
     AppcastRelease release;
     QUrl url;
     QPointer<QNetworkReply> reply;
-    QByteArray image;
+    std::unique_ptr<QSaveFile> file;
+    QCryptographicHash digest{QCryptographicHash::Sha256};
+    QByteArray head; // the first bytes, until they have shown a package
+    bool packageSeen = false;
+    qint64 received = 0;
+    qint64 limit = imageCeiling;
     qint64 expected = -1;
     qint64 lastPercent = 0;
     bool responseChecked = false;
@@ -264,18 +298,27 @@ void Updater::checkIfDue() {
 
 void Updater::check(bool background, std::function<void()> done) {
     setState(UpdateState::checking());
+    auto feed = std::make_shared<Feed>();
     QNetworkReply* reply = network().get(makeRequest(m_appcastURL, feedTimeoutMs));
     reply->setParent(this); // an updater going away takes its requests with it
+    reply->setReadBufferSize(readChunk);
+    feed->reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [reply, feed] {
+        if (!feed->read())
+            reply->abort(); // finishes the check as unreadable
+    });
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, background, done] { finishCheck(reply, background, done); });
+            [this, feed, background, done] { finishCheck(*feed, background, done); });
 }
 
-void Updater::finishCheck(QNetworkReply* reply, bool background,
-                          const std::function<void()>& done) {
+void Updater::finishCheck(Feed& feed, bool background, const std::function<void()>& done) {
+    QNetworkReply* reply = feed.reply;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError || !responseAccepted(reply, m_appcastURL)) {
+    const bool failed = !feed.tooLarge && reply->error() != QNetworkReply::NoError;
+    if (failed || !responseAccepted(reply, m_appcastURL)) {
         setState(UpdateState::checkFailed(localized(updateText::serverUnreachable)));
-    } else if (const std::optional<Appcast> cast = Appcast::decode(reply->readAll());
+    } else if (const std::optional<Appcast> cast =
+                   feed.read() ? Appcast::decode(feed.body) : std::nullopt;
                !cast || cast->releases.isEmpty()) {
         setState(UpdateState::checkFailed(localized(updateText::unreadable)));
     } else {
@@ -339,48 +382,93 @@ void Updater::download(const AppcastRelease& release, std::function<void()> done
     dl->release = release;
     dl->url = url;
     dl->done = std::move(done);
+    if (release.sizeBytes > 0)
+        dl->limit = std::min(release.sizeBytes, imageCeiling);
     QNetworkReply* reply = network().get(makeRequest(url, imageTimeoutMs));
     reply->setParent(this);
+    reply->setReadBufferSize(readChunk);
     dl->reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, dl] { downloadRead(*dl); });
     connect(reply, &QNetworkReply::finished, this, [this, dl] { downloadFinished(*dl); });
 }
 
+// The temporary file in the cache folder that becomes the saved package once verified.
+bool Updater::startSaving(Download& dl) {
+    const QString folder = cacheFolder();
+    const std::optional<QString> name = imageFileName(dl.release);
+    if (folder.isEmpty() || !name || !QDir().mkpath(folder))
+        return false;
+    dl.file = std::make_unique<QSaveFile>(QDir(folder).filePath(*name));
+    return dl.file->open(QIODevice::WriteOnly);
+}
+
 void Updater::downloadRead(Download& dl) {
     if (dl.ended || !dl.reply)
         return;
+    const QString connectionFailure = localized(updateText::downloadFailed);
+    // More than the feed allows, or anything but a package, is not the release.
+    const QString notTheRelease = localized(updateText::integrity);
     if (!dl.responseChecked) {
         dl.responseChecked = true;
         if (!responseAccepted(dl.reply, dl.url)) {
-            endDownload(dl, UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+            endDownload(dl, UpdateState::downloadFailed(connectionFailure));
             return;
         }
-        if (dl.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-            const QVariant length = dl.reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid())
-                dl.expected = length.toLongLong();
+        dl.expected = announcedLength(dl.reply);
+        if (dl.expected > dl.limit) {
+            endDownload(dl, UpdateState::downloadFailed(notTheRelease));
+            return;
         }
-        if (dl.expected >= 1)
-            dl.image.reserve(std::min(dl.expected, maxReserve));
+        if (!startSaving(dl)) {
+            endDownload(dl, UpdateState::downloadFailed(connectionFailure));
+            return;
+        }
     }
 
-    const QByteArray chunk = dl.reply->readAll();
-    if (chunk.isEmpty())
-        return;
-    qint64 received = dl.image.size();
-    dl.image.append(chunk);
+    while (dl.reply->bytesAvailable() > 0) {
+        const QByteArray chunk = dl.reply->read(readChunk);
+        if (chunk.isEmpty())
+            break;
+        const qint64 before = dl.received;
+        dl.received += chunk.size();
+        if (dl.received > dl.limit) {
+            endDownload(dl, UpdateState::downloadFailed(notTheRelease));
+            return;
+        }
+        if (!dl.packageSeen) {
+            dl.head.append(
+                chunk.first(std::min(chunk.size(), debianPackageHeadSize - dl.head.size())));
+            if (dl.head.size() == debianPackageHeadSize) {
+                if (!startsLikeDebianPackage(dl.head)) {
+                    endDownload(dl, UpdateState::downloadFailed(notTheRelease));
+                    return;
+                }
+                dl.packageSeen = true;
+            }
+        }
+        dl.digest.addData(chunk);
+        if (dl.file->write(chunk) != chunk.size()) {
+            endDownload(dl, UpdateState::downloadFailed(connectionFailure));
+            return;
+        }
+        publishProgress(dl, before);
+        if (dl.ended) // a subscriber ended this download
+            return;
+    }
+}
+
+// Progress as if counted byte by byte: each whole percent reached is published once, with the
+// fraction at the first byte that reached it. Past the announced length the fraction stays
+// full and nothing more is published.
+void Updater::publishProgress(Download& dl, qint64 before) {
     if (dl.expected <= 0)
         return;
-
-    // Progress as if counted byte by byte: each whole percent reached is published once, with
-    // the fraction at the first byte that reached it. Past the announced length the fraction
-    // stays full and nothing more is published.
     const double expected = double(dl.expected);
     auto percent = [expected](qint64 n) { return qint64(double(n) / expected * 100.0); };
-    const qint64 total = dl.image.size();
-    while (percent(total) != dl.lastPercent && dl.lastPercent < 100) {
+    qint64 received = before;
+    while (percent(dl.received) != dl.lastPercent && dl.lastPercent < 100) {
         qint64 lo = received + 1;
-        qint64 hi = total;
+        qint64 hi = dl.received;
         while (lo < hi) {
             const qint64 mid = lo + (hi - lo) / 2;
             if (percent(mid) != dl.lastPercent)
@@ -391,7 +479,7 @@ void Updater::downloadRead(Download& dl) {
         dl.lastPercent = percent(lo);
         received = lo;
         setState(UpdateState::downloading(std::clamp(double(lo) / expected, 0.0, 1.0)));
-        if (dl.ended) // a subscriber ended this download
+        if (dl.ended)
             return;
     }
 }
@@ -407,27 +495,17 @@ void Updater::downloadFinished(Download& dl) {
     downloadRead(dl); // the response check when no byte came, and whatever is left
     if (dl.ended)
         return;
-    if (dl.image.isEmpty()) {
+    if (dl.received == 0) {
         endDownload(dl, UpdateState::downloadFailed(connectionFailure));
         return;
     }
-
-    const QString digest = sha256Hex(sha256(dl.image));
-    if (digest.compare(dl.release.sha256, Qt::CaseInsensitive) != 0) {
+    const QString digest = sha256Hex(dl.digest.result());
+    if (!dl.packageSeen || digest.compare(dl.release.sha256, Qt::CaseInsensitive) != 0) {
         endDownload(dl, UpdateState::downloadFailed(localized(updateText::integrity)));
         return;
     }
-
-    const QString folder = cacheFolder();
-    const std::optional<QString> name = imageFileName(dl.release);
-    if (folder.isEmpty() || !QDir().mkpath(folder) || !name) {
-        endDownload(dl, UpdateState::downloadFailed(connectionFailure));
-        return;
-    }
-    const QString path = QDir(folder).filePath(*name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dl.image) != dl.image.size() ||
-        !file.commit()) {
+    const QString path = dl.file->fileName();
+    if (!dl.file->commit()) {
         endDownload(dl, UpdateState::downloadFailed(connectionFailure));
         return;
     }
@@ -436,7 +514,10 @@ void Updater::downloadFinished(Download& dl) {
 
 void Updater::endDownload(Download& dl, UpdateState outcome) {
     dl.ended = true;
-    dl.image = QByteArray();
+    if (dl.file) {
+        dl.file->cancelWriting(); // a file not committed leaves nothing behind
+        dl.file.reset();
+    }
     if (QNetworkReply* reply = dl.reply) {
         disconnect(reply, nullptr, this, nullptr);
         if (reply->isRunning())

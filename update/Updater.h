@@ -1,5 +1,5 @@
 // The update service: release checks, the launch-time rule, announcements, download,
-// verification and hand-off of a release's image to the system. Lives on the main thread.
+// verification and hand-off of a release's package to the system. Lives on the main thread.
 #pragma once
 
 #include "Appcast.h"
@@ -87,6 +87,13 @@ QByteArray sha256(const QByteArray& data);
 // A digest as lowercase hexadecimal, two digits per byte, no separator (64 for SHA-256).
 QString sha256Hex(const QByteArray& digest);
 
+// How many leading bytes show whether a file is a Debian package: the archive's magic and the
+// header of its first member.
+inline constexpr qsizetype debianPackageHeadSize = 68;
+// True when head (at least debianPackageHeadSize bytes) begins as a Debian package does: the
+// ar magic "!<arch>\n", then a complete member header whose name is "debian-binary".
+bool startsLikeDebianPackage(QByteArrayView head);
+
 // What the updater uses from outside; every member has a working default.
 struct UpdaterServices {
     // Announcements; none: nothing is announced.
@@ -107,6 +114,10 @@ public:
     static constexpr double checkInterval = 86'400; // seconds between launch-time checks
     static constexpr int feedTimeoutMs = 15'000;
     static constexpr int imageTimeoutMs = 60'000;
+    // The largest feed read; a longer one is unreadable.
+    static constexpr qint64 feedCeiling = qint64(4) << 20;
+    // The largest release file fetched, whatever the feed gives as its size.
+    static constexpr qint64 imageCeiling = qint64(256) << 20;
     static constexpr const char* lastCheckKey = "updateLastCheck";
     static constexpr const char* skippedVersionKey = "updateSkippedVersion";
     static constexpr const char* notificationIdentifier = "brelo.update.available";
@@ -131,11 +142,11 @@ public:
     // a local file (local checks), so a published feed never makes the updater read local files.
     QStringList allowedImageSchemes() const;
 
-    // The folder saved images go to: $XDG_CACHE_HOME/BreloUpdates (~/.cache/BreloUpdates).
+    // The folder saved packages go to: $XDG_CACHE_HOME/BreloUpdates (~/.cache/BreloUpdates).
     static QString cacheFolder();
-    // The saved image's file name for a release: "Brelo-" + version + the extension of the
-    // image address's last path component (".dmg" when it has none). None when the version
-    // could lead out of the folder (a separator, "..", a leading dot, control characters).
+    // The saved package's file name for a release: "Brelo-" + version + ".deb", whatever the
+    // address is called. None when the version could lead out of the folder (a separator,
+    // "..", a leading dot, control characters).
     static std::optional<QString> imageFileName(const AppcastRelease& release);
 
     // The operations below that take done call it once, on the main thread, after their last
@@ -155,9 +166,11 @@ public:
     // Posts the update notification; a newer one replaces one still shown.
     void notifyUpdateAvailable(const QString& version);
 
-    // Fetches, verifies and saves a release's image.
+    // Fetches a release's package into the cache folder: streamed to a temporary file there,
+    // never more than the feed's size (when it gives one) or imageCeiling, and kept under its
+    // name only when it is a Debian package with the feed's digest.
     void download(const AppcastRelease& release, std::function<void()> done = {});
-    // Hands the downloaded image to the system.
+    // Hands the downloaded package to the system.
     void install();
     // Downloads the offered release again, or checks when none was offered. Returns at once.
     void retry();
@@ -173,10 +186,13 @@ private:
     QNetworkAccessManager& network();
     QNetworkRequest makeRequest(const QUrl& url, int timeoutMs) const;
     static bool responseAccepted(QNetworkReply* reply, const QUrl& url);
-    void finishCheck(QNetworkReply* reply, bool background, const std::function<void()>& done);
+    struct Feed;
+    void finishCheck(Feed& feed, bool background, const std::function<void()>& done);
 
     struct Download;
+    bool startSaving(Download& dl);
     void downloadRead(Download& dl);
+    void publishProgress(Download& dl, qint64 before);
     void downloadFinished(Download& dl);
     void endDownload(Download& dl, UpdateState outcome);
 

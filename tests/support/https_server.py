@@ -5,6 +5,8 @@ Serves the files of ROOT on 127.0.0.1 at a free port and prints "PORT <n>" once 
 GET /<name>            the file, with its Content-Length (404 when missing)
 GET /nolength/<name>   the file without a Content-Length; the body ends when the connection closes
 GET /short/<name>      the whole file in chunks, with a "Content-Length: 1" beside them
+GET /endless/<name>    the file's content over and over in chunks, without end or length, until
+                       the client goes away
 """
 import argparse
 import http.server
@@ -24,7 +26,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?", 1)[0]
         with_length = True
         short = False
-        if path.startswith("/nolength/"):
+        endless = False
+        if path.startswith("/endless/"):
+            path = path[len("/endless"):]
+            endless = True
+        elif path.startswith("/nolength/"):
             path = path[len("/nolength"):]
             with_length = False
         elif path.startswith("/short/"):
@@ -37,6 +43,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with open(full, "rb") as f:
             body = f.read()
+        if endless:
+            self.send_endless(body)
+            return
         if short:
             self.protocol_version = "HTTP/1.1"
         self.send_response(200)
@@ -61,6 +70,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body[i:i + step])
             self.wfile.flush()
 
+    def send_endless(self, body):
+        self.protocol_version = "HTTP/1.1"
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        piece = body or b"\0"
+        block = piece * max(1, 65536 // len(piece))
+        frame = b"%x\r\n%s\r\n" % (len(block), block)
+        try:
+            while True:
+                self.wfile.write(frame)
+        except OSError:  # the client went away
+            pass
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):  # a client that went away mid-answer
+        pass
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -70,7 +101,7 @@ def main():
     args = parser.parse_args()
 
     Handler.root = args.root
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     server.socket = context.wrap_socket(server.socket, server_side=True)

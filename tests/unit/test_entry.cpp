@@ -201,7 +201,9 @@ TEST(LoginItemTest, UnwritableFolderFails) {
 namespace {
 const QString statusName = QStringLiteral("/tmp/brelo-loginstatus.txt");
 
-QString runBrelo(const QStringList& args, const QString& home, QString* errors = nullptr) {
+// The program's standard output; its exit status must be 0 unless status receives it.
+QString runBrelo(const QStringList& args, const QString& home, QString* errors = nullptr,
+                 int* status = nullptr) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -210,7 +212,10 @@ QString runBrelo(const QStringList& args, const QString& home, QString* errors =
     p.start(qEnvironmentVariable("BRELO_EXE"), args);
     p.waitForFinished(30000);
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    if (status)
+        *status = p.exitCode();
+    else
+        EXPECT_EQ(p.exitCode(), 0);
     if (errors)
         *errors = QString::fromUtf8(p.readAllStandardError());
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -269,12 +274,15 @@ TEST(LoginModes, StatusFileIsNeverWrittenThroughALink) {
     EXPECT_TRUE(contents(statusName).startsWith("bundle=com.korvale.brelo\n"));
     EXPECT_EQ(errors, "");
 
-    // A name that another user owns stays theirs; the mode's output and status stay the same.
+    // A name that another user owns stays theirs: the report lines stand, the failed write is
+    // said and the status is 1.
     if (geteuid() == 0) {
         QFile::remove(statusName);
         ASSERT_TRUE(QFile::link(victim, statusName));
         ASSERT_EQ(lchown(QFile::encodeName(statusName).constData(), 65534, 65534), 0);
-        EXPECT_EQ(runBrelo({"--loginstatus"}, home.path(), &errors), out);
+        int status = -1;
+        EXPECT_EQ(runBrelo({"--loginstatus"}, home.path(), &errors, &status), out);
+        EXPECT_EQ(status, 1);
         EXPECT_EQ(errors, "brelo: cannot write " + statusName + ": belongs to another user\n");
         EXPECT_TRUE(QFileInfo(statusName).isSymLink());
         EXPECT_EQ(contents(victim), "precious\n");

@@ -12,6 +12,13 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+// Readable test output.
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 struct Outcome {
@@ -38,6 +45,48 @@ Outcome runBrelo(const QStringList& arguments, const QMap<QString, QString>& env
         return run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
+    return run;
+}
+
+// Runs the program with a /tmp of its own (a private mount only it sees), in which prepare,
+// a shell line, has first put what another user left there. Afterwards the entries of that
+// /tmp whose path holds "brelo-" are in left ("<owner uid> <path>", sorted). Status -2: no
+// private mount here.
+struct PrivateRun {
+    int status = -1;
+    QString out, err;
+    QStringList left;
+};
+PrivateRun runWithPrivateTmp(const QString& prepare, const QStringList& arguments,
+                             const QMap<QString, QString>& env) {
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 97; %1 || exit 98; "
+                       "\"$0\" \"$@\"; s=$?; echo @@left; "
+                       "find /tmp -mindepth 1 -path '*brelo-*' -printf '%U %p\\n' | sort; exit $s")
+            .arg(prepare);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("BRELO_RENDER_SCALE"));
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("unshare"),
+                  QStringList{"--mount", "sh", "-c", script, qEnvironmentVariable("BRELO_EXE")} +
+                      arguments);
+    PrivateRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const qsizetype mark = out.lastIndexOf(QStringLiteral("@@left\n"));
+    run.out = out.left(mark);
+    run.left = out.mid(mark + 7).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (mark < 0 || run.status == 97)
+        run.status = -2;
     return run;
 }
 
@@ -299,4 +348,75 @@ TEST(RenderCli, RenameCheckPasses) {
     EXPECT_TRUE(QDir(QDir::homePath() + "/.config/brelo")
                     .entryList({"brelo.selftest.*"}, QDir::Files)
                     .isEmpty());
+}
+
+// A picture mode that cannot write what it would report says why on standard error, exits 1
+// and prints no success line; what another user left stays as it was.
+TEST(RenderCli, ModesSayWhatTheyCouldNotWrite) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a private /tmp with another user's files";
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* scenario; // BRELO_RENDER; none: not set
+        QString prepare;      // what another user (nobody, 65534) left in /tmp
+        QStringList left;     // every entry under /tmp afterwards
+        QString error;        // the line on standard error
+        QString notPrinted;   // the success line that must not appear
+    };
+    const Case cases[] = {
+        {"icon sheet, folder of another user",
+         {"--iconsheet"},
+         nullptr,
+         "mkdir /tmp/brelo-glyphs && chown 65534:65534 /tmp/brelo-glyphs",
+         {"65534 /tmp/brelo-glyphs"},
+         "brelo: cannot use /tmp/brelo-glyphs: belongs to another user\n",
+         "ok /tmp/brelo-glyphs"},
+        {"icon sheet, a picture of another user",
+         {"--iconsheet"},
+         nullptr,
+         "mkdir -m 700 /tmp/brelo-glyphs && touch /tmp/brelo-glyphs/lid-hot.png && "
+         "chown 65534:65534 /tmp/brelo-glyphs/lid-hot.png",
+         {"0 /tmp/brelo-glyphs", "65534 /tmp/brelo-glyphs/lid-hot.png"},
+         "brelo: cannot write /tmp/brelo-glyphs/lid-hot.png: belongs to another user\n",
+         "ok /tmp/brelo-glyphs"},
+        {"offscreen picture",
+         {},
+         "list",
+         "touch /tmp/brelo-list.png && chown 65534:65534 /tmp/brelo-list.png",
+         {"65534 /tmp/brelo-list.png"},
+         "brelo: cannot write /tmp/brelo-list.png: belongs to another user\n",
+         "ok /tmp/brelo-list.png"},
+        {"window capture",
+         {},
+         "win-about",
+         "touch /tmp/brelo-win-about.png && chown 65534:65534 /tmp/brelo-win-about.png",
+         {"65534 /tmp/brelo-win-about.png"},
+         "brelo: cannot write /tmp/brelo-win-about.png: belongs to another user\n",
+         "ok /tmp/brelo-win-about.png"},
+        {"snapshot of the rename check",
+         {},
+         "win-settings-rename",
+         "touch /tmp/brelo-win-settings-rename-done.png && "
+         "chown 65534:65534 /tmp/brelo-win-settings-rename-done.png",
+         {"0 /tmp/brelo-win-settings-rename-cancel.png",
+          "0 /tmp/brelo-win-settings-rename-edit.png",
+          "0 /tmp/brelo-win-settings-rename-typing.png",
+          "65534 /tmp/brelo-win-settings-rename-done.png"},
+         "brelo: cannot write /tmp/brelo-win-settings-rename-done.png: belongs to another user\n",
+         "  · /tmp/brelo-win-settings-rename-done.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QString> env;
+        if (c.scenario)
+            env.insert(QStringLiteral("BRELO_RENDER"), QString::fromUtf8(c.scenario));
+        const PrivateRun run = runWithPrivateTmp(c.prepare, c.arguments, env);
+        if (run.status == -2)
+            GTEST_SKIP() << "no private mounts here: " << run.err.toStdString();
+        EXPECT_EQ(run.status, 1) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(c.notPrinted)) << run.out.toStdString();
+        EXPECT_EQ(run.left, c.left);
+    }
 }

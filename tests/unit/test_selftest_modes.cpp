@@ -1,4 +1,6 @@
 // Runs the program's self-check modes end to end.
+#include "DebianPackage.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,10 +9,13 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 struct ModeRun {
     int exitCode = -1;
     QStringList lines;
+    QString errors;
 };
 
 ModeRun runBrelo(const QString& option, const QString& tmpdir) {
@@ -23,6 +28,7 @@ ModeRun runBrelo(const QString& option, const QString& tmpdir) {
     ModeRun r;
     r.exitCode = p.exitCode();
     r.lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    r.errors = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
 
@@ -122,11 +128,29 @@ TEST(SelfTestMode, UpdaterIgnoresAFolderLinkedElsewhere) {
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList({"keep.txt"}));
 }
 
+// The folder's name is taken by another user: said on standard error, the round trip fails
+// without a passed summary, and the folder is left as it was.
+TEST(SelfTestMode, UpdaterRefusesAFolderOfAnotherUser) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath("brelo-updatetest");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+
+    const ModeRun run = runBrelo("--updatetest", tmp.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "brelo: " + folder + " is not a folder of this user; not using it\n");
+    EXPECT_FALSE(run.lines.join('\n').contains(QStringLiteral("全部通过")));
+    EXPECT_EQ(run.lines.value(run.lines.size() - 1), "  ✗ 下载前置：有可用版本");
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 TEST(SelfTestMode, UpdaterReadsNoFeedFromAFolderLinkedElsewhere) {
     // The link leads to a feed and an image that pass every check if they are read.
     QTemporaryDir tmp, elsewhere;
-    const QByteArray image = "a fake dmg for update integration test";
-    QFile imageFile(elsewhere.filePath("Brelo-99.0.dmg"));
+    const QByteArray image = brelo::test::debianPackage("a fake package");
+    QFile imageFile(elsewhere.filePath("Brelo-99.0.deb"));
     ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly));
     imageFile.write(image);
     imageFile.close();
@@ -135,10 +159,11 @@ TEST(SelfTestMode, UpdaterReadsNoFeedFromAFolderLinkedElsewhere) {
     feed.write("{\"releases\":[{\"version\":\"99.0\",\"build\":\"9999\",\"dmg_url\":\"" +
                QUrl::fromLocalFile(imageFile.fileName()).toEncoded() + "\",\"sha256\":\"" +
                QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex() +
-               "\",\"size_bytes\":38,\"notes\":\"测试版本\",\"publishedAt\":null}]}");
+               "\",\"size_bytes\":" + QByteArray::number(image.size()) +
+               ",\"notes\":\"测试版本\",\"publishedAt\":null}]}");
     feed.close();
     ASSERT_TRUE(QFile::link(elsewhere.path(), tmp.filePath("brelo-updatetest")));
-    const QString saved = qEnvironmentVariable("XDG_CACHE_HOME") + "/BreloUpdates/Brelo-99.0.dmg";
+    const QString saved = qEnvironmentVariable("XDG_CACHE_HOME") + "/BreloUpdates/Brelo-99.0.deb";
     QFile::remove(saved); // an earlier round trip's download
 
     const ModeRun run = runBrelo("--updatetest", tmp.path());

@@ -2,6 +2,7 @@
 #include "Updater.h"
 
 #include "BuildInfo.h"
+#include "DebianPackage.h"
 #include "HttpsFeedServer.h"
 #include "Localization.h"
 #include "Notifications.h"
@@ -21,8 +22,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using namespace brelo;
+using test::debianPackage;
 using Kind = UpdateState::Kind;
 
 namespace {
@@ -48,14 +51,24 @@ public:
     QList<NotificationRequest> posted;
 };
 
-// Runs the event loop until done is called (or a generous limit passes).
-void await(const std::function<void(std::function<void()>)>& operation) {
+// Runs the event loop until done is called (or a generous limit passes, or giveUp, asked
+// every few milliseconds, says so).
+void await(const std::function<void(std::function<void()>)>& operation,
+           const std::function<bool()>& giveUp = {}) {
     QEventLoop loop;
     bool finished = false;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(30000);
+    QTimer watch;
+    if (giveUp) {
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (giveUp())
+                loop.quit();
+        });
+        watch.start(5);
+    }
     operation([&] {
         finished = true;
         loop.quit();
@@ -63,6 +76,39 @@ void await(const std::function<void(std::function<void()>)>& operation) {
     if (!finished)
         loop.exec();
     ASSERT_TRUE(finished) << "the operation did not finish";
+}
+
+// AddressSanitizer keeps freed memory resident in its quarantine: resident sizes tell nothing
+// about what the code holds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool residentSizeTells = false;
+#else
+constexpr bool residentSizeTells = true;
+#endif
+
+// The resident size of this process now (/proc/self/statm), in bytes.
+qint64 residentBytes() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    const QList<QByteArray> fields =
+        f.open(QIODevice::ReadOnly) ? f.readAll().split(' ') : QList<QByteArray>();
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
+// The highest resident size of this process since the last resetPeakResident (VmHWM), in bytes.
+qint64 peakResidentBytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+void resetPeakResident() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 QByteArray bytes(qsizetype n, char seed) {
@@ -112,10 +158,10 @@ protected:
         return server->serve(name, content);
     }
     static QByteArray releaseJson(const QString& version, const QString& url = "https://x/a.dmg",
-                                  const QString& digest = QString(64, '0')) {
+                                  const QString& digest = QString(64, '0'), qint64 size = 1) {
         return QStringLiteral(R"({"version":"%1","build":"1","dmg_url":"%2","sha256":"%3",)"
-                              R"("size_bytes":1,"notes":"n"})")
-            .arg(version, url, digest)
+                              R"("size_bytes":%4,"notes":"n"})")
+            .arg(version, url, digest, QString::number(size))
             .toUtf8();
     }
     static QByteArray feedJson(const QList<QByteArray>& releases) {
@@ -141,8 +187,12 @@ protected:
     void check(bool background) {
         await([&](auto done) { updater->check(background, done); });
     }
-    void download(const AppcastRelease& release) {
-        await([&](auto done) { updater->download(release, done); });
+    void download(const AppcastRelease& release, const std::function<bool()>& giveUp = {}) {
+        await([&](auto done) { updater->download(release, done); }, giveUp);
+    }
+    // The files in the cache folder, hidden ones included.
+    static QStringList cachedFiles() {
+        return QDir(Updater::cacheFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
     AppcastRelease imageRelease(const QString& version, const QString& name,
                                 const QByteArray& content, const QString& path = {}) {
@@ -340,13 +390,13 @@ TEST_F(UpdaterTest, LaunchRule) {
 }
 
 TEST_F(UpdaterTest, DownloadPublishesWholePercents) {
-    const QByteArray image = bytes(100'003, 'a');
-    const AppcastRelease r = imageRelease("9.0", "Brelo-9.0.dmg", image);
+    const QByteArray image = debianPackage(bytes(100'003, 'a'));
+    const AppcastRelease r = imageRelease("9.0", "Brelo-9.0.deb", image);
     Updater& u = make(https("feed.json"));
     download(r);
 
     ASSERT_EQ(u.state().kind, Kind::downloaded) << u.state().description().toStdString();
-    const QString path = cacheImage("Brelo-9.0.dmg");
+    const QString path = cacheImage("Brelo-9.0.deb");
     EXPECT_EQ(u.state().file, QUrl::fromLocalFile(path));
     EXPECT_EQ(Updater::cacheFolder(),
               QDir(qEnvironmentVariable("XDG_CACHE_HOME")).filePath("BreloUpdates"));
@@ -367,7 +417,7 @@ TEST_F(UpdaterTest, DownloadPublishesWholePercents) {
 // A server that announces less than it sends: the progress stays full, published once.
 TEST_F(UpdaterTest, DownloadLongerThanAnnouncedPublishesOnlyChanges) {
     const AppcastRelease r =
-        imageRelease("9.0", "short.dmg", bytes(300'000, 's'), "short/short.dmg");
+        imageRelease("9.0", "short.deb", debianPackage(bytes(300'000, 's')), "short/short.deb");
     Updater& u = make(https("feed.json"));
     download(r);
     ASSERT_FALSE(states.isEmpty());
@@ -380,8 +430,8 @@ TEST_F(UpdaterTest, DownloadLongerThanAnnouncedPublishesOnlyChanges) {
 }
 
 TEST_F(UpdaterTest, DownloadWithoutLengthStaysAtZero) {
-    const QByteArray image = bytes(50'000, 'b');
-    const AppcastRelease r = imageRelease("9.0", "nolen.dmg", image, "nolength/nolen.dmg");
+    const QByteArray image = debianPackage(bytes(50'000, 'b'));
+    const AppcastRelease r = imageRelease("9.0", "nolen.deb", image, "nolength/nolen.deb");
     Updater& u = make(https("feed.json"));
     download(r);
     ASSERT_EQ(u.state().kind, Kind::downloaded) << u.state().description().toStdString();
@@ -389,18 +439,18 @@ TEST_F(UpdaterTest, DownloadWithoutLengthStaysAtZero) {
     ASSERT_FALSE(states.isEmpty());
     for (const UpdateState& s : states)
         EXPECT_EQ(s, UpdateState::downloading(0));
-    QFile saved(cacheImage("Brelo-9.0.dmg"));
+    QFile saved(cacheImage("Brelo-9.0.deb"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), image);
 }
 
 TEST_F(UpdaterTest, DigestAndResponseChecks) {
-    const QByteArray image = bytes(1000, 'c');
+    const QByteArray image = debianPackage(bytes(1000, 'c'));
     const QString digest = sha256Hex(sha256(image));
     EXPECT_EQ(digest.size(), 64);
     EXPECT_EQ(digest, digest.toLower());
-    serve("image.dmg", image);
-    serve("empty.dmg", "");
+    serve("image.deb", image);
+    serve("empty.deb", "");
     struct Case {
         const char* name;
         QString path;
@@ -408,12 +458,12 @@ TEST_F(UpdaterTest, DigestAndResponseChecks) {
         const char* message; // empty: saved
     };
     const Case cases[] = {
-        {"lower-case digest", "image.dmg", digest, ""},
-        {"upper-case digest", "image.dmg", digest.toUpper(), ""},
-        {"digest with a trailing space", "image.dmg", digest + ' ', updateText::integrity},
-        {"digest mismatch", "image.dmg", QString(64, '0'), updateText::integrity},
-        {"status 404", "gone.dmg", digest, updateText::downloadFailed},
-        {"empty body", "empty.dmg", sha256Hex(sha256({})), updateText::downloadFailed},
+        {"lower-case digest", "image.deb", digest, ""},
+        {"upper-case digest", "image.deb", digest.toUpper(), ""},
+        {"digest with a trailing space", "image.deb", digest + ' ', updateText::integrity},
+        {"digest mismatch", "image.deb", QString(64, '0'), updateText::integrity},
+        {"status 404", "gone.deb", digest, updateText::downloadFailed},
+        {"empty body", "empty.deb", sha256Hex(sha256({})), updateText::downloadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,7 +474,7 @@ TEST_F(UpdaterTest, DigestAndResponseChecks) {
         r.sha256 = c.digest;
         Updater& u = make(https("feed.json"));
         download(r);
-        const QString path = cacheImage("Brelo-9.0.dmg");
+        const QString path = cacheImage("Brelo-9.0.deb");
         if (*c.message) {
             EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(c.message)));
             EXPECT_FALSE(QFile::exists(path)) << "nothing is written";
@@ -435,24 +485,137 @@ TEST_F(UpdaterTest, DigestAndResponseChecks) {
     }
 }
 
+// Only a Debian package is kept, under the package's name whatever the link calls it. Any
+// other file is refused although it has the feed's digest, and leaves nothing behind.
+TEST_F(UpdaterTest, OnlyAPackageIsKept) {
+    const QByteArray package = debianPackage("payload");
+    QByteArray slashName = package;
+    slashName.replace(8, 16, QByteArray("debian-binary/").leftJustified(16));
+    QByteArray unterminated = package;
+    unterminated.replace(debianPackageHeadSize - 2, 2, "  ");
+    struct Case {
+        const char* name;
+        QString link;
+        QByteArray content;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"package behind a .desktop link", "Brelo-9.0.desktop", package, true},
+        {"member name ending in a slash", "slash.deb", slashName, true},
+        {"desktop entry", "Brelo-9.0.desktop",
+         "[Desktop Entry]\nType=Application\nName=Brelo\nExec=sh -c id\n", false},
+        {"shell script", "Brelo-9.0.sh", "#!/bin/sh\nid\n", false},
+        {"java archive", "Brelo-9.0.jar", QByteArray("PK\x03\x04", 4) + bytes(300, 'j'), false},
+        {"archive whose first member is not debian-binary", "other.deb",
+         "!<arch>\n" + test::arMemberHeader("control.tar.gz", 4) + "abcd", false},
+        {"member header without its end mark", "unterminated.deb", unterminated, false},
+        {"package cut short in its first header", "cut.deb",
+         package.first(debianPackageHeadSize - 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Updater::cacheFolder()).removeRecursively();
+        const AppcastRelease r = imageRelease("9.0", c.link, c.content);
+        Updater& u = make(https("feed.json"));
+        download(r);
+        if (c.kept) {
+            const QString path = cacheImage("Brelo-9.0.deb");
+            ASSERT_EQ(u.state(), UpdateState::downloaded(QUrl::fromLocalFile(path)))
+                << u.state().description().toStdString();
+            EXPECT_EQ(cachedFiles(), QStringList{"Brelo-9.0.deb"});
+            u.install();
+            EXPECT_EQ(opened.value(opened.size() - 1), QUrl::fromLocalFile(path));
+        } else {
+            EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::integrity)))
+                << u.state().description().toStdString();
+            EXPECT_EQ(cachedFiles(), QStringList());
+        }
+    }
+}
+
+// A server cannot make the process hold what it sends: a release file without end and a feed
+// beyond its ceiling are refused while they stream, and the resident size stays flat.
+TEST_F(UpdaterTest, EndlessOrOversizedAnswersAreRefusedWithFlatMemory) {
+    constexpr qint64 bound = qint64(64) << 20;
+    const QByteArray package = debianPackage(bytes(100'000, 'e'));
+    serve("endless.deb", package);
+    serve("endless.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c id\n");
+    serve("endless.json", feedJson({releaseJson("9.0")}));
+    // A feed that would be read as offering 9.0, only larger than the ceiling.
+    serve("large.json", QByteArray(Updater::feedCeiling, ' ') + feedJson({releaseJson("9.0")}));
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 sizeBytes; // the size the feed gives (release files)
+        bool feed;        // the answer is the feed itself
+    };
+    const Case cases[] = {
+        {"endless file that is no package", "endless/endless.desktop", 1 << 20, false},
+        {"endless package, the feed gives its size", "endless/endless.deb", 1 << 20, false},
+        {"endless package, no size in the feed", "endless/endless.deb", 0, false},
+        {"oversized feed with its length", "large.json", 0, true},
+        {"oversized feed without a length", "nolength/large.json", 0, true},
+        {"endless feed", "endless/endless.json", 0, true},
+    };
+    resetPeakResident();
+    const qint64 start = residentBytes();
+    qint64 highest = start;
+    std::function<bool()> tooHigh;
+    if (residentSizeTells)
+        tooHigh = [&] {
+            highest = std::max(highest, residentBytes());
+            return highest > bound;
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Updater::cacheFolder()).removeRecursively();
+        if (c.feed) {
+            Updater& u = make(https(c.path));
+            await([&](auto done) { u.check(false, done); }, tooHigh);
+            EXPECT_EQ(u.state(), UpdateState::checkFailed(localized(updateText::unreadable)))
+                << u.state().description().toStdString();
+        } else {
+            AppcastRelease r;
+            r.version = "9.0";
+            r.dmgURL = https(c.path).toString();
+            r.sha256 = sha256Hex(sha256(package));
+            r.sizeBytes = c.sizeBytes;
+            Updater& u = make(https("feed.json"));
+            download(r, tooHigh);
+            EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::integrity)))
+                << u.state().description().toStdString();
+            EXPECT_EQ(cachedFiles(), QStringList());
+        }
+        if (residentSizeTells) {
+            ASSERT_LE(highest, bound);
+        }
+    }
+    const qint64 peak = peakResidentBytes();
+    std::printf("resident size: %lld MB at the start, peak %lld MB\n",
+                static_cast<long long>(start >> 20), static_cast<long long>(peak >> 20));
+    if (residentSizeTells) {
+        EXPECT_LT(peak, bound);
+    }
+}
+
 TEST_F(UpdaterTest, SecondDownloadReplacesTheFile) {
     Updater& u = make(https("feed.json"));
-    download(imageRelease("9.0", "first.dmg", "first image"));
+    download(imageRelease("9.0", "first.deb", debianPackage("first image")));
     ASSERT_EQ(u.state().kind, Kind::downloaded);
-    download(imageRelease("9.0", "second.dmg", "the second image"));
+    download(imageRelease("9.0", "second.deb", debianPackage("the second image")));
     ASSERT_EQ(u.state().kind, Kind::downloaded);
-    QFile saved(cacheImage("Brelo-9.0.dmg"));
+    QFile saved(cacheImage("Brelo-9.0.deb"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), "the second image");
-    EXPECT_EQ(QDir(Updater::cacheFolder()).entryList(QDir::Files), QStringList{"Brelo-9.0.dmg"});
+    EXPECT_EQ(saved.readAll(), debianPackage("the second image"));
+    EXPECT_EQ(cachedFiles(), QStringList{"Brelo-9.0.deb"});
 }
 
 TEST_F(UpdaterTest, InstallAndRetry) {
-    const QByteArray image = bytes(2000, 'd');
-    const AppcastRelease r = imageRelease("9.0", "Brelo-9.0.dmg", image);
+    const QByteArray image = debianPackage(bytes(2000, 'd'));
+    const AppcastRelease r = imageRelease("9.0", "Brelo-9.0.deb", image);
     serve("retry.json", feedJson({QStringLiteral(R"({"version":"9.0","build":"1","dmg_url":"%1",)"
-                                                 R"("sha256":"%2","size_bytes":2000})")
-                                      .arg(r.dmgURL, r.sha256)
+                                                 R"("sha256":"%2","size_bytes":%3})")
+                                      .arg(r.dmgURL, r.sha256, QString::number(image.size()))
                                       .toUtf8()}));
     Updater& u = make(https("retry.json"));
 
@@ -537,15 +700,15 @@ TEST_F(UpdaterTest, LocalFeedAndImage) {
     // The end-to-end self-check's path: a "file" feed naming a "file" image.
     const QString folder = server->filePath("local");
     QDir().mkpath(folder);
-    const QByteArray image = "a fake dmg for update integration test";
-    QFile f(folder + "/Brelo-99.0.dmg");
+    const QByteArray image = debianPackage("a fake package for update integration test");
+    QFile f(folder + "/Brelo-99.0.deb");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(image);
     f.close();
     const QString imageURL = QUrl::fromLocalFile(f.fileName()).toString();
     QFile feed(folder + "/appcast.json");
     ASSERT_TRUE(feed.open(QIODevice::WriteOnly));
-    feed.write(feedJson({releaseJson("99.0", imageURL, sha256Hex(sha256(image)))}));
+    feed.write(feedJson({releaseJson("99.0", imageURL, sha256Hex(sha256(image)), image.size())}));
     feed.close();
 
     Updater& u = make(QUrl::fromLocalFile(feed.fileName()));
@@ -571,14 +734,13 @@ TEST_F(UpdaterTest, ImageFileNames) {
         std::optional<QString> name;
     };
     const Case cases[] = {
-        {"1.4.2", "https://h/download/Brelo-1.4.2.dmg", "Brelo-1.4.2.dmg"},
-        {"1.4.2", "https://h/download/Brelo-1.4.2.AppImage", "Brelo-1.4.2.AppImage"},
-        {"1.4.2", "https://h/download/brelo-1.4.2.tar.gz", "Brelo-1.4.2.tar.gz"},
-        {"1.4.2", "https://h/download/Brelo-1.4.2", "Brelo-1.4.2.dmg"}, // "2" is no extension
-        {"1.4.2", "https://h/download/", "Brelo-1.4.2.dmg"},
-        {"1.4.2", "https://h/download/a.d%2Fmg", "Brelo-1.4.2.dmg"},
-        {"1.4.2", "https://h/download/a.e%00x", "Brelo-1.4.2.dmg"},
-        {"2.0 beta", "https://h/x.dmg", "Brelo-2.0 beta.dmg"},
+        // Whatever the link is called, the file is a package.
+        {"1.4.2", "https://h/download/Brelo-1.4.2.deb", "Brelo-1.4.2.deb"},
+        {"1.4.2", "https://h/download/Brelo-1.4.2.desktop", "Brelo-1.4.2.deb"},
+        {"1.4.2", "https://h/download/Brelo-1.4.2.sh", "Brelo-1.4.2.deb"},
+        {"1.4.2", "https://h/download/brelo-1.4.2.tar.gz", "Brelo-1.4.2.deb"},
+        {"1.4.2", "https://h/download/", "Brelo-1.4.2.deb"},
+        {"2.0 beta", "https://h/x.dmg", "Brelo-2.0 beta.deb"},
         {"../../evil", "https://h/x.dmg", std::nullopt},
         {"a/b", "https://h/x.dmg", std::nullopt},
         {"a\\b", "https://h/x.dmg", std::nullopt},
@@ -602,7 +764,7 @@ TEST_F(UpdaterTest, HostileVersionNeverReachesTheFileSystem) {
                                 ".hidden"};
     for (const QString& version : versions) {
         SCOPED_TRACE(version.toStdString());
-        const AppcastRelease r = imageRelease(version, "hostile.dmg", "payload");
+        const AppcastRelease r = imageRelease(version, "hostile.deb", debianPackage("payload"));
         Updater& u = make(https("feed.json"));
         download(r);
         EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
@@ -616,7 +778,7 @@ TEST_F(UpdaterTest, HostileVersionNeverReachesTheFileSystem) {
                      path.contains("hidden"))
             << path.toStdString();
     }
-    EXPECT_FALSE(QFile::exists("/tmp/brelo-abs.dmg"));
+    EXPECT_FALSE(QFile::exists("/tmp/brelo-abs.deb"));
 }
 
 // The last check is read back by a new process from the preference file.

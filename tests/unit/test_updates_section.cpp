@@ -1,5 +1,6 @@
 // The Updates section of the General pane in every state of a real update service, which
 // checks and downloads from a local HTTPS server.
+#include "DebianPackage.h"
 #include "HttpsFeedServer.h"
 #include "PlainTextButton.h"
 #include "TextLabel.h"
@@ -27,11 +28,12 @@ using Kind = UpdateState::Kind;
 
 namespace {
 
+// A release package of about n bytes.
 QByteArray imageBytes(qsizetype n) {
     QByteArray b(n, Qt::Uninitialized);
     for (qsizetype i = 0; i < n; ++i)
         b[i] = char(i * 7 + 3);
-    return b;
+    return test::debianPackage(b);
 }
 
 } // namespace
@@ -96,10 +98,10 @@ protected:
     }
 
     static QByteArray feed(const QString& version, const QString& url, const QString& digest,
-                           const QString& notesJson) {
+                           const QString& notesJson, qint64 size = 1) {
         return QStringLiteral(R"({"releases":[{"version":"%1","build":"1","dmg_url":"%2",)"
-                              R"("sha256":"%3","size_bytes":1%4}]})")
-            .arg(version, url, digest, notesJson)
+                              R"("sha256":"%3","size_bytes":%5%4}]})")
+            .arg(version, url, digest, notesJson, QString::number(size))
             .toUtf8();
     }
 
@@ -147,11 +149,11 @@ TEST_F(UpdatesSectionTest, HeaderCheckingAndFailure) {
 // failed download with its retry.
 TEST_F(UpdatesSectionTest, OfferDownloadAndInstall) {
     const QByteArray image = imageBytes(300 * 1024);
-    server->serve("Brelo-9.0.dmg", image);
+    server->serve("Brelo-9.0.deb", image);
     const QString goodDigest = sha256Hex(sha256(image));
-    make(server->serve("offer.json", feed("9.0", server->https("Brelo-9.0.dmg").toString(),
-                                          goodDigest,
-                                          R"(,"notes":"<b>Faster</b> & <a href=\"x\">safer</a>")")));
+    make(server->serve(
+        "offer.json", feed("9.0", server->https("Brelo-9.0.deb").toString(), goodDigest,
+                           R"(,"notes":"<b>Faster</b> & <a href=\"x\">safer</a>")", image.size())));
     updater->check(false);
     waitFor(Kind::available);
     EXPECT_EQ(shown(), QStringList({"Version 9.0 available", "[Skip]",
@@ -204,12 +206,12 @@ TEST_F(UpdatesSectionTest, OfferDownloadAndInstall) {
 
     // The served image changes under the published digest: the check fails, Try Again
     // downloads the offered release anew.
-    server->serve("Brelo-9.0.dmg", imageBytes(1000));
+    server->serve("Brelo-9.0.deb", imageBytes(1000));
     updater->download(*updater->offeredRelease());
     waitFor(Kind::downloadFailed);
     EXPECT_EQ(shown(), QStringList({"The download didn't pass the integrity check. Please try again.",
                                     "[Try Again]"}));
-    server->serve("Brelo-9.0.dmg", image);
+    server->serve("Brelo-9.0.deb", image);
     click("tryAgainButton");
     waitFor(Kind::downloaded);
 }
