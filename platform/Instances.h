@@ -74,7 +74,9 @@ struct RunningCopy {
 std::optional<QString> sameProgram(pid_t pid, const QString& program);
 
 // The other registered copies in folder that pass sameProgram, by process id. Only plain
-// files in the register count; nothing there is waited on.
+// files in the register count; nothing there is waited on. Entries left over by processes
+// that are gone or are not copies of program are removed on the way, unless something still
+// holds them.
 QList<RunningCopy> otherCopies(const QString& folder, const QString& program);
 
 // Sends SIGTERM through a process descriptor, after checking that the process behind it is

@@ -205,6 +205,36 @@ TEST(InstanceLock, FolderIsKeptToItsUser) {
     qunsetenv("XDG_DATA_HOME");
 }
 
+// Copies registering while another copy removes left-over entries keep theirs. Here every
+// registering process counts as another program, so its entry is removable whenever it is
+// not held.
+TEST(InstanceLock, RegisteringBesideARemovalKeepsTheEntry) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("instances")));
+    const pid_t cleaner = ::fork();
+    if (cleaner == 0) {
+        for (;;)
+            instances::otherCopies(dir.path(), "brelo");
+    }
+    int lost = 0;
+    for (int i = 0; i < 100; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const instances::Registration registration(dir.path());
+            // Held at its name: a lock taken on what the name opens now must fail.
+            const QByteArray entry = QFile::encodeName(dir.filePath("instances/" + QString::number(::getpid())));
+            const int fd = ::open(entry.constData(), O_RDONLY | O_NOFOLLOW);
+            ::_exit(registration.isRegistered() && fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        lost += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    ::kill(cleaner, SIGKILL);
+    ::waitpid(cleaner, nullptr, 0);
+    EXPECT_EQ(lost, 0);
+}
+
 TEST(InstanceLock, StartTimeOfAProcess) {
     const auto own = instances::startTime(::getpid());
     ASSERT_TRUE(own);
@@ -601,6 +631,76 @@ TEST_F(Copies, FifoInTheRegisterDoesNotBlock) {
     EXPECT_TRUE(second->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
     stop(*first);
     stop(*second);
+}
+
+// Entries left by copies that are gone are removed when a copy starts. Entries of running
+// copies stay, and so does whatever in the register is no entry a copy made.
+TEST_F(Copies, LeftOverRegisterEntriesAreRemovedWhenACopyStarts) {
+    const QString entries = folderOf(homeA.path()) + "/instances";
+    auto entry = [&](qint64 pid) { return entries + "/" + QString::number(pid); };
+    auto endedPid = [] {
+        QProcess p;
+        p.start("true");
+        p.waitForStarted(5000);
+        const qint64 pid = p.processId();
+        p.waitForFinished(5000);
+        return pid;
+    };
+
+    // Copies killed where they stand, one after another.
+    QStringList killed;
+    for (int i = 0; i < 3; ++i) {
+        auto copy = start(homeA.path());
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(entry(copy->processId())); }));
+        killed << QString::number(copy->processId());
+        ::kill(copy->processId(), SIGKILL);
+        copy->waitForFinished(5000);
+    }
+    ASSERT_TRUE(QFile::exists(entries + "/" + killed.last()));
+    // An entry of a process that has ended, and one whose id now belongs to another program.
+    QProcess other;
+    other.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    for (const QString& planted : {entry(endedPid()), entry(other.processId())}) {
+        QFile f(planted);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // Things no copy made: never removed, followed or waited on.
+    const QString fifo = QString::number(endedPid());
+    const QString link = QString::number(endedPid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entries + "/" + fifo).constData(), 0600), 0);
+    const QString target = homeA.filePath("target");
+    {
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(target, entries + "/" + link));
+    {
+        QFile notes(entries + "/notes");
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    }
+
+    auto running = start(homeA.path());
+    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*running); }));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(entry(running->processId())); }));
+    // The running copy's entry still keeps the next one out.
+    auto refused = start(homeA.path());
+    ASSERT_TRUE(refused->waitForFinished(10000));
+    EXPECT_TRUE(refused->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
+
+    QStringList left = QDir(entries).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QStringList want{QString::number(running->processId()), fifo, link, "notes"};
+    left.sort();
+    want.sort();
+    EXPECT_EQ(left, want);
+    EXPECT_TRUE(QFileInfo(entries + "/" + link).isSymLink());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+    stop(*running);
+    other.kill();
+    other.waitForFinished();
 }
 
 // Without HOME the folders come from the account's home, as the preferences' do. The
