@@ -205,14 +205,25 @@ QString entryOf(const QString& folder, pid_t pid) {
 } // namespace
 
 QString lockFolder(QString* error) {
+    QString problem = QStringLiteral("no home folder");
     const QString data = userDataFolder();
-    if (data.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("no home folder");
-        return {};
+    if (!data.isEmpty()) {
+        const QString folder = data + QStringLiteral("/Brelo");
+        if (makePrivateFolder(folder, &problem))
+            return folder;
     }
-    const QString folder = data + QStringLiteral("/Brelo");
-    return makePrivateFolder(folder, error) ? folder : QString();
+    // The data folder may sit where others can write (a shared XDG_DATA_HOME) and hold
+    // something at our name that we refuse; the session's own runtime folder then keeps the
+    // lock, so that copies are still kept out.
+    const QString runtime = userRuntimeFolder();
+    if (!runtime.isEmpty()) {
+        const QString folder = runtime + QStringLiteral("/Brelo");
+        if (ensurePrivateFolder(folder))
+            return folder;
+    }
+    if (error)
+        *error = problem;
+    return {};
 }
 
 QString ownProgramPath() { return readLink("/proc/self/exe"); }

@@ -17,8 +17,10 @@
 namespace brelo::instances {
 
 // "<data home>/Brelo" (the data home found as for the preferences, also without HOME), made
-// with its parents and kept to this user (0700). Empty, with the reason in *error, when there
-// is no home or the folder cannot be made one of this user's own.
+// with its parents and kept to this user (0700). When that cannot be one of this user's own
+// folders (no home, or a link, another user's folder or a FIFO at that name, which is left
+// alone), "<runtime folder>/Brelo" instead. Empty, with the reason the data folder was not
+// used in *error, when neither can be had.
 QString lockFolder(QString* error = nullptr);
 
 // The executable of this process (its "/proc/self/exe" link).

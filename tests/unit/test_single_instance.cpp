@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -703,6 +704,95 @@ TEST_F(Copies, LeftOverRegisterEntriesAreRemovedWhenACopyStarts) {
     other.waitForFinished();
 }
 
+// Runs body as another user in a child process; true when it answered true.
+bool asNobody(const std::function<bool()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        becomeNobody();
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The data folder in a folder every user may write to (a shared XDG_DATA_HOME), where another
+// user has put something at our folder's name: it is neither followed nor changed, the lock
+// goes to the session's runtime folder, and a second copy is still kept out.
+TEST_F(Copies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    // This user's own folder, which a link is to lead the lock into.
+    const QString documents = homeA.filePath("Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ::chmod(QFile::encodeName(documents).constData(), 0755);
+
+    struct Case {
+        const char* name;
+        std::function<int(const QByteArray&)> plant; // as the other user; 0 on success
+        bool folder;                                 // a folder is left at the name
+        bool link;
+    };
+    const Case cases[] = {
+        {"a link to this user's folder",
+         [&](const QByteArray& at) { return ::symlink(QFile::encodeName(documents).constData(), at.constData()); },
+         true, true},
+        {"the other user's folder", [](const QByteArray& at) { return ::mkdir(at.constData(), 0777); }, true,
+         false},
+        {"a FIFO", [](const QByteArray& at) { return ::mkfifo(at.constData(), 0666); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared(QStringLiteral("/tmp/brelo-shared-XXXXXX"));
+        const QByteArray sharedName = QFile::encodeName(shared.path());
+        ASSERT_EQ(::chown(sharedName.constData(), nobody, nobody), 0);
+        ASSERT_EQ(::chmod(sharedName.constData(), 01777), 0);
+        const QString planted = shared.path() + "/Brelo";
+        const QByteArray plantedName = QFile::encodeName(planted);
+        ASSERT_TRUE(asNobody([&] {
+            ::umask(0);
+            return c.plant(plantedName) == 0;
+        }));
+        struct stat before {};
+        ASSERT_EQ(::lstat(plantedName.constData(), &before), 0);
+
+        QProcessEnvironment env = homeEnvironment(homeA.path());
+        env.insert("XDG_DATA_HOME", shared.path());
+        auto launch = [&] {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(exe());
+            EXPECT_TRUE(p->waitForStarted(5000));
+            return p;
+        };
+        auto first = launch();
+        QFile lock(homeA.filePath("run/Brelo/instance.lock"));
+        ASSERT_TRUE(waitFor([&] {
+            lock.close();
+            return lock.open(QIODevice::ReadOnly) && lock.readAll() == recordOf(*first);
+        })) << first->readAllStandardError().toStdString();
+        auto second = launch();
+        ASSERT_TRUE(second->waitForFinished(10000));
+        EXPECT_TRUE(second->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
+        EXPECT_EQ(first->state(), QProcess::Running);
+        EXPECT_FALSE(first->readAllStandardError().contains("instance lock"));
+        stop(*first);
+
+        // What the other user put there is as it was.
+        struct stat after {};
+        ASSERT_EQ(::lstat(plantedName.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, nobody);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (c.folder) {
+            EXPECT_EQ(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        }
+        if (c.link) {
+            EXPECT_EQ(modeOf(documents), 0755u);
+        }
+    }
+}
+
 // Without HOME the folders come from the account's home, as the preferences' do. The
 // account's home is a private empty folder for this run.
 TEST_F(Copies, StartsWithoutHome) {
@@ -735,7 +825,8 @@ TEST_F(Copies, StartsWithoutHome) {
     stop(*run);
 }
 
-// A lock folder another user left (a run as root) is said on standard error; the copy starts.
+// A lock folder another user left (a run as root), with no runtime folder to keep the lock
+// instead, is said on standard error; the copy starts.
 TEST_F(Copies, UnusableLockFolderIsSaidNotTakenForAnotherCopy) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run a copy as another user";
@@ -747,7 +838,9 @@ TEST_F(Copies, UnusableLockFolderIsSaidNotTakenForAnotherCopy) {
     ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, 0), 0);
 
     QProcess copy;
-    copy.setProcessEnvironment(homeEnvironment(homeA.path()));
+    QProcessEnvironment env = homeEnvironment(homeA.path());
+    env.remove("XDG_RUNTIME_DIR");
+    copy.setProcessEnvironment(env);
     copy.setChildProcessModifier(becomeNobody);
     copy.start(exe());
     ASSERT_TRUE(copy.waitForStarted(5000));
