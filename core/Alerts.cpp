@@ -27,18 +27,18 @@ QString degrees(int64_t celsius, TempUnit unit)
     return temperatureText(celsius, false, unit == TempUnit::fahrenheit);
 }
 
-bool spacedEnough(const AlertState& state, const QString& id, const QDateTime& now)
+bool spacedEnough(const AlertState& state, const QString& id, MonotonicTime now)
 {
     const auto last = state.lastHotNotice.constFind(id);
     if (last == state.lastHotNotice.constEnd())
         return true;
-    return last->msecsTo(now) >= qint64(hotNoticeCooldown * 1000);
+    return now - *last >= std::chrono::duration<double>(hotNoticeCooldown);
 }
 
 } // namespace
 
 QList<DriveNotice> evaluateAlerts(AlertState& state, const QList<Drive>& visibleDrives,
-                                  const AlertSwitches& switches, const QDateTime& now,
+                                  const AlertSwitches& switches, MonotonicTime now,
                                   const std::function<QString(const Drive&)>& displayName)
 {
     QList<const Drive*> candidates;

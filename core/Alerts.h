@@ -4,12 +4,12 @@
 
 #include "Drive.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -35,11 +35,15 @@ constexpr double hotNoticeCooldown = 300.0;
 // The next heat state of a drive after a reading with the given peak.
 HeatWatch nextHeatWatch(const HeatWatch& old, int64_t peakC, int64_t thresholdC);
 
+// A point in time on a clock that only runs forward: the spacing of notices is elapsed time,
+// which a wall clock set back or forward must not change.
+using MonotonicTime = std::chrono::steady_clock::time_point;
+
 // Alert state, keyed by drive id.
 struct AlertState {
     QHash<QString, HeatWatch> heatWatches;
     QSet<QString> healthAlerted;
-    QHash<QString, QDateTime> lastHotNotice;
+    QHash<QString, MonotonicTime> lastHotNotice;
 };
 
 struct AlertSwitches {
@@ -65,7 +69,7 @@ struct DriveNotice {
 // Runs the rules over the visible drives (in list order) and returns the notices to post.
 // displayName gives a drive's shown name.
 QList<DriveNotice> evaluateAlerts(AlertState& state, const QList<Drive>& visibleDrives,
-                                  const AlertSwitches& switches, const QDateTime& now,
+                                  const AlertSwitches& switches, MonotonicTime now,
                                   const std::function<QString(const Drive&)>& displayName);
 
 // Posts one drive notification: title, body, the default sound, the drive id under

@@ -39,6 +39,8 @@ AppStore::AppStore(Settings& settings, bool live, Parts parts, QObject* parent)
         m_parts.discovery = systemDiscovery();
     if (!m_parts.clock)
         m_parts.clock = [] { return QDateTime::currentDateTime(); };
+    if (!m_parts.monotonicClock)
+        m_parts.monotonicClock = [] { return std::chrono::steady_clock::now(); };
     m_updated = now();
 
     // One read thread with an event loop of its own, kept for the store's life: passes run
@@ -345,7 +347,7 @@ void AppStore::evaluateAlerts()
     switches.notifyRecover = m_settings.notifyRecover();
     switches.notifyHealth = m_settings.notifyHealth();
     const QList<DriveNotice> notices =
-        brelo::evaluateAlerts(m_alerts, visibleDrives(), switches, now(),
+        brelo::evaluateAlerts(m_alerts, visibleDrives(), switches, m_parts.monotonicClock(),
                               [this](const Drive& drive) { return m_settings.displayName(drive); });
     if (notices.isEmpty())
         return;

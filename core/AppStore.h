@@ -37,6 +37,7 @@ class AppStore : public QObject {
 
 public:
     using Clock = std::function<QDateTime()>;
+    using MonotonicClock = std::function<MonotonicTime()>;
 
     // What a store works with; the live store uses the system's parts.
     struct Parts {
@@ -44,6 +45,7 @@ public:
         std::shared_ptr<DriveDiscovery> discovery;    // default: the system's discovery
         NotificationService* notifications = nullptr; // default: the desktop's notification server
         Clock clock;                                  // default: the current time
+        MonotonicClock monotonicClock;                // default: the steady clock; spaces notices
         bool watchDevices = true;                     // live only: install the hot-plug watcher
     };
 

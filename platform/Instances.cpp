@@ -1,16 +1,19 @@
 #include "Instances.h"
 
+#include "SharedFile.h"
 #include "UserFolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,6 +26,10 @@ namespace brelo::instances {
 namespace {
 
 constexpr const char* registerFolder = "instances";
+// Left-over register entries removed by one listing at most: enough for every copy killed
+// since the last start, small enough that a start never waits long on a register that has
+// grown very large.
+constexpr int leftOverRemovalsPerListing = 1000;
 
 QString readLink(const QByteArray& link) {
     char buffer[4096];
@@ -108,6 +115,55 @@ bool heldByThisUser(const struct stat& st) {
            });
 }
 
+// Whether the name still names the file opened as st (and not a fresh file put there since,
+// nor nothing).
+bool stillNamed(const QString& file, const struct stat& st) {
+    struct stat named {};
+    return ::lstat(QFile::encodeName(file).constData(), &named) == 0 &&
+           named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+}
+
+// Removes a register entry that no running copy holds. The entry is locked here first, so a
+// copy cannot take it meanwhile, and removed only while it is still the file at that name.
+// Anything that is not a plain file is left alone.
+void removeUnheld(const QString& entry) {
+    const int fd = openNoFollow(entry, O_RDONLY);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (isPlainFile(fd, &st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(entry, st))
+        ::unlink(QFile::encodeName(entry).constData());
+    ::close(fd);
+}
+
+// A register entry's name as a process id: decimal digits only, no leading zero.
+pid_t entryPid(const char* name) {
+    if (name[0] < '1' || name[0] > '9')
+        return 0;
+    qint64 pid = 0;
+    for (const char* c = name; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        pid = pid * 10 + (*c - '0');
+        if (pid > std::numeric_limits<pid_t>::max())
+            return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// The ids of the processes running now (a snapshot: some may end or start meanwhile).
+QSet<pid_t> runningProcesses() {
+    QSet<pid_t> ids;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return ids;
+    while (const dirent* item = ::readdir(proc))
+        if (const pid_t pid = entryPid(item->d_name))
+            ids.insert(pid);
+    ::closedir(proc);
+    return ids;
+}
+
 // Puts a fresh empty file (0600) at the name, in place of whatever is there.
 bool replaceWithFreshFile(const QString& file) {
     QByteArray temp = QFile::encodeName(file) + ".XXXXXX";
@@ -149,14 +205,25 @@ QString entryOf(const QString& folder, pid_t pid) {
 } // namespace
 
 QString lockFolder(QString* error) {
+    QString problem = QStringLiteral("no home folder");
     const QString data = userDataFolder();
-    if (data.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("no home folder");
-        return {};
+    if (!data.isEmpty()) {
+        const QString folder = data + QStringLiteral("/Brelo");
+        if (makePrivateFolder(folder, &problem))
+            return folder;
     }
-    const QString folder = data + QStringLiteral("/Brelo");
-    return makePrivateFolder(folder, error) ? folder : QString();
+    // The data folder may sit where others can write (a shared XDG_DATA_HOME) and hold
+    // something at our name that we refuse; the session's own runtime folder then keeps the
+    // lock, so that copies are still kept out.
+    const QString runtime = userRuntimeFolder();
+    if (!runtime.isEmpty()) {
+        const QString folder = runtime + QStringLiteral("/Brelo");
+        if (ensurePrivateFolder(folder))
+            return folder;
+    }
+    if (error)
+        *error = problem;
+    return {};
 }
 
 QString ownProgramPath() { return readLink("/proc/self/exe"); }
@@ -198,9 +265,7 @@ LockAttempt acquireLock(const QString& file, const QByteArray& record) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 // The name may have been given a fresh file meanwhile; only the file it
                 // names now counts.
-                struct stat named {};
-                if (::stat(QFile::encodeName(file).constData(), &named) == 0 &&
-                    named.st_dev == st.st_dev && named.st_ino == st.st_ino) {
+                if (stillNamed(file, st)) {
                     writeRecord(fd, record);
                     LockAttempt taken;
                     taken.outcome = LockAttempt::Outcome::taken;
@@ -242,18 +307,25 @@ Registration::Registration(const QString& folder) {
         !makePrivateFolder(folder + QLatin1Char('/') + QLatin1String(registerFolder)))
         return;
     m_file = entryOf(folder, ::getpid());
-    for (int round = 0; round < 2 && m_fd < 0; ++round) {
-        m_fd = openNoFollow(m_file, O_RDWR | O_CREAT);
+    int replaced = 0;
+    for (int round = 0; round < 50; ++round) {
+        const int fd = openNoFollow(m_file, O_RDWR | O_CREAT);
         struct stat st {};
         // A probe of another copy holds the entry only for a moment.
-        if (m_fd >= 0 && isPlainFile(m_fd, &st) && ::flock(m_fd, LOCK_SH) == 0)
-            break;
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
+        const bool locked = fd >= 0 && isPlainFile(fd, &st) && ::flock(fd, LOCK_SH) == 0;
+        if (locked && stillNamed(m_file, st)) {
+            m_fd = fd;
+            return;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        // Gone from its name: a copy starting meanwhile removed it as left over by an earlier
+        // process with this id. Made again.
+        if (locked)
+            continue;
         // Whatever sits at this process's own entry is left over: a fresh file replaces it.
-        if (!replaceWithFreshFile(m_file))
-            break;
+        if (++replaced > 2 || !replaceWithFreshFile(m_file))
+            return;
     }
 }
 
@@ -277,17 +349,42 @@ QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
     QList<RunningCopy> copies;
     if (folder.isEmpty())
         return copies;
-    const QDir dir(folder + QLatin1Char('/') + QLatin1String(registerFolder));
-    for (const QString& name : dir.entryList(QDir::Files | QDir::System)) {
-        bool ok = false;
-        const pid_t pid = static_cast<pid_t>(name.toInt(&ok));
-        if (!ok || pid <= 0 || pid == ::getpid() || QString::number(pid) != name)
+    // Read as the folder gives its names, unsorted, with no look at the entry of a process
+    // that is gone: a register grown large by copies that were killed is still read quickly,
+    // and it shrinks by a bounded number of entries per listing.
+    const QString entries = folder + QLatin1Char('/') + QLatin1String(registerFolder);
+    DIR* dir = ::opendir(QFile::encodeName(entries).constData());
+    if (!dir)
+        return copies;
+    const pid_t self = ::getpid();
+    const QSet<pid_t> running = runningProcesses();
+    int removals = 0;
+    while (const dirent* item = ::readdir(dir)) {
+        const pid_t pid = entryPid(item->d_name);
+        if (pid <= 0 || pid == self)
             continue;
-        if (!isHeld(dir.filePath(name)))
+        // Looked at one by one only when the snapshot does not settle it.
+        if (!running.contains(pid) && removals >= leftOverRemovalsPerListing)
             continue;
-        if (const auto path = sameProgram(pid, program))
-            copies.append({pid, *path, startTime(pid).value_or(0)});
+        const bool gone = !running.contains(pid) && ::kill(pid, 0) != 0 && errno == ESRCH;
+        const QString entry = entries + QLatin1Char('/') + QString::number(pid);
+        if (!gone) {
+            if (const auto path = sameProgram(pid, program)) {
+                // Not held: a copy still registering, or a one-shot run that took a left-over
+                // entry's id; its entry goes once it has ended.
+                if (isHeld(entry))
+                    copies.append({pid, *path, startTime(pid).value_or(0)});
+                continue;
+            }
+        }
+        // The process is gone or is not a copy of ours: the entry is left over, unless a copy
+        // holds it all the same.
+        if (removals < leftOverRemovalsPerListing) {
+            ++removals;
+            removeUnheld(entry);
+        }
     }
+    ::closedir(dir);
     std::sort(copies.begin(), copies.end(),
               [](const RunningCopy& a, const RunningCopy& b) { return a.pid < b.pid; });
     return copies;

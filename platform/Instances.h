@@ -17,8 +17,10 @@
 namespace brelo::instances {
 
 // "<data home>/Brelo" (the data home found as for the preferences, also without HOME), made
-// with its parents and kept to this user (0700). Empty, with the reason in *error, when there
-// is no home or the folder cannot be made one of this user's own.
+// with its parents and kept to this user (0700). When that cannot be one of this user's own
+// folders (no home, or a link, another user's folder or a FIFO at that name, which is left
+// alone), "<runtime folder>/Brelo" instead. Empty, with the reason the data folder was not
+// used in *error, when neither can be had.
 QString lockFolder(QString* error = nullptr);
 
 // The executable of this process (its "/proc/self/exe" link).
@@ -74,7 +76,9 @@ struct RunningCopy {
 std::optional<QString> sameProgram(pid_t pid, const QString& program);
 
 // The other registered copies in folder that pass sameProgram, by process id. Only plain
-// files in the register count; nothing there is waited on.
+// files in the register count; nothing there is waited on. Entries left over by processes
+// that are gone or are not copies of program are removed on the way, unless something still
+// holds them.
 QList<RunningCopy> otherCopies(const QString& folder, const QString& program);
 
 // Sends SIGTERM through a process descriptor, after checking that the process behind it is

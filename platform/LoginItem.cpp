@@ -117,7 +117,10 @@ LoginItem::LoginItem(QString programPath, QString entryPath)
     : m_program(std::move(programPath)), m_entry(std::move(entryPath)) {}
 
 QString LoginItem::defaultEntryPath() {
-    return userConfigFolder() + QStringLiteral("/autostart/") + QLatin1String(kAppId) +
+    const QString config = userConfigFolder();
+    if (config.isEmpty())
+        return {};
+    return config + QStringLiteral("/autostart/") + QLatin1String(kAppId) +
            QStringLiteral(".desktop");
 }
 
@@ -138,6 +141,11 @@ LoginItem::Status LoginItem::status() const {
 }
 
 bool LoginItem::registerItem(QString* error) const {
+    if (m_entry.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no home folder");
+        return false;
+    }
     if (!makeFolders(QFileInfo(m_entry).absolutePath(), error))
         return false;
     QSaveFile f(m_entry);

@@ -15,7 +15,8 @@ public:
 
     // The login item of this executable for the current user.
     static LoginItem forCurrentProgram();
-    // $XDG_CONFIG_HOME/autostart/<application id>.desktop
+    // $XDG_CONFIG_HOME/autostart/<application id>.desktop; empty when there is no home folder
+    // (the item then reads as not registered and cannot be registered).
     static QString defaultEntryPath();
 
     Status status() const;

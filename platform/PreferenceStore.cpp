@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace brelo {
@@ -263,6 +264,15 @@ PreferenceStore::PreferenceStore(QString domain, QString folder)
     : m_domain(std::move(domain)), d(std::make_unique<Impl>()) {
     if (folder.isEmpty())
         folder = defaultFolder();
+    if (folder.isEmpty()) {
+        // Never a folder at the filesystem's root in place of the home's.
+        static std::once_flag told;
+        std::call_once(told, [] {
+            systemLog(QStringLiteral("preferences cannot be kept (no home folder); changes "
+                                     "last until Brelo quits"));
+        });
+        return;
+    }
     if (!validDomainName(m_domain))
         return;
     d->path = QDir(folder).absoluteFilePath(m_domain + QStringLiteral(".json"));
@@ -272,7 +282,8 @@ PreferenceStore::PreferenceStore(QString domain, QString folder)
 PreferenceStore::~PreferenceStore() = default;
 
 QString PreferenceStore::defaultFolder() {
-    return userConfigFolder() + QStringLiteral("/brelo");
+    const QString config = userConfigFolder();
+    return config.isEmpty() ? QString() : config + QStringLiteral("/brelo");
 }
 
 QString PreferenceStore::filePath() const { return d->path; }

@@ -43,10 +43,11 @@ public:
     const QString& domain() const { return m_domain; }
     // Path of the domain's file.
     QString filePath() const;
-    // False when the domain name cannot name a file (empty, ".", "..", a "/" or a NUL in it);
-    // such a store reads as empty and refuses every write.
+    // False when the domain name cannot name a file (empty, ".", "..", a "/" or a NUL in it),
+    // or when no folder is given and there is no home folder for the default one (said once
+    // in the system log); such a store reads as empty and refuses every write.
     bool isValid() const;
-    // The default folder: $XDG_CONFIG_HOME/brelo.
+    // The default folder: $XDG_CONFIG_HOME/brelo; empty when there is no home folder.
     static QString defaultFolder();
 
     // Any value; invalid when absent.

@@ -1,7 +1,10 @@
 #include "UserFolders.h"
 
+#include "SharedFile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -42,6 +45,17 @@ QString userDataFolder() {
     return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share");
 }
 
+QString userRuntimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(runtime))
+        return {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(runtime).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {};
+    return QDir::cleanPath(runtime);
+}
+
 bool makeFolders(const QString& path, QString* error) {
     const QString full = QDir::cleanPath(QDir(path).absolutePath());
     for (qsizetype at = 0; at >= 0;) {
@@ -65,22 +79,9 @@ bool makeFolders(const QString& path, QString* error) {
 }
 
 bool makePrivateFolder(const QString& path, QString* error) {
-    if (!makeFolders(path, error))
-        return false;
-    const QByteArray name = QFile::encodeName(path);
-    auto fail = [&](const QString& reason) {
-        if (error)
-            *error = path + QStringLiteral(": ") + reason;
-        return false;
-    };
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (st.st_uid != ::geteuid())
-        return fail(QStringLiteral("belongs to another user"));
-    if ((st.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    return true;
+    const QString full = QDir::cleanPath(QDir(path).absolutePath());
+    const QString parent = QFileInfo(full).path();
+    return (parent == full || makeFolders(parent, error)) && ensurePrivateFolder(full, error);
 }
 
 } // namespace brelo

@@ -20,9 +20,14 @@ QString userDataFolder();
 // reason for the first step that failed in *error.
 bool makeFolders(const QString& path, QString* error = nullptr);
 
+// $XDG_RUNTIME_DIR when it is an absolute path to a folder of this user that no one else may
+// write to; else empty.
+QString userRuntimeFolder();
+
 // Makes a folder only this user can enter: its parents as makeFolders does, the folder itself
 // 0700 (an existing one is narrowed to that). False, with the reason in *error, when it cannot
-// be made or is not a folder of this user.
+// be made or what is at its name is not a real folder of this user (a link, another user's
+// folder, a FIFO), which is never followed nor changed.
 bool makePrivateFolder(const QString& path, QString* error = nullptr);
 
 } // namespace brelo

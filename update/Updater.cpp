@@ -286,7 +286,12 @@ bool Updater::responseAccepted(QNetworkReply* reply, const QUrl& url) {
 // ---- check --------------------------------------------------------------------------------
 
 bool Updater::isCheckDue() const {
-    return !m_lastCheck || m_lastCheck->msecsTo(now()) >= qint64(checkInterval * 1000);
+    if (!m_lastCheck)
+        return true;
+    // A stamp in the future was made by a clock that has since been set back: it says nothing
+    // of when the last check was, and counts as none.
+    const qint64 since = m_lastCheck->msecsTo(now());
+    return since < 0 || since >= qint64(checkInterval * 1000);
 }
 
 void Updater::checkIfDue() {

@@ -152,7 +152,8 @@ public:
     // The operations below that take done call it once, on the main thread, after their last
     // state change, never before they return.
 
-    // True when no check finished within the last day: the launch-time check is due.
+    // True when no check finished within the last day (a stamp in the future counts as no
+    // check): the launch-time check is due.
     bool isCheckDue() const;
     // Starts a background check when it is due. Returns at once.
     void checkIfDue();

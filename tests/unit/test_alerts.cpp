@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct Sequence {
     std::vector<Step> steps;
 };
 
-const QDateTime epoch = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const MonotonicTime epoch = MonotonicTime(std::chrono::hours(1000));
 
 Drive externalDrive(const Step& step)
 {
@@ -127,7 +128,7 @@ TEST(Alerts, Sequences)
             QList<Drive> visible;
             if (step.tempC)
                 visible.append(externalDrive(step));
-            const QDateTime now = epoch.addMSecs(qint64(step.atSeconds * 1000));
+            const MonotonicTime now = epoch + std::chrono::milliseconds(qint64(step.atSeconds * 1000));
             const QList<DriveNotice> notices =
                 evaluateAlerts(state, visible, switches, now, displayName);
             QStringList kinds;
@@ -151,7 +152,7 @@ TEST(Alerts, NoticeTexts)
         switches.unit = c.unit;
         QList<DriveNotice> notices;
         for (int i = 0; i < 3; ++i)
-            notices = evaluateAlerts(state, {externalDrive({c.tempC})}, switches, epoch.addSecs(i),
+            notices = evaluateAlerts(state, {externalDrive({c.tempC})}, switches, epoch + std::chrono::seconds(i),
                                      displayName);
         ASSERT_EQ(notices.size(), 1);
         EXPECT_EQ(notices[0].title, c.title);
@@ -178,8 +179,9 @@ TEST(Alerts, NoticeTexts)
         {QString(3000, QLatin1Char('M')), QString(63, QLatin1Char('M')) + "… health warning"},
         {"\u202Egnp.exe\u202C\nx", "gnp.exe x health warning"},
     };
-    for (const auto& [name, title] : names) {
+    for (const auto& [outside, title] : names) {
         AlertState fresh;
+        const QString name = outside; // a lambda cannot capture a structured binding in clang 14
         const auto notices = evaluateAlerts(fresh, {externalDrive({60, 0, "", 0, 1})}, switches,
                                             epoch, [&](const Drive&) { return name; });
         ASSERT_EQ(notices.size(), 1);

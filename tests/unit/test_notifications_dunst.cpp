@@ -138,9 +138,9 @@ TEST_F(DunstSession, HeatNoticeArrivesInFahrenheitAndItsClickComesBack)
     switches.thresholdC = 75;
     switches.unit = TempUnit::fahrenheit;
     QList<DriveNotice> notices;
-    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const MonotonicTime start = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; ++i)
-        notices = evaluateAlerts(state, {hotDrive()}, switches, start.addSecs(30 * i),
+        notices = evaluateAlerts(state, {hotDrive()}, switches, start + std::chrono::seconds(30 * i),
                                  [](const Drive& d) { return d.model; });
     ASSERT_EQ(notices.size(), 1);
 

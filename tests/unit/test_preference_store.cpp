@@ -1,6 +1,10 @@
 #include "PreferenceStore.h"
 
+#include "Instances.h"
+#include "LoginItem.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,9 +15,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -311,4 +319,65 @@ TEST(PreferenceStore, DefaultFolderIsUnderXdgConfig) {
     EXPECT_EQ(store.filePath(), config + "/brelo/com.korvale.brelo.json");
     store.setValue("k", true);
     EXPECT_TRUE(QFile::exists(store.filePath()));
+}
+
+// A user with no home: no HOME, no XDG folders and no entry in the user database. Nothing is
+// written in place of the home at the filesystem's root; the preferences say once that they
+// cannot be kept, and the login item cannot be registered.
+TEST(PreferenceStore, NoHomeFolderWritesNothingAtTheRoot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as a user the system does not know";
+    uid_t stranger = 40000;
+    while (::getpwuid(stranger))
+        ++stranger;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(stranger) != 0 || ::setuid(stranger) != 0)
+            ::_exit(120);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "XDG_RUNTIME_DIR"})
+            ::unsetenv(name);
+        QStringList said;
+        PreferenceStore store(QString::fromLatin1(PreferenceStore::applicationDomain));
+        store.setValue("k", 1);
+        PreferenceStore legacy(QStringLiteral("com.dovi.brelo"));
+        QString problem;
+        const bool registered = LoginItem("/bin/sh", LoginItem::defaultEntryPath()).registerItem(&problem);
+        QString lockProblem;
+        instances::lockFolder(&lockProblem);
+        said << "store " + store.filePath() + (store.isValid() ? " valid" : " invalid")
+             << QStringLiteral("written %1").arg(store.lastWriteSucceeded())
+             << "legacy " + legacy.filePath()
+             << "login item " + LoginItem::defaultEntryPath() +
+                    (registered ? QStringLiteral(" registered") : " refused: " + problem)
+             << "lock: " + lockProblem;
+        std::printf("%s\n", said.join('\n').toUtf8().constData());
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << text.toStdString();
+    // The line about the preferences comes once, for the first store; the write is refused.
+    EXPECT_EQ(text, "[brelo] preferences cannot be kept (no home folder); changes last until "
+                    "Brelo quits\n"
+                    "[brelo] preferences write refused (k in com.korvale.brelo)\n"
+                    "store  invalid\n"
+                    "written 0\n"
+                    "legacy \n"
+                    "login item  refused: no home folder\n"
+                    "lock: no home folder\n");
+    for (const char* name : {"/brelo", "/autostart", "/Brelo"})
+        EXPECT_FALSE(QFileInfo::exists(name)) << name;
 }

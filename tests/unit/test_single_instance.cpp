@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -203,6 +204,36 @@ TEST(InstanceLock, FolderIsKeptToItsUser) {
     EXPECT_EQ(instances::lockFolder(&problem), data + "/Brelo") << problem.toStdString();
     EXPECT_EQ(modeOf(data + "/Brelo"), 0700u);
     qunsetenv("XDG_DATA_HOME");
+}
+
+// Copies registering while another copy removes left-over entries keep theirs. Here every
+// registering process counts as another program, so its entry is removable whenever it is
+// not held.
+TEST(InstanceLock, RegisteringBesideARemovalKeepsTheEntry) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("instances")));
+    const pid_t cleaner = ::fork();
+    if (cleaner == 0) {
+        for (;;)
+            instances::otherCopies(dir.path(), "brelo");
+    }
+    int lost = 0;
+    for (int i = 0; i < 100; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const instances::Registration registration(dir.path());
+            // Held at its name: a lock taken on what the name opens now must fail.
+            const QByteArray entry = QFile::encodeName(dir.filePath("instances/" + QString::number(::getpid())));
+            const int fd = ::open(entry.constData(), O_RDONLY | O_NOFOLLOW);
+            ::_exit(registration.isRegistered() && fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        lost += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    ::kill(cleaner, SIGKILL);
+    ::waitpid(cleaner, nullptr, 0);
+    EXPECT_EQ(lost, 0);
 }
 
 TEST(InstanceLock, StartTimeOfAProcess) {
@@ -603,6 +634,165 @@ TEST_F(Copies, FifoInTheRegisterDoesNotBlock) {
     stop(*second);
 }
 
+// Entries left by copies that are gone are removed when a copy starts. Entries of running
+// copies stay, and so does whatever in the register is no entry a copy made.
+TEST_F(Copies, LeftOverRegisterEntriesAreRemovedWhenACopyStarts) {
+    const QString entries = folderOf(homeA.path()) + "/instances";
+    auto entry = [&](qint64 pid) { return entries + "/" + QString::number(pid); };
+    auto endedPid = [] {
+        QProcess p;
+        p.start("true");
+        p.waitForStarted(5000);
+        const qint64 pid = p.processId();
+        p.waitForFinished(5000);
+        return pid;
+    };
+
+    // Copies killed where they stand, one after another.
+    QStringList killed;
+    for (int i = 0; i < 3; ++i) {
+        auto copy = start(homeA.path());
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(entry(copy->processId())); }));
+        killed << QString::number(copy->processId());
+        ::kill(copy->processId(), SIGKILL);
+        copy->waitForFinished(5000);
+    }
+    ASSERT_TRUE(QFile::exists(entries + "/" + killed.last()));
+    // An entry of a process that has ended, and one whose id now belongs to another program.
+    QProcess other;
+    other.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    for (const QString& planted : {entry(endedPid()), entry(other.processId())}) {
+        QFile f(planted);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // Things no copy made: never removed, followed or waited on.
+    const QString fifo = QString::number(endedPid());
+    const QString link = QString::number(endedPid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entries + "/" + fifo).constData(), 0600), 0);
+    const QString target = homeA.filePath("target");
+    {
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(target, entries + "/" + link));
+    {
+        QFile notes(entries + "/notes");
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    }
+
+    auto running = start(homeA.path());
+    ASSERT_TRUE(waitFor([&] { return lockRecord(homeA.path()) == recordOf(*running); }));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(entry(running->processId())); }));
+    // The running copy's entry still keeps the next one out.
+    auto refused = start(homeA.path());
+    ASSERT_TRUE(refused->waitForFinished(10000));
+    EXPECT_TRUE(refused->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
+
+    QStringList left = QDir(entries).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QStringList want{QString::number(running->processId()), fifo, link, "notes"};
+    left.sort();
+    want.sort();
+    EXPECT_EQ(left, want);
+    EXPECT_TRUE(QFileInfo(entries + "/" + link).isSymLink());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+    stop(*running);
+    other.kill();
+    other.waitForFinished();
+}
+
+// Runs body as another user in a child process; true when it answered true.
+bool asNobody(const std::function<bool()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        becomeNobody();
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The data folder in a folder every user may write to (a shared XDG_DATA_HOME), where another
+// user has put something at our folder's name: it is neither followed nor changed, the lock
+// goes to the session's runtime folder, and a second copy is still kept out.
+TEST_F(Copies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    // This user's own folder, which a link is to lead the lock into.
+    const QString documents = homeA.filePath("Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ::chmod(QFile::encodeName(documents).constData(), 0755);
+
+    struct Case {
+        const char* name;
+        std::function<int(const QByteArray&)> plant; // as the other user; 0 on success
+        bool folder;                                 // a folder is left at the name
+        bool link;
+    };
+    const Case cases[] = {
+        {"a link to this user's folder",
+         [&](const QByteArray& at) { return ::symlink(QFile::encodeName(documents).constData(), at.constData()); },
+         true, true},
+        {"the other user's folder", [](const QByteArray& at) { return ::mkdir(at.constData(), 0777); }, true,
+         false},
+        {"a FIFO", [](const QByteArray& at) { return ::mkfifo(at.constData(), 0666); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared(QStringLiteral("/tmp/brelo-shared-XXXXXX"));
+        const QByteArray sharedName = QFile::encodeName(shared.path());
+        ASSERT_EQ(::chown(sharedName.constData(), nobody, nobody), 0);
+        ASSERT_EQ(::chmod(sharedName.constData(), 01777), 0);
+        const QString planted = shared.path() + "/Brelo";
+        const QByteArray plantedName = QFile::encodeName(planted);
+        ASSERT_TRUE(asNobody([&] {
+            ::umask(0);
+            return c.plant(plantedName) == 0;
+        }));
+        struct stat before {};
+        ASSERT_EQ(::lstat(plantedName.constData(), &before), 0);
+
+        QProcessEnvironment env = homeEnvironment(homeA.path());
+        env.insert("XDG_DATA_HOME", shared.path());
+        auto launch = [&] {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(exe());
+            EXPECT_TRUE(p->waitForStarted(5000));
+            return p;
+        };
+        auto first = launch();
+        QFile lock(homeA.filePath("run/Brelo/instance.lock"));
+        ASSERT_TRUE(waitFor([&] {
+            lock.close();
+            return lock.open(QIODevice::ReadOnly) && lock.readAll() == recordOf(*first);
+        })) << first->readAllStandardError().toStdString();
+        auto second = launch();
+        ASSERT_TRUE(second->waitForFinished(10000));
+        EXPECT_TRUE(second->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
+        EXPECT_EQ(first->state(), QProcess::Running);
+        EXPECT_FALSE(first->readAllStandardError().contains("instance lock"));
+        stop(*first);
+
+        // What the other user put there is as it was.
+        struct stat after {};
+        ASSERT_EQ(::lstat(plantedName.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, nobody);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (c.folder) {
+            EXPECT_EQ(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        }
+        if (c.link) {
+            EXPECT_EQ(modeOf(documents), 0755u);
+        }
+    }
+}
+
 // Without HOME the folders come from the account's home, as the preferences' do. The
 // account's home is a private empty folder for this run.
 TEST_F(Copies, StartsWithoutHome) {
@@ -635,7 +825,8 @@ TEST_F(Copies, StartsWithoutHome) {
     stop(*run);
 }
 
-// A lock folder another user left (a run as root) is said on standard error; the copy starts.
+// A lock folder another user left (a run as root), with no runtime folder to keep the lock
+// instead, is said on standard error; the copy starts.
 TEST_F(Copies, UnusableLockFolderIsSaidNotTakenForAnotherCopy) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run a copy as another user";
@@ -647,7 +838,9 @@ TEST_F(Copies, UnusableLockFolderIsSaidNotTakenForAnotherCopy) {
     ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, 0), 0);
 
     QProcess copy;
-    copy.setProcessEnvironment(homeEnvironment(homeA.path()));
+    QProcessEnvironment env = homeEnvironment(homeA.path());
+    env.remove("XDG_RUNTIME_DIR");
+    copy.setProcessEnvironment(env);
     copy.setChildProcessModifier(becomeNobody);
     copy.start(exe());
     ASSERT_TRUE(copy.waitForStarted(5000));

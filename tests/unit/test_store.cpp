@@ -172,6 +172,7 @@ protected:
         parts.discovery = discovery;
         parts.notifications = &center;
         parts.clock = [this] { return clockNow; };
+        parts.monotonicClock = [this] { return monotonicNow; };
         parts.watchDevices = false;
         store = std::make_unique<AppStore>(*settings, live, parts);
         QObject::connect(store.get(), &AppStore::passStarted, [this](bool full, const QString& single) {
@@ -228,6 +229,7 @@ protected:
     std::shared_ptr<FakeDiscovery> discovery = std::make_shared<FakeDiscovery>();
     RecordingCenter center;
     QDateTime clockNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    MonotonicTime monotonicNow = MonotonicTime(std::chrono::hours(100));
     std::unique_ptr<AppStore> store;
     QStringList passes;
     QStringList events;
@@ -586,6 +588,49 @@ TEST_F(StoreTest, AlertsFollowThePasses)
     pass();
     EXPECT_TRUE(store->alertState().heatWatches.isEmpty());
     EXPECT_TRUE(store->alertState().healthAlerted.isEmpty());
+}
+
+// Notices are spaced by the time that passed, whatever is done to the wall clock meanwhile.
+TEST_F(StoreTest, WallClockStepsDoNotChangeTheSpacingOfNotices)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        std::chrono::seconds wallStep;     // the wall clock set back or forward between episodes
+        std::chrono::seconds elapsedBetween; // time that passed between the two confirmations
+        int heatNotices;
+    };
+    const Case cases[] = {
+        {"set back two hours, 370 s apart", -2h, 370s, 2},
+        {"set forward two hours, 120 s apart", 2h, 120s, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        center.posted.clear();
+        discovery->set({device("nvme1n1", "A1")});
+        makeStore();
+        auto read = [&](int64_t tempC, std::chrono::seconds later) {
+            clockNow = clockNow.addSecs(later.count());
+            monotonicNow += later;
+            reader->set("nvme1n1", reading(tempC));
+            pass();
+        };
+        // First episode: confirmed at the third hot reading, released 30 s later (too soon
+        // for a cool-down notice).
+        for (int i = 0; i < 3; ++i)
+            read(80, 30s);
+        read(60, 30s);
+        clockNow = clockNow.addSecs(c.wallStep.count());
+        // Second episode, confirmed elapsedBetween after the first.
+        read(80, c.elapsedBetween - 90s);
+        read(80, 30s);
+        read(80, 30s);
+        int heat = 0;
+        for (const auto& n : center.posted)
+            heat += n.title == "Lexar SSD is running hot";
+        EXPECT_EQ(heat, c.heatNotices);
+        EXPECT_EQ(center.posted.size(), c.heatNotices);
+    }
 }
 
 TEST_F(StoreTest, TimerPeriods)

@@ -365,7 +365,7 @@ TEST_F(UpdaterTest, LaunchRule) {
         {"never checked", {}, true},
         {"one second short of a day", 86'399, false},
         {"a day ago", 86'400, true},
-        {"in the future", -3'600, false},
+        {"in the future (the clock was set back since)", -3'600, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
