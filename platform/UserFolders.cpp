@@ -29,21 +29,23 @@ QString userHomeFolder() {
     return {};
 }
 
-QString userConfigFolder() {
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (QDir::isAbsolutePath(config))
-        return QDir::cleanPath(config);
+namespace {
+// A base folder: its variable when that holds an absolute path (a relative one is ignored),
+// else the folder under the home folder; empty without either.
+QString baseFolder(const char* variable, const char* underHome) {
+    const QString set = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(set))
+        return QDir::cleanPath(set);
     const QString home = userHomeFolder();
-    return home.isEmpty() ? QString() : home + QStringLiteral("/.config");
+    return home.isEmpty() ? QString() : home + QLatin1Char('/') + QLatin1String(underHome);
 }
+} // namespace
 
-QString userDataFolder() {
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (QDir::isAbsolutePath(data))
-        return QDir::cleanPath(data);
-    const QString home = userHomeFolder();
-    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share");
-}
+QString userConfigFolder() { return baseFolder("XDG_CONFIG_HOME", ".config"); }
+
+QString userDataFolder() { return baseFolder("XDG_DATA_HOME", ".local/share"); }
+
+QString userCacheFolder() { return baseFolder("XDG_CACHE_HOME", ".cache"); }
 
 QString userRuntimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

@@ -8,6 +8,9 @@ namespace brelo {
 // $HOME when it is an absolute path, else the account's home directory from the user database.
 QString userHomeFolder();
 
+// Each of the base folders below is empty without a home folder: nothing is then kept at the
+// filesystem's root in its place.
+
 // $XDG_CONFIG_HOME when it is an absolute path (a relative one is ignored), else
 // <home>/.config.
 QString userConfigFolder();
@@ -15,6 +18,10 @@ QString userConfigFolder();
 // $XDG_DATA_HOME when it is an absolute path (a relative one is ignored), else
 // <home>/.local/share.
 QString userDataFolder();
+
+// $XDG_CACHE_HOME when it is an absolute path (a relative one is ignored), else
+// <home>/.cache.
+QString userCacheFolder();
 
 // Makes a folder and any missing parents (mode 0777 less the umask); false with the system's
 // reason for the first step that failed in *error.

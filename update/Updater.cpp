@@ -1,5 +1,7 @@
 #include "Updater.h"
 
+#include "UserFolders.h"
+
 #include "BuildInfo.h"
 #include "Localization.h"
 #include "Notifications.h"
@@ -156,7 +158,8 @@ qint64 announcedLength(QNetworkReply* reply) {
 } // namespace
 
 QString Updater::cacheFolder() {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    // Without a home folder there is none: a download then fails, saved nowhere.
+    const QString base = userCacheFolder();
     if (base.isEmpty())
         return {};
     return QDir(base).filePath(QLatin1String(cacheFolderName));

@@ -2,6 +2,7 @@
 
 #include "Instances.h"
 #include "LoginItem.h"
+#include "UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -354,7 +355,7 @@ TEST(PreferenceStore, NoHomeFolderWritesNothingAtTheRoot) {
              << "legacy " + legacy.filePath()
              << "login item " + LoginItem::defaultEntryPath() +
                     (registered ? QStringLiteral(" registered") : " refused: " + problem)
-             << "lock: " + lockProblem;
+             << "lock: " + lockProblem << "cache: " + userCacheFolder();
         std::printf("%s\n", said.join('\n').toUtf8().constData());
         std::fflush(stdout);
         ::_exit(0);
@@ -377,7 +378,8 @@ TEST(PreferenceStore, NoHomeFolderWritesNothingAtTheRoot) {
                     "written 0\n"
                     "legacy \n"
                     "login item  refused: no home folder\n"
-                    "lock: no home folder\n");
+                    "lock: no home folder\n"
+                    "cache: \n");
     for (const char* name : {"/brelo", "/autostart", "/Brelo"})
         EXPECT_FALSE(QFileInfo::exists(name)) << name;
 }
