@@ -2,6 +2,7 @@
 #include "ReadyLine.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,6 +125,22 @@ QProcessEnvironment DisplaySession::environment() const {
     env.insert("DISPLAY", m_display);
     env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus);
     env.remove("WAYLAND_DISPLAY");
+    return env;
+}
+
+QProcessEnvironment DisplaySession::programEnvironment(const QString& home,
+                                                      const QByteArray& extra) const {
+    QProcessEnvironment env = environment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    QDir().mkpath(home + "/.config/brelo");
+    QFile prefs(home + "/.config/brelo/com.korvale.brelo.json");
+    if (prefs.open(QIODevice::WriteOnly))
+        prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
+                    QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}" +
+                    extra + "}");
     return env;
 }
 

@@ -53,6 +53,9 @@ public:
     QString busAddress() const { return m_bus; }
     // The system environment with this session's display and bus.
     QProcessEnvironment environment() const;
+    // That environment for a copy of the program on X11 with its own HOME, whose preferences
+    // hold extra (JSON members) and a check for updates just made (none is due).
+    QProcessEnvironment programEnvironment(const QString& home, const QByteArray& extra = {}) const;
 
     // The X window id of the tray's own window, 0 while none.
     unsigned long trayWindow() const;

@@ -41,18 +41,7 @@ protected:
 
     // A private HOME whose preferences hold extra (JSON members), no update check due.
     static QProcessEnvironment environmentWith(QTemporaryDir& home, const QByteArray& extra = {}) {
-        QProcessEnvironment env = session->environment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(home.path() + "/.config/brelo");
-        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-        prefs.open(QIODevice::WriteOnly);
-        prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
-                    QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}" +
-                    extra + "}");
-        return env;
+        return session->programEnvironment(home.path(), extra);
     }
 
     struct Run {

@@ -93,20 +93,8 @@ protected:
 // menu's Quit ends it with status 0.
 TEST_F(TrayDisplay, ProgramDocksWhenATrayAppearsAndQuitsFromItsMenu) {
     QTemporaryDir home;
-    QProcessEnvironment env = session->environment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    QDir().mkpath(home.path() + "/.config/brelo");
-    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
-                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}}");
-    prefs.close();
-
     QProcess brelo;
-    brelo.setProcessEnvironment(env);
+    brelo.setProcessEnvironment(session->programEnvironment(home.path()));
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
     // The notice comes once the grace period is over, and the program keeps running.

@@ -298,18 +298,8 @@ TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
     if (host.scale != 1)
         GTEST_SKIP() << "clicks are the same at every scale";
     QTemporaryDir home;
-    QProcessEnvironment env = session->environment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    QProcessEnvironment env = session->programEnvironment(home.path());
     env.insert("BRELO_ALLOW_MULTI", "1");
-    QDir().mkpath(home.path() + "/.config/brelo");
-    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
-                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}}");
-    prefs.close();
     QProcess brelo;
     brelo.setProcessEnvironment(env);
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
