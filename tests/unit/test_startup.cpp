@@ -12,6 +12,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
+
 using namespace brelo;
 
 namespace {
@@ -40,6 +50,53 @@ Outcome runBrelo(const QString& home, const QStringList& args,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
+
+// A Unix socket that takes connections into its queue and never answers on them.
+class ListeningSocket {
+public:
+    // At a path, or at a name in the abstract namespace (X11 clients look there first).
+    explicit ListeningSocket(const QByteArray& name, bool abstract = false) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const size_t length = std::min(size_t(name.size()), sizeof address.sun_path - 2);
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), name.constData(), length);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + length + 1);
+        m_listening = m_fd >= 0 &&
+                      ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
+                      ::listen(m_fd, 16) == 0;
+    }
+    explicit ListeningSocket(const QString& path) : ListeningSocket(QFile::encodeName(path)) {}
+    ListeningSocket(ListeningSocket&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1)), m_listening(other.m_listening),
+          m_display(other.m_display) {}
+    ~ListeningSocket() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // An X display number no server uses, served by such a socket.
+    static ListeningSocket firstFreeX11Display() {
+        for (int n = 200; n < 300; ++n) {
+            const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(n);
+            if (QFile::exists(QString::fromLatin1(name)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            ListeningSocket socket(name, true);
+            if (socket.listening()) {
+                socket.m_display = ':' + QString::number(n);
+                return socket;
+            }
+        }
+        return ListeningSocket(QByteArray());
+    }
+    bool listening() const { return m_listening; }
+    QString display() const { return m_display; }
+
+private:
+    int m_fd = -1;
+    bool m_listening = false;
+    QString m_display;
+};
 
 TEST(Startup, GuardSkippedOnlyForTestOptionsOrAllowMultiOne) {
     const QStringList plain = {"brelo"};
@@ -93,10 +150,87 @@ TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
     EXPECT_TRUE(deadDisplay.err.contains("cannot connect to the display :93"))
         << deadDisplay.err.toStdString();
 
+    // A display that is there but wrong, or that never answers, is said the same way, never
+    // left to the platform plugin (which aborts) nor waited on.
+    QProcess xvfb;
+    const QString live =
+        test::startAndReadLine(xvfb, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
+    ASSERT_FALSE(live.isEmpty());
+    QTemporaryDir runtime;
+    const ListeningSocket silentX = ListeningSocket::firstFreeX11Display();
+    ASSERT_TRUE(silentX.listening());
+    const ListeningSocket silentWayland(runtime.filePath("wayland-silent"));
+    ASSERT_TRUE(silentWayland.listening());
+    const QStringList waylandOnly = {"DISPLAY", "QT_QPA_PLATFORM"};
+    const QList<std::pair<QString, QString>> runtimeDir = {{"XDG_RUNTIME_DIR", runtime.path()}};
+    struct Case {
+        QList<std::pair<QString, QString>> set;
+        QStringList unset;
+        QString says;
+    };
+    const Case wrong[] = {
+        {{{"DISPLAY", ":" + live + ".5"}},
+         {"QT_QPA_PLATFORM"},
+         "the display :" + live + ".5 has no screen 5"},
+        {runtimeDir + QList<std::pair<QString, QString>>{{"WAYLAND_DISPLAY", "wayland-gone"}},
+         waylandOnly, "cannot connect to the Wayland display wayland-gone"},
+        {{{"DISPLAY", silentX.display()}}, {"QT_QPA_PLATFORM"},
+         "the display " + silentX.display() + " does not answer"},
+        {runtimeDir + QList<std::pair<QString, QString>>{{"WAYLAND_DISPLAY", "wayland-silent"}},
+         waylandOnly, "the Wayland display wayland-silent does not answer"},
+    };
+    for (const Case& c : wrong) {
+        const Outcome run = runBrelo(home.path(), {}, c.set, c.unset);
+        EXPECT_EQ(run.code, 1) << c.says.toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("brelo: " + c.says + "\n")) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Reinstalling")) << run.err.toStdString();
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+
     // The one-shot modes need no display at all.
     const Outcome selftest = runBrelo(home.path(), {"--selftest"}, {}, noDisplay);
     EXPECT_TRUE(selftest.code == 0 || selftest.code == 1) << selftest.err.toStdString();
     EXPECT_TRUE(selftest.out.contains("多实例守卫："));
+}
+
+// Under a file-size limit a preference write fails as on a full disk: said, and the program
+// goes on (the signal of the limit would end it).
+TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
+    QTemporaryDir home;
+    QDir().mkpath(home.path() + "/.config/brelo");
+    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    // No update check is due; the one-time clean-up then writes its marker.
+    const QByteArray before = "{\"updateLastCheck\": {\"$date\": \"" +
+                              QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
+                              "\"}}";
+    prefs.write(before);
+    prefs.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    QProcess brelo;
+    brelo.setProcessEnvironment(env);
+    brelo.setChildProcessModifier([] {
+        // Room for the instance lock's one line, not for a preferences file.
+        const rlimit limit{40, 40};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    brelo.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(brelo.waitForStarted(5000));
+    const QByteArray err = test::readErrorUntil(brelo, "preferences write failed", 30000);
+    EXPECT_TRUE(err.contains("preferences write failed")) << err.toStdString();
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prefs.readAll(), before) << "the file is kept intact";
+    ASSERT_EQ(brelo.state(), QProcess::Running) << err.toStdString();
+    brelo.terminate();
+    ASSERT_TRUE(brelo.waitForFinished(10000));
+    EXPECT_EQ(brelo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(brelo.exitCode(), 0);
 }
 
 // Libraries for work that may never happen are not loaded with the program: the Secret
