@@ -147,7 +147,6 @@ HostQuestion& hostQuestion() {
 
 void hear(bool present) {
     HostQuestion& question = hostQuestion();
-    question.asking = false;
     if (std::exchange(question.heard, present) == present)
         return;
     const auto listeners = question.listeners; // a callback may add one
@@ -214,6 +213,8 @@ bool statusNotifierHostHeard() {
                              const QDBusPendingReply<QDBusVariant> reply = *finished;
                              hear(!reply.isError() && reply.value().variant().toBool());
                          });
+        // Also when the application object goes first and takes the unanswered question along.
+        QObject::connect(pending, &QObject::destroyed, [] { hostQuestion().asking = false; });
     }
     return question.heard;
 }
@@ -224,7 +225,9 @@ bool trayHostCanAppear() {
 }
 
 void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed) {
-    hostQuestion().listeners.append({context, changed});
+    auto& listeners = hostQuestion().listeners;
+    listeners.removeIf([](const auto& listener) { return listener.first.isNull(); });
+    listeners.append({context, changed});
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

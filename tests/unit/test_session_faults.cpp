@@ -2,9 +2,12 @@
 // starts, a socket that takes connections and never answers, or stopped while the program
 // runs. The icon still docks in an XEmbed tray (or the program says there is no tray), a quit
 // signal still ends it at once, and a later start is not refused.
+#include "AppSession.h"
 #include "DisplaySession.h"
 #include "ReadyLine.h"
+#include "SilentSocket.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,12 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using brelo::test::DisplaySession;
 using brelo::test::waitUntil;
@@ -38,36 +36,6 @@ public:
 
 private:
     pid_t m_pid;
-};
-
-// A Unix socket that takes connections into its queue and never answers on them.
-class SilentSocket {
-public:
-    explicit SilentSocket(const QString& path) : m_path(path) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(),
-                    std::min(size_t(name.size()), sizeof address.sun_path - 1));
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        m_listening =
-            m_fd >= 0 &&
-            ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-            ::listen(m_fd, 16) == 0;
-    }
-    ~SilentSocket() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    SilentSocket(const SilentSocket&) = delete;
-    SilentSocket& operator=(const SilentSocket&) = delete;
-    bool listening() const { return m_listening; }
-    QString busAddress() const { return QStringLiteral("unix:path=") + m_path; }
-
-private:
-    QString m_path;
-    int m_fd = -1;
-    bool m_listening = false;
 };
 
 // A copy of the program in a home of its own, on the session's display with the given bus.
@@ -125,8 +93,33 @@ struct Copy {
     }
 };
 
+QString busAt(const QString& socket) {
+    return QStringLiteral("unix:path=") + socket;
+}
+
 bool docked(const DisplaySession& session, int ms) {
     return waitUntil([&] { return session.laidOutTrayIcon("brelo").has_value(); }, ms);
+}
+
+// The tray's question that does not wait hears a StatusNotifierItem host that comes later, and
+// tells those who watch; the question that waits agrees.
+TEST(SessionFaults, HostThatComesLaterIsHeard) {
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    static int argc = 1;
+    static char name[] = "brelo-session-test";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QObject watching;
+    int told = 0;
+    brelo::watchStatusNotifierWatcher(&watching, [&] { ++told; });
+    EXPECT_FALSE(brelo::statusNotifierHostHeard());
+    EXPECT_FALSE(brelo::statusNotifierHostPresent());
+
+    ASSERT_TRUE(session.startStatusNotifierHost());
+    EXPECT_TRUE(waitUntil([] { return brelo::statusNotifierHostHeard(); }));
+    EXPECT_GT(told, 0);
+    EXPECT_TRUE(brelo::statusNotifierHostPresent());
 }
 
 // A bus stopped before the program starts: the icon docks in the XEmbed tray, a quit signal
@@ -155,10 +148,10 @@ TEST(SessionFaults, SilentBusSocket) {
     DisplaySession session;
     ASSERT_TRUE(session.start());
     QTemporaryDir folder;
-    const SilentSocket silent(folder.filePath("bus"));
+    const brelo::test::SilentSocket silent(folder.filePath("bus"));
     ASSERT_TRUE(silent.listening());
 
-    Copy running(session, silent.busAddress());
+    Copy running(session, busAt(folder.filePath("bus")));
     ASSERT_TRUE(running.start());
     const QByteArray err =
         brelo::test::readErrorUntil(running.process, "brelo: No system tray.", 30000);
@@ -166,7 +159,7 @@ TEST(SessionFaults, SilentBusSocket) {
     EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
     EXPECT_TRUE(running.quits());
 
-    Copy starting(session, silent.busAddress());
+    Copy starting(session, busAt(folder.filePath("bus")));
     ASSERT_TRUE(starting.start());
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(starting.entry()); }));
     EXPECT_TRUE(starting.quits());

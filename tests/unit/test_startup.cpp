@@ -2,6 +2,7 @@
 // the carried-forward preferences, and a start without any display.
 #include "Entry.h"
 #include "ReadyLine.h"
+#include "SilentSocket.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,15 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <csignal>
-#include <cstddef>
-#include <cstring>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <utility>
 
 using namespace brelo;
 
@@ -31,13 +24,32 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome runBrelo(const QString& home, const QStringList& args,
-             const QList<std::pair<QString, QString>>& set = {}, const QStringList& unset = {}) {
+// The environment of a copy of the program in a home of its own, without a session bus.
+QProcessEnvironment homeEnvironment(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return env;
+}
+
+// Writes the application's preferences in home with no update check due (no request leaves
+// the machine), followed by more (JSON members after a comma); gives the file's content.
+QByteArray writeNoUpdateDue(const QString& home, const QByteArray& more = {}) {
+    QDir().mkpath(home + "/.config/brelo");
+    QFile prefs(home + "/.config/brelo/com.korvale.brelo.json");
+    const QByteArray content = "{\"updateLastCheck\": {\"$date\": \"" +
+                               QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
+                               "\"}" + (more.isEmpty() ? "" : ", " + more) + "}";
+    if (prefs.open(QIODevice::WriteOnly))
+        prefs.write(content);
+    return content;
+}
+
+Outcome runBrelo(const QString& home, const QStringList& args,
+             const QList<std::pair<QString, QString>>& set = {}, const QStringList& unset = {}) {
+    QProcessEnvironment env = homeEnvironment(home);
     for (const auto& [key, value] : set)
         env.insert(key, value);
     for (const QString& key : unset)
@@ -50,53 +62,6 @@ Outcome runBrelo(const QString& home, const QStringList& args,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }
-
-// A Unix socket that takes connections into its queue and never answers on them.
-class ListeningSocket {
-public:
-    // At a path, or at a name in the abstract namespace (X11 clients look there first).
-    explicit ListeningSocket(const QByteArray& name, bool abstract = false) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const size_t length = std::min(size_t(name.size()), sizeof address.sun_path - 2);
-        std::memcpy(address.sun_path + (abstract ? 1 : 0), name.constData(), length);
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + length + 1);
-        m_listening = m_fd >= 0 &&
-                      ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 &&
-                      ::listen(m_fd, 16) == 0;
-    }
-    explicit ListeningSocket(const QString& path) : ListeningSocket(QFile::encodeName(path)) {}
-    ListeningSocket(ListeningSocket&& other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1)), m_listening(other.m_listening),
-          m_display(other.m_display) {}
-    ~ListeningSocket() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    // An X display number no server uses, served by such a socket.
-    static ListeningSocket firstFreeX11Display() {
-        for (int n = 200; n < 300; ++n) {
-            const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(n);
-            if (QFile::exists(QString::fromLatin1(name)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            ListeningSocket socket(name, true);
-            if (socket.listening()) {
-                socket.m_display = ':' + QString::number(n);
-                return socket;
-            }
-        }
-        return ListeningSocket(QByteArray());
-    }
-    bool listening() const { return m_listening; }
-    QString display() const { return m_display; }
-
-private:
-    int m_fd = -1;
-    bool m_listening = false;
-    QString m_display;
-};
 
 TEST(Startup, GuardSkippedOnlyForTestOptionsOrAllowMultiOne) {
     const QStringList plain = {"brelo"};
@@ -157,9 +122,9 @@ TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
         test::startAndReadLine(xvfb, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
     ASSERT_FALSE(live.isEmpty());
     QTemporaryDir runtime;
-    const ListeningSocket silentX = ListeningSocket::firstFreeX11Display();
+    const test::SilentSocket silentX = test::SilentSocket::firstFreeX11Display();
     ASSERT_TRUE(silentX.listening());
-    const ListeningSocket silentWayland(runtime.filePath("wayland-silent"));
+    const test::SilentSocket silentWayland(runtime.filePath("wayland-silent"));
     ASSERT_TRUE(silentWayland.listening());
     const QStringList waylandOnly = {"DISPLAY", "QT_QPA_PLATFORM"};
     const QList<std::pair<QString, QString>> runtimeDir = {{"XDG_RUNTIME_DIR", runtime.path()}};
@@ -198,23 +163,10 @@ TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
 // goes on (the signal of the limit would end it).
 TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
     QTemporaryDir home;
-    QDir().mkpath(home.path() + "/.config/brelo");
-    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    // No update check is due; the one-time clean-up then writes its marker.
-    const QByteArray before = "{\"updateLastCheck\": {\"$date\": \"" +
-                              QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
-                              "\"}}";
-    prefs.write(before);
-    prefs.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // The one-time clean-up writes its marker once the program runs.
+    const QByteArray before = writeNoUpdateDue(home.path());
     QProcess brelo;
-    brelo.setProcessEnvironment(env);
+    brelo.setProcessEnvironment(homeEnvironment(home.path()));
     brelo.setChildProcessModifier([] {
         // Room for the instance lock's one line, not for a preferences file.
         const rlimit limit{40, 40};
@@ -224,6 +176,7 @@ TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
     ASSERT_TRUE(brelo.waitForStarted(5000));
     const QByteArray err = test::readErrorUntil(brelo, "preferences write failed", 30000);
     EXPECT_TRUE(err.contains("preferences write failed")) << err.toStdString();
+    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     EXPECT_EQ(prefs.readAll(), before) << "the file is kept intact";
     ASSERT_EQ(brelo.state(), QProcess::Running) << err.toStdString();
@@ -243,20 +196,10 @@ TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
     };
     for (const bool cleaned : {true, false}) {
         QTemporaryDir home;
-        QDir().mkpath(home.path() + "/.config/brelo");
-        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-        prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
-                    QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}" +
-                    (cleaned ? ", \"mailCredentialCleaned\": true}" : "}"));
-        prefs.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-        env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        writeNoUpdateDue(home.path(), cleaned ? "\"mailCredentialCleaned\": true" : "");
+        const QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
         QProcess brelo;
-        brelo.setProcessEnvironment(env);
+        brelo.setProcessEnvironment(homeEnvironment(home.path()));
         brelo.start(qEnvironmentVariable("BRELO_EXE"));
         ASSERT_TRUE(brelo.waitForStarted(5000));
 
