@@ -118,6 +118,8 @@ bool guardSingleInstance(const QString& folder, const QString& folderProblem,
 }
 
 int runApplication(int& argc, char** argv, const QStringList& arguments) {
+    // A quit signal ends the process cleanly from here on, also while a step below waits.
+    catchTerminateSignal();
     PreferenceStore appDefaults(QString::fromLatin1(PreferenceStore::applicationDomain));
     migrateLegacyPreferences(appDefaults);
 
@@ -135,8 +137,6 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         QString folderProblem;
         const QString folder = instances::lockFolder(&folderProblem);
         const QString programPath = instances::ownProgramPath();
-        // Once registered, a copy may be asked to quit before its event loop runs.
-        catchTerminateSignal();
         if (!guardSingleInstance(folder, folderProblem, programPath)) {
             std::printf("%s\n", (QStringLiteral("[brelo] 已有实例在运行，本进程退出（") +
                                  programPath + QStringLiteral("）"))
@@ -145,8 +145,14 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
             std::fflush(stdout);
             return 0;
         }
+        // Once registered, a copy may be asked to quit before its event loop runs: the entry
+        // goes with it.
+        const QuitSignalsHeld held;
         registration.emplace(folder);
+        removeOnEarlyQuit(registration->file());
     }
+    // Before anything in this process talks to the session bus.
+    settleSessionBus();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brelo"));

@@ -1,5 +1,6 @@
 // Entry point: one-shot diagnostic and login-item modes, the screenshot renderer, or the
 // tray application.
+#include "AppSession.h"
 #include "Application.h"
 #include "BuildInfo.h"
 #include "Entry.h"
@@ -51,6 +52,7 @@ int printInformation(EntryMode mode) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    failWritesPastFileSizeLimit();
     if (const std::optional<int> status = startApplicationIfChosen(argc, argv))
         return *status;
     const EntryMode mode =

@@ -6,25 +6,38 @@
 #include <QSize>
 #include <QString>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
 namespace brelo {
 
-// Why no window can be shown here (no display named, or the X display does not answer);
-// none when the application can start. Decided before the application object exists.
+// Why no window can be shown here, decided before the application object exists and
+// following Qt's own choice of platform: no display named, or the display Qt would use cannot
+// be reached, has no such screen, or does not answer in time. None when the application can
+// start (also for platforms Qt starts without a display, such as offscreen).
 std::optional<QString> missingDisplay();
 
+// Asks the session bus, waiting a bounded time, whether it answers. A bus that does not is kept
+// away from the whole process from then on (Qt's own connection and tray, notifications, the
+// secret service): it counts as no bus, and false is returned. Call once, before the
+// application object exists.
+bool settleSessionBus();
+
 // True when a StatusNotifierItem host (a watcher with a registered host) is on the session
-// bus; such a tray shows the icon instead of an XEmbed tray.
+// bus, asked with a bounded wait; such a tray shows the icon instead of an XEmbed tray.
 bool statusNotifierHostPresent();
+// The same question without waiting: the answer last heard (false before the first one).
+// Each call asks again; an answer that differs from the last is told to the callbacks given to
+// watchStatusNotifierWatcher.
+bool statusNotifierHostHeard();
 
 // True when a tray host could still appear for this process: it is on an X11 display (an
 // XEmbed tray) or has a session bus (a StatusNotifierItem host).
 bool trayHostCanAppear();
 
 // Calls changed (on context's thread) whenever a StatusNotifierItem watcher appears on the
-// session bus or leaves it. Nothing happens without a session bus.
+// session bus or leaves it, and when statusNotifierHostHeard hears a new answer.
 void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed);
 
 // Asks the XEmbed tray holding window for size. The tray sizes its slot from such a request;
@@ -32,11 +45,31 @@ void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed)
 // so that flag is dropped first. Nothing happens off X11.
 void requestEmbeddedSize(unsigned long window, QSize size);
 
-// From now on SIGTERM is held for the event loop instead of ending the process at once.
-// Call on the main thread before this process can be asked to quit.
+// From now on SIGTERM, SIGINT and SIGHUP (the last two unless the process started with them
+// ignored, as under nohup) end the process at once with exit status 0, removing the file given
+// to removeOnEarlyQuit; quitOnTerminateSignal hands them to the event loop instead. Call on the
+// main thread before this process can be asked to quit.
 void catchTerminateSignal();
-// A held or later SIGTERM ends the running event loop normally (exit status 0). Call once,
-// on the main thread, after the application object exists.
+// The file (this copy's register entry) that a quit signal removes when it ends the process
+// before the event loop runs.
+void removeOnEarlyQuit(const QString& file);
+// While one lives, the quit signals wait: for work that must not be cut in two.
+class QuitSignalsHeld {
+public:
+    QuitSignalsHeld();
+    ~QuitSignalsHeld();
+    QuitSignalsHeld(const QuitSignalsHeld&) = delete;
+    QuitSignalsHeld& operator=(const QuitSignalsHeld&) = delete;
+
+private:
+    sigset_t m_before;
+};
+// Once the event loop runs, a quit signal (also one that came meanwhile) ends the loop
+// normally (exit status 0). Call once, on the main thread, after the application object exists.
 void quitOnTerminateSignal();
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG, to be handled as on a full
+// disk, instead of ending the process. Programs this one starts get the default back.
+void failWritesPastFileSizeLimit();
 
 } // namespace brelo

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QPointer>
 
 namespace brelo {
@@ -18,6 +18,8 @@ const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 const QString defaultAction = QStringLiteral("default");
+// Wait no longer than this for an answer of the bus.
+constexpr int busTimeoutMs = 3000;
 
 } // namespace
 
@@ -52,10 +54,20 @@ bool FreedesktopNotifications::serverAvailable(const QString& busAddress)
     QDBusConnection bus = busAddress.isEmpty() ? QDBusConnection::sessionBus()
                                                : QDBusConnection::connectToBus(busAddress, name);
     bool available = false;
-    if (bus.isConnected() && bus.interface()) {
-        const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(serviceName);
+    if (bus.isConnected()) {
+        // Bounded waits: a bus that stopped answering counts as no server.
+        auto ask = [&bus](const QString& method, const QVariantList& arguments) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), method);
+            call.setArguments(arguments);
+            return bus.call(call, QDBus::Block, busTimeoutMs);
+        };
+        const QDBusReply<bool> owned = ask(QStringLiteral("NameHasOwner"), {serviceName});
         // Many servers (dunst, mako) are started by the bus on the first notification.
-        const QDBusReply<QStringList> activatable = bus.interface()->activatableServiceNames();
+        const QDBusReply<QStringList> activatable =
+            owned.isValid() && owned.value() ? QDBusReply<QStringList>()
+                                             : ask(QStringLiteral("ListActivatableNames"), {});
         available = (owned.isValid() && owned.value()) ||
                     (activatable.isValid() && activatable.value().contains(serviceName));
     }

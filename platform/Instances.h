@@ -59,6 +59,8 @@ public:
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
     bool isRegistered() const { return m_fd >= 0; }
+    // The register entry; empty when not registered.
+    QString file() const { return isRegistered() ? m_file : QString(); }
 
 private:
     QString m_file;

@@ -253,7 +253,7 @@ void SystemTrayItem::createIcon() {
 
 void SystemTrayItem::pollHost() {
     // A StatusNotifierItem host that arrives later is only used by a new icon.
-    if (!m_statusNotifier && !isDocked() && statusNotifierHostPresent())
+    if (!m_statusNotifier && !isDocked() && statusNotifierHostHeard())
         createIcon();
     const bool docked = isDocked();
     if (docked)

@@ -51,6 +51,8 @@ public:
 
     QString display() const { return m_display; }
     QString busAddress() const { return m_bus; }
+    // The bus's process, for tests that stop it.
+    qint64 busProcessId() const { return m_busProcess ? m_busProcess->processId() : 0; }
     // The system environment with this session's display and bus.
     QProcessEnvironment environment() const;
     // That environment for a copy of the program on X11 with its own HOME, whose preferences

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -439,6 +440,37 @@ TEST_F(Copies, SecondCopyRefusesAndTheFirstQuitsCleanly) {
         << next->readAllStandardOutput().toStdString();
     EXPECT_EQ(next->state(), QProcess::Running);
     stop(*next);
+}
+
+// A terminal's interrupt and hang-up quit as SIGTERM does, once the copy runs: status 0 and
+// its register entry gone.
+TEST_F(Copies, InterruptAndHangUpQuitAsTerminateDoes) {
+    struct Running {
+        int signal;
+        QTemporaryDir home;
+        std::unique_ptr<QProcess> copy;
+    };
+    Running copies[] = {{SIGTERM, {}, {}}, {SIGINT, {}, {}}, {SIGHUP, {}, {}}};
+    for (Running& r : copies)
+        r.copy = start(r.home.path());
+    for (Running& r : copies) {
+        SCOPED_TRACE(::strsignal(r.signal));
+        // Its event loop runs once it says, after the grace period, that there is no tray.
+        QByteArray err;
+        ASSERT_TRUE(waitFor([&] {
+            r.copy->waitForReadyRead(50);
+            err += r.copy->readAllStandardError();
+            return err.contains("brelo: No system tray.");
+        }, 30000)) << err.toStdString();
+        const QString entry =
+            folderOf(r.home.path()) + "/instances/" + QString::number(r.copy->processId());
+        ASSERT_TRUE(QFile::exists(entry));
+        ::kill(pid_t(r.copy->processId()), r.signal);
+        ASSERT_TRUE(r.copy->waitForFinished(10000));
+        EXPECT_EQ(r.copy->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(r.copy->exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(entry));
+    }
 }
 
 TEST_F(Copies, TwoStartedTogetherLeaveOne) {

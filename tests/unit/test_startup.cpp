@@ -2,6 +2,7 @@
 // the carried-forward preferences, and a start without any display.
 #include "Entry.h"
 #include "ReadyLine.h"
+#include "SilentSocket.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace brelo;
 
 namespace {
@@ -21,13 +24,32 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome runBrelo(const QString& home, const QStringList& args,
-             const QList<std::pair<QString, QString>>& set = {}, const QStringList& unset = {}) {
+// The environment of a copy of the program in a home of its own, without a session bus.
+QProcessEnvironment homeEnvironment(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return env;
+}
+
+// Writes the application's preferences in home with no update check due (no request leaves
+// the machine), followed by more (JSON members after a comma); gives the file's content.
+QByteArray writeNoUpdateDue(const QString& home, const QByteArray& more = {}) {
+    QDir().mkpath(home + "/.config/brelo");
+    QFile prefs(home + "/.config/brelo/com.korvale.brelo.json");
+    const QByteArray content = "{\"updateLastCheck\": {\"$date\": \"" +
+                               QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
+                               "\"}" + (more.isEmpty() ? "" : ", " + more) + "}";
+    if (prefs.open(QIODevice::WriteOnly))
+        prefs.write(content);
+    return content;
+}
+
+Outcome runBrelo(const QString& home, const QStringList& args,
+             const QList<std::pair<QString, QString>>& set = {}, const QStringList& unset = {}) {
+    QProcessEnvironment env = homeEnvironment(home);
     for (const auto& [key, value] : set)
         env.insert(key, value);
     for (const QString& key : unset)
@@ -93,10 +115,75 @@ TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
     EXPECT_TRUE(deadDisplay.err.contains("cannot connect to the display :93"))
         << deadDisplay.err.toStdString();
 
+    // A display that is there but wrong, or that never answers, is said the same way, never
+    // left to the platform plugin (which aborts) nor waited on.
+    QProcess xvfb;
+    const QString live =
+        test::startAndReadLine(xvfb, "Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
+    ASSERT_FALSE(live.isEmpty());
+    QTemporaryDir runtime;
+    const test::SilentSocket silentX = test::SilentSocket::firstFreeX11Display();
+    ASSERT_TRUE(silentX.listening());
+    const test::SilentSocket silentWayland(runtime.filePath("wayland-silent"));
+    ASSERT_TRUE(silentWayland.listening());
+    const QStringList waylandOnly = {"DISPLAY", "QT_QPA_PLATFORM"};
+    const QList<std::pair<QString, QString>> runtimeDir = {{"XDG_RUNTIME_DIR", runtime.path()}};
+    struct Case {
+        QList<std::pair<QString, QString>> set;
+        QStringList unset;
+        QString says;
+    };
+    const Case wrong[] = {
+        {{{"DISPLAY", ":" + live + ".5"}},
+         {"QT_QPA_PLATFORM"},
+         "the display :" + live + ".5 has no screen 5"},
+        {runtimeDir + QList<std::pair<QString, QString>>{{"WAYLAND_DISPLAY", "wayland-gone"}},
+         waylandOnly, "cannot connect to the Wayland display wayland-gone"},
+        {{{"DISPLAY", silentX.display()}}, {"QT_QPA_PLATFORM"},
+         "the display " + silentX.display() + " does not answer"},
+        {runtimeDir + QList<std::pair<QString, QString>>{{"WAYLAND_DISPLAY", "wayland-silent"}},
+         waylandOnly, "the Wayland display wayland-silent does not answer"},
+    };
+    for (const Case& c : wrong) {
+        const Outcome run = runBrelo(home.path(), {}, c.set, c.unset);
+        EXPECT_EQ(run.code, 1) << c.says.toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("brelo: " + c.says + "\n")) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Reinstalling")) << run.err.toStdString();
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+
     // The one-shot modes need no display at all.
     const Outcome selftest = runBrelo(home.path(), {"--selftest"}, {}, noDisplay);
     EXPECT_TRUE(selftest.code == 0 || selftest.code == 1) << selftest.err.toStdString();
     EXPECT_TRUE(selftest.out.contains("多实例守卫："));
+}
+
+// Under a file-size limit a preference write fails as on a full disk: said, and the program
+// goes on (the signal of the limit would end it).
+TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
+    QTemporaryDir home;
+    // The one-time clean-up writes its marker once the program runs.
+    const QByteArray before = writeNoUpdateDue(home.path());
+    QProcess brelo;
+    brelo.setProcessEnvironment(homeEnvironment(home.path()));
+    brelo.setChildProcessModifier([] {
+        // Room for the instance lock's one line, not for a preferences file.
+        const rlimit limit{40, 40};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    brelo.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(brelo.waitForStarted(5000));
+    const QByteArray err = test::readErrorUntil(brelo, "preferences write failed", 30000);
+    EXPECT_TRUE(err.contains("preferences write failed")) << err.toStdString();
+    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prefs.readAll(), before) << "the file is kept intact";
+    ASSERT_EQ(brelo.state(), QProcess::Running) << err.toStdString();
+    brelo.terminate();
+    ASSERT_TRUE(brelo.waitForFinished(10000));
+    EXPECT_EQ(brelo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(brelo.exitCode(), 0);
 }
 
 // Libraries for work that may never happen are not loaded with the program: the Secret
@@ -109,20 +196,10 @@ TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
     };
     for (const bool cleaned : {true, false}) {
         QTemporaryDir home;
-        QDir().mkpath(home.path() + "/.config/brelo");
-        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-        prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
-                    QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + "\"}" +
-                    (cleaned ? ", \"mailCredentialCleaned\": true}" : "}"));
-        prefs.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-        env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        writeNoUpdateDue(home.path(), cleaned ? "\"mailCredentialCleaned\": true" : "");
+        const QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
         QProcess brelo;
-        brelo.setProcessEnvironment(env);
+        brelo.setProcessEnvironment(homeEnvironment(home.path()));
         brelo.start(qEnvironmentVariable("BRELO_EXE"));
         ASSERT_TRUE(brelo.waitForStarted(5000));
 

@@ -1,0 +1,36 @@
+// Questions to the desktop session's own services (the session bus, a Wayland display) that
+// wait a bounded time. Something that accepts the connection and then never answers (a
+// stopped process, a socket nobody serves) counts as not answering instead of holding up the
+// caller; the libraries that talk to these services for real would wait on it forever.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace brelo::probes {
+
+enum class Reply {
+    absent, // nothing there: no address, nothing listening, or the connection was refused
+    silent, // the connection was taken but no answer came in time
+    answered
+};
+
+struct BusAnswer {
+    Reply reply = Reply::absent;
+    bool hostRegistered = false; // a StatusNotifierItem watcher has a host registered
+};
+
+// The session bus's address as its clients find it: DBUS_SESSION_BUS_ADDRESS, else the
+// user's bus socket in XDG_RUNTIME_DIR when there is one; empty when neither.
+QByteArray sessionBusAddress();
+
+// Connects to the bus at address, says hello and asks the StatusNotifierItem watcher whether
+// a host is registered, all within timeoutMs. Only Unix socket addresses are reachable here.
+// A bus that answered its hello answers, even when the watcher itself does not.
+BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs);
+
+// Connects to the Wayland display (a socket name in XDG_RUNTIME_DIR, or an absolute path) and
+// waits within timeoutMs for the answer to one round trip.
+Reply askWaylandDisplay(const QString& display, int timeoutMs);
+
+} // namespace brelo::probes

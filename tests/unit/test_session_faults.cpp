@@ -1,0 +1,188 @@
+// The program on a desktop session whose bus stops answering: stopped before the program
+// starts, a socket that takes connections and never answers, or stopped while the program
+// runs. The icon still docks in an XEmbed tray (or the program says there is no tray), a quit
+// signal still ends it at once, and a later start is not refused.
+#include "AppSession.h"
+#include "DisplaySession.h"
+#include "ReadyLine.h"
+#include "SilentSocket.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using brelo::test::DisplaySession;
+using brelo::test::waitUntil;
+
+namespace {
+
+// How long a quit signal may take to end the program, whatever the bus does.
+constexpr int quitWithinMs = 2000;
+
+// A process held stopped (SIGSTOP) while the object lives.
+class Stopped {
+public:
+    explicit Stopped(qint64 pid) : m_pid(pid_t(pid)) { ::kill(m_pid, SIGSTOP); }
+    ~Stopped() { ::kill(m_pid, SIGCONT); }
+    Stopped(const Stopped&) = delete;
+    Stopped& operator=(const Stopped&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+// A copy of the program in a home of its own, on the session's display with the given bus.
+struct Copy {
+    QTemporaryDir home;
+    QProcess process;
+
+    Copy(const DisplaySession& session, const QString& busAddress) {
+        QProcessEnvironment env = session.environment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        env.remove("BRELO_ALLOW_MULTI");
+        // No update check is due: nothing leaves the machine.
+        QDir().mkpath(home.path() + "/.config/brelo");
+        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
+        if (prefs.open(QIODevice::WriteOnly))
+            prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
+                        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
+                        "\"}}");
+        prefs.close();
+        process.setProcessEnvironment(env);
+    }
+    ~Copy() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    bool start() {
+        process.start(qEnvironmentVariable("BRELO_EXE"));
+        return process.waitForStarted(5000);
+    }
+    QString entry() const {
+        return home.path() + "/.local/share/Brelo/instances/" +
+               QString::number(process.processId());
+    }
+    // SIGTERM; true when the program then ended cleanly (status 0) within the bound, its
+    // register entry gone.
+    ::testing::AssertionResult quits() {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QElapsedTimer clock;
+        clock.start();
+        if (!process.waitForFinished(quitWithinMs))
+            return ::testing::AssertionFailure()
+                   << "still running " << quitWithinMs << " ms after SIGTERM";
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return ::testing::AssertionFailure() << "ended with status " << process.exitCode();
+        if (QFile::exists(entry()))
+            return ::testing::AssertionFailure() << "the register entry stayed";
+        return ::testing::AssertionSuccess() << "ended after " << clock.elapsed() << " ms";
+    }
+};
+
+QString busAt(const QString& socket) {
+    return QStringLiteral("unix:path=") + socket;
+}
+
+bool docked(const DisplaySession& session, int ms) {
+    return waitUntil([&] { return session.laidOutTrayIcon("brelo").has_value(); }, ms);
+}
+
+// The tray's question that does not wait hears a StatusNotifierItem host that comes later, and
+// tells those who watch; the question that waits agrees.
+TEST(SessionFaults, HostThatComesLaterIsHeard) {
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    static int argc = 1;
+    static char name[] = "brelo-session-test";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QObject watching;
+    int told = 0;
+    brelo::watchStatusNotifierWatcher(&watching, [&] { ++told; });
+    EXPECT_FALSE(brelo::statusNotifierHostHeard());
+    EXPECT_FALSE(brelo::statusNotifierHostPresent());
+
+    ASSERT_TRUE(session.startStatusNotifierHost());
+    EXPECT_TRUE(waitUntil([] { return brelo::statusNotifierHostHeard(); }));
+    EXPECT_GT(told, 0);
+    EXPECT_TRUE(brelo::statusNotifierHostPresent());
+}
+
+// A bus stopped before the program starts: the icon docks in the XEmbed tray, a quit signal
+// ends the program, and the next start is not refused.
+TEST(SessionFaults, StoppedBusLeavesTheIconToTheXEmbedTray) {
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.startTray());
+    const Stopped bus(session.busProcessId());
+    for (const char* start : {"first", "next"}) {
+        SCOPED_TRACE(start);
+        Copy copy(session, session.busAddress());
+        ASSERT_TRUE(copy.start());
+        EXPECT_TRUE(docked(session, 20000)) << copy.process.readAllStandardError().toStdString();
+        EXPECT_TRUE(copy.quits());
+        const QByteArray out = copy.process.readAllStandardOutput();
+        EXPECT_FALSE(out.contains("已有实例在运行")) << out.toStdString();
+        waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
+    }
+}
+
+// A bus address whose socket takes the connection and never answers: the program says there
+// is no tray (there is none here) and goes on; a quit signal ends it, also one that comes
+// while it is still asking the bus.
+TEST(SessionFaults, SilentBusSocket) {
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    QTemporaryDir folder;
+    const brelo::test::SilentSocket silent(folder.filePath("bus"));
+    ASSERT_TRUE(silent.listening());
+
+    Copy running(session, busAt(folder.filePath("bus")));
+    ASSERT_TRUE(running.start());
+    const QByteArray err =
+        brelo::test::readErrorUntil(running.process, "brelo: No system tray.", 30000);
+    EXPECT_TRUE(err.contains("brelo: No system tray.")) << err.toStdString();
+    EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
+    EXPECT_TRUE(running.quits());
+
+    Copy starting(session, busAt(folder.filePath("bus")));
+    ASSERT_TRUE(starting.start());
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(starting.entry()); }));
+    EXPECT_TRUE(starting.quits());
+}
+
+// A bus that stops while the program runs holds up neither the icon's return to a tray that
+// came back nor the quit.
+TEST(SessionFaults, BusStoppedWhileRunning) {
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.startTray());
+    Copy copy(session, session.busAddress());
+    ASSERT_TRUE(copy.start());
+    ASSERT_TRUE(docked(session, 20000));
+
+    const Stopped bus(session.busProcessId());
+    session.stopTray();
+    ASSERT_TRUE(session.startTray());
+    // Each question to the stopped bus used to hold the program for its 25 s timeout.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(docked(session, 10000)) << "not back after " << clock.elapsed() << " ms";
+    EXPECT_TRUE(copy.quits());
+}
+
+} // namespace
