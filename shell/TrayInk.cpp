@@ -44,6 +44,18 @@ QColor dimmed(const QColor& ink, const QColor& background) {
     return ink;
 }
 
+// A colour that carries a meaning (warm, hot), moved toward the ink only as far as it takes to
+// read on the background.
+QColor readable(const QColor& color, const QColor& ink, const QColor& background) {
+    constexpr double step = 0.05;
+    for (double t = 0; t < 1; t += step) {
+        const QColor c = blend(color, ink, t);
+        if (contrastRatio(c, background) >= minimumContrast)
+            return c;
+    }
+    return ink;
+}
+
 const QColor darkInk(0x11, 0x11, 0x11);
 const QColor lightInk(0xf5, 0xf5, 0xf5);
 const QColor plateColor(0x26, 0x26, 0x26);
@@ -73,8 +85,8 @@ TrayInk inkOnBackground(const QColor& background) {
     ink.glyph = darkOnIt ? darkInk : lightInk;
     ink.secondary = dimmed(ink.glyph, bg);
     // The warm and hot colours made for a light background are the darker ones.
-    ink.warm = darkOnIt ? Theme::amber().light : Theme::amber().dark;
-    ink.hot = darkOnIt ? Theme::red().light : Theme::red().dark;
+    ink.warm = readable(darkOnIt ? Theme::amber().light : Theme::amber().dark, ink.glyph, bg);
+    ink.hot = readable(darkOnIt ? Theme::red().light : Theme::red().dark, ink.glyph, bg);
     ink.highlight = tint(ink.glyph);
     return ink;
 }
@@ -85,8 +97,8 @@ TrayInk inkFromTrayColors(const TrayColors& colors, const std::optional<QColor>&
     TrayInk ink;
     ink.glyph = colors.foreground;
     ink.secondary = background ? dimmed(colors.foreground, *background) : colors.foreground;
-    ink.warm = colors.warning;
-    ink.hot = colors.error;
+    ink.warm = background ? readable(colors.warning, ink.glyph, *background) : colors.warning;
+    ink.hot = background ? readable(colors.error, ink.glyph, *background) : colors.error;
     ink.highlight = tint(ink.glyph);
     return ink;
 }

@@ -2,7 +2,8 @@
 // application's palette: a light desktop theme often has a dark panel, and the other way round.
 // - An XEmbed tray that publishes its colours (foreground, error, warning, success) gets them.
 // - Otherwise the tray's background decides: the ink is whichever of near-black and near-white
-//   reads better on it, and the warm and hot colours take their variant for that background.
+//   reads better on it, and the warm and hot colours take their variant for that background,
+//   darkened or lightened toward the ink where they would not read on it.
 // - A StatusNotifierItem host draws the picture as given and tells nothing of its background,
 //   so the item brings its own: a dark rounded plate with light ink, which reads on a light
 //   panel and on a dark one alike.

@@ -154,8 +154,13 @@ TEST(TrayInk, ReadsOnEveryBackground) {
         EXPECT_GE(contrastRatio(ink.glyph, c.background), minimumContrast);
         EXPECT_GE(contrastRatio(ink.secondary, c.background), minimumContrast);
         EXPECT_NE(ink.secondary, ink.glyph) << "the dash is dimmer";
-        EXPECT_EQ(ink.warm, c.darkInk ? Theme::amber().light : Theme::amber().dark);
-        EXPECT_EQ(ink.hot, c.darkInk ? Theme::red().light : Theme::red().dark);
+        // Warm and hot keep their hue, moved toward the ink only as far as reading needs.
+        EXPECT_GE(contrastRatio(ink.warm, c.background), minimumContrast);
+        EXPECT_GE(contrastRatio(ink.hot, c.background), minimumContrast);
+        for (const auto& [shown, design] :
+             {std::pair{ink.warm, c.darkInk ? Theme::amber().light : Theme::amber().dark},
+              std::pair{ink.hot, c.darkInk ? Theme::red().light : Theme::red().dark}})
+            EXPECT_NEAR(shown.hueF(), design.hueF(), 0.03);
     }
     // The item's own plate: every ink on it, and on its lighter form while the panel is open.
     const TrayInk plate = plateInk();
@@ -193,7 +198,8 @@ TEST(TrayInk, PublishedColours) {
     const TrayInk onDark = inkFromTrayColors(*colors, QColor(0x30, 0x30, 0x30));
     EXPECT_EQ(onDark.glyph, colors->foreground);
     EXPECT_EQ(onDark.warm, colors->warning);
-    EXPECT_EQ(onDark.hot, colors->error);
+    EXPECT_GE(contrastRatio(onDark.hot, QColor(0x30, 0x30, 0x30)), minimumContrast)
+        << "the published red, lightened to read";
     EXPECT_GE(contrastRatio(onDark.secondary, QColor(0x30, 0x30, 0x30)), minimumContrast);
     EXPECT_EQ(inkFromTrayColors(*colors, std::nullopt).glyph, colors->foreground);
     // White published for a light background: the background decides.

@@ -12,6 +12,7 @@
 #include "ReadyLine.h"
 #include "Settings.h"
 #include "TestDrives.h"
+#include "TrayInk.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -204,7 +205,9 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
     settings.setUnit(TempUnit::celsius);
     delegate.launch();
     SlotView slot{qtApp.applicationName(), {}, {}};
-    const QColor amber = QColor::fromRgbF(0.706f, 0.412f, 0.055f);
+    // The amber of a warm drive on this light tray: the darker form, as dark as reading needs.
+    const QColor amber = inkOnBackground(QColor(0xda, 0xda, 0xd6)).warm;
+    EXPECT_NEAR(amber.hueF(), QColor::fromRgbF(0.706f, 0.412f, 0.055f).hueF(), 0.03);
 
     store.replaceDrives({driveAt(43)});
     ASSERT_TRUE(titleShown(delegate, " 43°"));
@@ -355,7 +358,7 @@ TEST_F(TrayDisplay, PublishedTrayColoursAreTheInk) {
     // Blue, red, green and black, each reads on the tray's light grey.
     session->run("xprop", {"-id", owner, "-f", "_NET_SYSTEM_TRAY_COLORS", "32c", "-set",
                            "_NET_SYSTEM_TRAY_COLORS",
-                           "0,0,40000,50000,0,0,0,30000,0,0,0,0"});
+                           "0,0,40000,37008,0,0,0,20560,0,0,0,0"});
     SystemTrayItem tray;
     TrayInputs in;
     in.driveName = QStringLiteral("Disk");
@@ -363,8 +366,8 @@ TEST_F(TrayDisplay, PublishedTrayColoursAreTheInk) {
     tray.apply(trayAppearance(in));
     EXPECT_TRUE(waitUntil([&] { return tray.shown().ink.glyph == QColor(0, 0, 0x9c); }, 5000))
         << tray.shown().ink.glyph.name().toStdString();
-    EXPECT_EQ(tray.shown().ink.warm, QColor(0, 0x75, 0));
-    EXPECT_EQ(tray.shown().ink.hot, QColor(0xc3, 0, 0));
+    EXPECT_EQ(tray.shown().ink.warm, QColor(0, 0x50, 0));
+    EXPECT_EQ(tray.shown().ink.hot, QColor(0x90, 0, 0));
     EXPECT_FALSE(tray.shown().ink.plate);
     session->run("xprop", {"-id", owner, "-remove", "_NET_SYSTEM_TRAY_COLORS"});
 }

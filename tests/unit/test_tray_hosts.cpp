@@ -10,6 +10,7 @@
 #include "PreferenceStore.h"
 #include "Settings.h"
 #include "TestDrives.h"
+#include "TrayGlyph.h"
 #include "TrayInk.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
 using namespace brelo;
 using test::driveAt;
@@ -75,9 +79,9 @@ struct Reading {
     int inkTop = -1, inkBottom = -1;
 };
 
-Reading readPicture(const QImage& picture) {
+Reading readPicture(const QImage& picture, std::optional<QColor> backing = std::nullopt) {
     Reading r;
-    r.backing = dominantColor(picture);
+    r.backing = backing ? *backing : dominantColor(picture);
     QList<double> ink;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
@@ -274,13 +278,32 @@ TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
         });
         lastScreen = picture;
         ASSERT_FALSE(picture.isNull());
+        // Under XEmbed the glyph and the title stand side by side: each is read on its own,
+        // against the backing of the whole item.
         const Reading read = readPicture(picture);
-        if (look.colour == Look::plain)
-            EXPECT_GE(read.inkContrast, minimumContrast)
-                << "ink " << read.inkContrast << ":1 on " << read.backing.name().toStdString();
-        else
+        QList<std::pair<const char*, Reading>> parts{{"item", read}};
+        if (!host.statusNotifier && shown.appearance.showsTitle()) {
+            const int glyphWidth = int(std::ceil(MenubarGlyph::glyphSize.width() * host.scale));
+            parts = {{"glyph", readPicture(picture.copy(0, 0, glyphWidth, picture.height()),
+                                           read.backing)},
+                     {"title", readPicture(picture.copy(glyphWidth, 0,
+                                                        picture.width() - glyphWidth,
+                                                        picture.height()),
+                                           read.backing)}};
+        }
+        for (const auto& [part, r] : parts) {
+            std::printf("%s %s %s: ink %.1f:1 on %s\n", qPrintable(host.name()), look.name,
+                        part, r.inkContrast, qPrintable(r.backing.name()));
+            if (look.colour == Look::plain || std::string_view(part) == "glyph") {
+                EXPECT_GE(r.inkContrast, minimumContrast)
+                    << part << " ink " << r.inkContrast << ":1 on "
+                    << r.backing.name().toStdString();
+            }
+        }
+        if (look.colour != Look::plain) {
             EXPECT_GT(shareNear(picture, expected), 0.01)
                 << (look.colour == Look::warm ? "amber" : "red") << " digits";
+        }
         if (host.statusNotifier && !shown.appearance.showsTitle()) {
             // The glyph fills the icon: its ink at least half the icon's height, centred.
             EXPECT_GE(read.inkBottom - read.inkTop + 1, picture.height() / 2);
