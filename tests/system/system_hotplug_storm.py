@@ -20,15 +20,19 @@ AMBIGUOUS_MS = 30
 
 
 def bursts(changes: list[int], full_passes: list[int]) -> list[tuple[int, int]]:
-    """Groups event times into bursts (first, last); a gap within AMBIGUOUS_MS of the quiet
-    period splits them only when a scan started in it."""
+    """Groups event times into bursts (first, last). A gap longer than the quiet period splits
+    them when a scan started in it; without one it splits them only from LATE_MS on (a guest
+    starved of time runs the quiet period's timer late, and the next event then rightly
+    restarts it). A gap within AMBIGUOUS_MS of the quiet period splits them only when a scan
+    started in it."""
     groups: list[list[int]] = []
     for t in changes:
         if groups:
             gap = t - groups[-1][-1]
-            split = gap >= watch.DEBOUNCE_MS + AMBIGUOUS_MS or (
-                gap > watch.DEBOUNCE_MS - AMBIGUOUS_MS
-                and any(groups[-1][-1] < p < t for p in full_passes))
+            scanned = any(groups[-1][-1] < p < t for p in full_passes)
+            split = (gap >= watch.DEBOUNCE_MS + AMBIGUOUS_MS and
+                     (scanned or gap >= watch.LATE_MS)) or (
+                gap > watch.DEBOUNCE_MS - AMBIGUOUS_MS and scanned)
             if not split:
                 groups[-1].append(t)
                 continue
