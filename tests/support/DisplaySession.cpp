@@ -156,7 +156,9 @@ bool DisplaySession::startTray(std::optional<TrayLook> look) {
         args << "--transparent" << "true" << "--alpha" << "0" << "--tint"
              << (look->dark ? "0x262626" : "0xeeeeee");
     m_trayer->start("trayer", args);
-    return m_trayer->waitForStarted(5000) && waitUntil([this] { return trayWindow() != 0; });
+    // A GTK program's first window can take long on a busy machine, as the panel's can.
+    return m_trayer->waitForStarted(5000) &&
+           waitUntil([this] { return trayWindow() != 0; }, 20000);
 }
 
 void DisplaySession::stopTray() { stop(m_trayer); }
