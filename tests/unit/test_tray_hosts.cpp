@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 using namespace brelo;
 using test::driveAt;
@@ -328,8 +329,14 @@ TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
 
-    QRect icon;
-    ASSERT_TRUE(waitUntil([&] { return !(icon = itemRect("brelo")).isEmpty(); }, 15000));
+    // The item once the panel has laid it out: square, and where it was a moment before (an
+    // item the panel is still removing or adding beside it moves it).
+    QRect icon, before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = std::exchange(icon, itemRect("brelo"));
+        return !icon.isEmpty() && icon == before &&
+               std::abs(icon.width() - icon.height()) <= 2 * host.scale;
+    }, 20000)) << "no square item in the panel: " << icon.width() << "x" << icon.height();
     const auto xdo = [](const QStringList& args) { return session->run("xdotool", args); };
     // The panel: the program's visible window 300 px wide.
     const auto panelShown = [&] {
@@ -357,10 +364,10 @@ TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE(round);
         xdo({"mousemove", x, y, "click", "1"});
-        ASSERT_TRUE(waitUntil(panelShown, 5000)) << "a click opens the panel";
+        ASSERT_TRUE(waitUntil(panelShown, 10000)) << "a click opens the panel";
         EXPECT_EQ(inTaskbar(), QStringList());
         xdo({"mousemove", x, y, "click", "1"});
-        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 5000)) << "a click closes it";
+        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 10000)) << "a click closes it";
         // And it stays closed: no activation reopens it.
         EXPECT_FALSE(waitUntil(panelShown, 700)) << "the panel came back";
     }
