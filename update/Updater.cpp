@@ -390,8 +390,9 @@ void Updater::download(const AppcastRelease& release, std::function<void()> done
     dl->release = release;
     dl->url = url;
     dl->done = std::move(done);
+    dl->limit = m_services.imageCeiling.value_or(imageCeiling);
     if (release.sizeBytes > 0)
-        dl->limit = std::min(release.sizeBytes, imageCeiling);
+        dl->limit = std::min(release.sizeBytes, dl->limit);
     QNetworkReply* reply = network().get(makeRequest(url, imageTimeoutMs));
     reply->setParent(this);
     reply->setReadBufferSize(readChunk);

@@ -106,6 +106,8 @@ struct UpdaterServices {
     std::function<void(const QUrl&)> openFile;
     // The clock; none: the current time.
     std::function<QDateTime()> now;
+    // The largest release file fetched; none: Updater::imageCeiling.
+    std::optional<qint64> imageCeiling;
 };
 
 class Updater : public QObject {

@@ -177,6 +177,7 @@ protected:
             services.tls = server->tls();
         services.openFile = [this](const QUrl& url) { opened.append(url); };
         services.now = [this] { return clock; };
+        services.imageCeiling = imageCeiling;
         updater = std::make_unique<Updater>(*prefs, address, services);
         states.clear();
         QObject::connect(updater.get(), &Updater::stateChanged,
@@ -214,6 +215,8 @@ protected:
     QList<UpdateState> states;
     QList<QUrl> opened;
     QDateTime clock = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    // The largest release file; none: the updater's own.
+    std::optional<qint64> imageCeiling;
 };
 
 TEST_F(UpdaterTest, DefaultFeedAddress) {
@@ -536,7 +539,6 @@ TEST_F(UpdaterTest, OnlyAPackageIsKept) {
 // A server cannot make the process hold what it sends: a release file without end and a feed
 // beyond its ceiling are refused while they stream, and the resident size stays flat.
 TEST_F(UpdaterTest, EndlessOrOversizedAnswersAreRefusedWithFlatMemory) {
-    constexpr qint64 bound = qint64(64) << 20;
     const QByteArray package = debianPackage(bytes(100'000, 'e'));
     serve("endless.deb", package);
     serve("endless.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c id\n");
@@ -557,8 +559,13 @@ TEST_F(UpdaterTest, EndlessOrOversizedAnswersAreRefusedWithFlatMemory) {
         {"oversized feed without a length", "nolength/large.json", 0, true},
         {"endless feed", "endless/endless.json", 0, true},
     };
+    // A ceiling of its own, reached in a moment however busy the machine is (the updater's own
+    // only bounds the same loop later); the resident size may grow by half of it at most, so a
+    // body held whole would not pass.
+    imageCeiling = qint64(32) << 20;
     resetPeakResident();
     const qint64 start = residentBytes();
+    const qint64 bound = start + *imageCeiling / 2;
     qint64 highest = start;
     std::function<bool()> tooHigh;
     if (residentSizeTells)
