@@ -1,6 +1,7 @@
 #include "AppSession.h"
 
 #include "SessionProbes.h"
+#include "TrayHost.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -238,10 +239,9 @@ void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed)
 }
 
 void requestEmbeddedSize(unsigned long window, QSize size) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window || size.isEmpty())
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window || size.isEmpty())
         return;
-    xcb_connection_t* connection = x11->connection();
     const uint32_t managed = 0;
     xcb_change_window_attributes(connection, window, XCB_CW_OVERRIDE_REDIRECT, &managed);
     const uint32_t extent[] = {uint32_t(size.width()), uint32_t(size.height())};

@@ -15,11 +15,6 @@ namespace brelo {
 
 namespace {
 
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
@@ -52,6 +47,11 @@ QColor fromPixel(quint32 pixel, bool hasAlpha) {
 
 } // namespace
 
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 std::optional<TrayColors> decodeTrayColors(const QByteArray& property) {
     constexpr int count = 12;
     if (property.size() < int(count * sizeof(quint32)))
@@ -80,22 +80,27 @@ QByteArray x11WindowProperty(unsigned long window, const char* name, unsigned in
                       xcb_get_property_value_length(reply.get()));
 }
 
-std::optional<TrayColors> publishedTrayColors() {
+unsigned long systemTrayOwner() {
     xcb_connection_t* c = x11Connection();
     if (!c)
-        return std::nullopt;
+        return 0;
     int screen = 0;
     defaultScreen(c, &screen);
     const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
     const xcb_atom_t atom = internAtom(c, selection.constData());
     if (atom == XCB_ATOM_NONE)
-        return std::nullopt;
+        return 0;
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom), nullptr));
-    if (!owner || owner->owner == XCB_WINDOW_NONE)
+    return owner ? owner->owner : 0;
+}
+
+std::optional<TrayColors> publishedTrayColors() {
+    const unsigned long owner = systemTrayOwner();
+    if (!owner)
         return std::nullopt;
     return decodeTrayColors(
-        x11WindowProperty(owner->owner, "_NET_SYSTEM_TRAY_COLORS", XCB_ATOM_CARDINAL));
+        x11WindowProperty(owner, "_NET_SYSTEM_TRAY_COLORS", XCB_ATOM_CARDINAL));
 }
 
 std::optional<QColor> commonColor(const quint32* pixels, int count, bool hasAlpha) {

@@ -10,8 +10,16 @@
 #include <optional>
 
 class QWindow;
+struct xcb_connection_t;
 
 namespace brelo {
+
+// The application's connection to the X server; null off X11 or before the application exists.
+xcb_connection_t* x11Connection();
+
+// The window of the XEmbed tray of the default screen (the owner of its selection, where it
+// publishes its colours); 0 when there is none.
+unsigned long systemTrayOwner();
 
 // The colours a tray publishes in _NET_SYSTEM_TRAY_COLORS.
 struct TrayColors {

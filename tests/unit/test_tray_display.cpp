@@ -31,9 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <cmath>
 
 using namespace brelo;
@@ -329,23 +326,6 @@ TEST_F(TrayDisplay, ChangingPictureKeepsTheHeapFlat) {
     EXPECT_LT(grown, 768 * 1024) << "heap grew by " << grown << " bytes";
 }
 
-// The window that owns the tray's selection, where a tray publishes its colours.
-unsigned long trayOwner() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    const QByteArray name = "_NET_SYSTEM_TRAY_S0";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, name.size(), name.constData()), nullptr);
-    if (!atom)
-        return 0;
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
-    std::free(atom);
-    const unsigned long id = owner ? owner->owner : 0;
-    std::free(owner);
-    return id;
-}
-
 // A tray that publishes its colours gets them: the glyph in its foreground, a warm drive in its
 // warning colour, a hot one in its error colour.
 TEST_F(TrayDisplay, PublishedTrayColoursAreTheInk) {
@@ -353,7 +333,7 @@ TEST_F(TrayDisplay, PublishedTrayColoursAreTheInk) {
         ASSERT_TRUE(session->startTray());
     }
     app();
-    const QString owner = QString::number(trayOwner());
+    const QString owner = QString::number(systemTrayOwner());
     ASSERT_NE(owner, "0");
     // Blue, red, green and black, each reads on the tray's light grey.
     session->run("xprop", {"-id", owner, "-f", "_NET_SYSTEM_TRAY_COLORS", "32c", "-set",
