@@ -1,11 +1,11 @@
 #include "SessionProbes.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
 #include <QtEndian>
 
 #include <cerrno>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <poll.h>
@@ -16,21 +16,6 @@
 namespace brelo::probes {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-class Deadline {
-public:
-    explicit Deadline(int ms) : m_end(Clock::now() + std::chrono::milliseconds(ms)) {}
-    int remainingMs() const {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(m_end - Clock::now()).count();
-        return left > 0 ? int(left) : 0;
-    }
-
-private:
-    Clock::time_point m_end;
-};
 
 class Socket {
 public:
@@ -68,10 +53,10 @@ public:
         return errno == EAGAIN ? Reply::silent : Reply::absent;
     }
 
-    bool waitFor(short events, const Deadline& deadline) const {
+    bool waitFor(short events, const QDeadlineTimer& deadline) const {
         pollfd p{m_fd, events, 0};
         for (;;) {
-            const int ready = ::poll(&p, 1, deadline.remainingMs());
+            const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
             if (ready > 0)
                 return true;
             if (ready == 0 || errno != EINTR)
@@ -80,7 +65,7 @@ public:
     }
 
     // False when the peer went away or would not take the bytes in time.
-    bool sendAll(const QByteArray& bytes, const Deadline& deadline) const {
+    bool sendAll(const QByteArray& bytes, const QDeadlineTimer& deadline) const {
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n =
@@ -99,7 +84,7 @@ public:
 
     // Appends what has arrived, waiting until the deadline for something: silent when nothing
     // came, absent when the peer closed the connection.
-    Reply receive(QByteArray& into, const Deadline& deadline) const {
+    Reply receive(QByteArray& into, const QDeadlineTimer& deadline) const {
         char chunk[4096];
         for (;;) {
             const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
@@ -359,7 +344,7 @@ QByteArray sessionBusAddress() {
 }
 
 BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs) {
-    const Deadline deadline(timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
     Socket socket;
     Reply connected = Reply::absent;
     // The first entry that takes the connection is the bus, as for its own clients.
@@ -428,7 +413,7 @@ BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs) {
 }
 
 Reply askWaylandDisplay(const QString& display, int timeoutMs) {
-    const Deadline deadline(timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
     const QString name = display.isEmpty() ? QStringLiteral("wayland-0") : display;
     QByteArray path = QFile::encodeName(name);
     if (!name.startsWith(QLatin1Char('/'))) {
