@@ -40,17 +40,6 @@ StatusLabel titleLabel(const TrayAppearance& appearance, const TrayInk& ink) {
                        titleInk(ink, appearance.titlePeak, appearance.amberC, appearance.redC));
 }
 
-// The item's plate, a rounded rectangle over box; lighter while the panel is open.
-void paintPlate(QPainter& painter, const QRectF& box, const TrayInk& ink, bool highlighted) {
-    const qreal radius = std::min(box.width(), box.height()) * 0.2;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(highlighted ? ink.highlight : *ink.plate);
-    painter.drawRoundedRect(box, radius, radius);
-    painter.restore();
-}
-
 // A square host shrinks a wide picture until the title is unreadable, so a showing title is
 // drawn alone, as large as the square allows; otherwise the glyph fills it. side pixels,
 // drawn for that size (a host scaling one large picture down blurs the digits).
@@ -61,10 +50,13 @@ QImage squareImage(const TrayAppearance& appearance, const TrayInk& ink, int sid
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF box = image.rect();
-    if (ink.plate)
-        paintPlate(painter, box, ink, appearance.highlighted);
-    else if (appearance.highlighted)
+    if (ink.plate) {
+        // The item's plate, lighter while the panel is open.
+        paintStatusBacking(painter, box, appearance.highlighted ? ink.highlight : *ink.plate,
+                           side * 0.2);
+    } else if (appearance.highlighted) {
         paintStatusHighlight(painter, box, ink.glyph);
+    }
     const qreal margin = side * 0.08;
     const QRectF inner = box.adjusted(margin, margin, -margin, -margin);
     if (appearance.showsTitle()) {

@@ -158,17 +158,20 @@ QSizeF statusImageSize(const StatusLabel& title) {
             MenubarGlyph::glyphSize.height()};
 }
 
-void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& glyphColor) {
-    constexpr qreal opacity = 0.22;
-    const qreal radius = box.height() / 4; // 4 px on the 16.2 px item
-    QColor backing = glyphColor;
-    backing.setAlphaF(float(glyphColor.alphaF() * opacity));
+void paintStatusBacking(QPainter& painter, const QRectF& box, const QColor& color, qreal radius) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(backing);
+    painter.setBrush(color);
     painter.drawRoundedRect(box, radius, radius);
     painter.restore();
+}
+
+void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& glyphColor) {
+    constexpr qreal opacity = 0.22;
+    QColor backing = glyphColor;
+    backing.setAlphaF(float(glyphColor.alphaF() * opacity));
+    paintStatusBacking(painter, box, backing, box.height() / 4); // 4 px on the 16.2 px item
 }
 
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
@@ -183,12 +186,7 @@ QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title
     painter.scale(scale, scale);
     const QRectF box(QPointF(0, 0), size);
     if (plate.isValid()) {
-        const qreal radius = box.height() / 4;
-        painter.save();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(plate);
-        painter.drawRoundedRect(box, radius, radius);
-        painter.restore();
+        paintStatusBacking(painter, box, plate, box.height() / 4);
     } else if (highlighted) {
         paintStatusHighlight(painter, box, glyphColor);
     }

@@ -65,6 +65,8 @@ QRectF glyphOutlineRect(const QRectF& rect);
 QImage makeStatusGlyph(MenubarGlyph::Variant variant, qreal scale,
                        const QColor& color = Qt::black);
 
+// A rounded backing of one colour over box, behind the glyph and the title.
+void paintStatusBacking(QPainter& painter, const QRectF& box, const QColor& color, qreal radius);
 // The item's highlight while its panel is open: a rounded backing over box in the glyph's
 // colour, translucent, so that it reads on a light and a dark tray alike.
 void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& glyphColor);
