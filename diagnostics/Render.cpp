@@ -124,10 +124,14 @@ int renderViewToPNG(QWidget* widget, const QString& name) {
         printLine(QStringLiteral("render failed: ") + name);
         return 0;
     }
+    return writeRenderedPicture(name, png, widget->size());
+}
+
+int writeRenderedPicture(const QString& name, const QByteArray& png, QSize size) {
     const QString path = renderPath(name);
     if (!writeSharedFileOrWarn(path, png))
         return 1;
-    printLine(QStringLiteral("ok %1 %2x%3").arg(path).arg(widget->width()).arg(widget->height()));
+    printLine(QStringLiteral("ok %1 %2x%3").arg(path).arg(size.width()).arg(size.height()));
     return 0;
 }
 

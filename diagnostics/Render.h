@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -36,6 +37,10 @@ QString renderPath(const QString& name);
 // Returns the exit status: 1 when the picture could not be written (said on standard error,
 // no line on standard output), else 0.
 int renderViewToPNG(QWidget* widget, const QString& name);
+// Writes png to renderPath(name) and prints "ok <path> <W>x<H>" for size (device-independent
+// pixels). The exit status: 1 when it could not be written (said on standard error, no line
+// printed), else 0.
+int writeRenderedPicture(const QString& name, const QByteArray& png, QSize size);
 
 // Writes the 15 status images into folder (a private folder at a fixed name), then the item
 // as a tray shows it, plain and highlighted, on a light and a dark tray at 1x and 2x, and

@@ -76,11 +76,7 @@ int captureAndReport(QWidget* window, const QString& name) {
         printLine(failure);
         return 0;
     }
-    const QString path = renderPath(name);
-    if (!writeSharedFileOrWarn(path, png))
-        return 1;
-    printLine(QStringLiteral("ok %1 %2x%3").arg(path).arg(window->width()).arg(window->height()));
-    return 0;
+    return writeRenderedPicture(name, png, window->size());
 }
 
 QWidget* textEditorIn(QWidget* window) {
