@@ -143,7 +143,7 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
                           int red, bool showsDivider) {
     m_drive = drive;
     m_showsDivider = showsDivider;
-    setDividers(this, showsDivider && !m_atScrollBottom ? Qt::BottomEdge : Qt::Edges());
+    applyDivider();
     const bool internal = drive.isInternal;
     m_name->setFont(internal ? Theme::font(12.5) : Theme::font(13, Theme::medium));
     m_name->setInk(internal ? Theme::Ink::secondary : Theme::Ink::primary);
@@ -175,7 +175,11 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
 
 void DriveRow::setAtScrollBottom(bool on) {
     m_atScrollBottom = on;
-    setDividers(this, m_showsDivider && !on ? Qt::BottomEdge : Qt::Edges());
+    applyDivider();
+}
+
+void DriveRow::applyDivider() {
+    setDividers(this, m_showsDivider && !m_atScrollBottom ? Qt::BottomEdge : Qt::Edges());
 }
 
 void DriveRow::paintEvent(QPaintEvent* event) {

@@ -48,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void applyDivider();
+
     Drive m_drive;
     bool m_showsDivider = false;
     bool m_atScrollBottom = false;
