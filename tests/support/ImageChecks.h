@@ -46,6 +46,18 @@ inline int inkIn(const QImage& image, QRect rect, QRgb background, int threshold
     return ink;
 }
 
+// Share of an image's pixels whose colour (straight, not premultiplied) lies within 60 of a
+// colour.
+inline double shareNear(const QImage& image, const QColor& colour) {
+    if (image.isNull())
+        return 0;
+    qint64 hits = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            hits += colourDistance(image.pixelColor(x, y).rgb(), colour.rgb()) < 60;
+    return double(hits) / (double(image.width()) * image.height());
+}
+
 // Pixels in rect within tolerance of a colour.
 inline int pixelsNear(const QImage& image, QRect rect, QColor colour, int tolerance = 40) {
     rect = rect.intersected(image.rect());

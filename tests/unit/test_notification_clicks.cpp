@@ -3,6 +3,7 @@
 // own action command clicks them, and the panel or the Settings window shows what they are
 // about.
 #include "Alerts.h"
+#include "DisplayApp.h"
 #include "DisplaySession.h"
 #include "FreedesktopNotifications.h"
 #include "PanelWindow.h"
@@ -27,16 +28,10 @@ protected:
         ASSERT_TRUE(session->start());
         ASSERT_TRUE(session->startTray());
         ASSERT_TRUE(session->startNotifications());
-        static int argc = 1;
-        static char name[] = "brelo-notification-clicks";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        application = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
+        application = test::displayApp("brelo-notification-clicks");
     }
     static void TearDownTestSuite() {
-        delete application;
-        application = nullptr;
+        application.reset();
         delete session;
         session = nullptr;
     }
@@ -56,7 +51,7 @@ protected:
     }
 
     static inline DisplaySession* session = nullptr;
-    static inline QApplication* application = nullptr;
+    static inline std::unique_ptr<QApplication> application;
 };
 
 } // namespace

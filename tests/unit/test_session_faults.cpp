@@ -8,8 +8,6 @@
 #include "SilentSocket.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -44,21 +42,10 @@ struct Copy {
     QProcess process;
 
     Copy(const DisplaySession& session, const QString& busAddress) {
-        QProcessEnvironment env = session.environment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-        env.insert("QT_QPA_PLATFORM", "xcb");
+        // No update check is due: nothing leaves the machine.
+        QProcessEnvironment env = session.programEnvironment(home.path());
         env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
         env.remove("BRELO_ALLOW_MULTI");
-        // No update check is due: nothing leaves the machine.
-        QDir().mkpath(home.path() + "/.config/brelo");
-        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-        if (prefs.open(QIODevice::WriteOnly))
-            prefs.write("{\"updateLastCheck\": {\"$date\": \"" +
-                        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() +
-                        "\"}}");
-        prefs.close();
         process.setProcessEnvironment(env);
     }
     ~Copy() {

@@ -6,8 +6,10 @@
 #include "AppPanel.h"
 #include "PanelWindow.h"
 #include "AppStore.h"
+#include "DisplayApp.h"
 #include "DisplaySession.h"
 #include "HeldStore.h"
+#include "ImageChecks.h"
 #include "PreferenceStore.h"
 #include "ReadyLine.h"
 #include "Settings.h"
@@ -36,6 +38,7 @@
 using namespace brelo;
 using test::driveAt;
 using test::DisplaySession;
+using test::shareNear;
 using test::waitUntil;
 
 namespace {
@@ -48,21 +51,17 @@ protected:
     }
     static void TearDownTestSuite() {
         // The application's display connection ends before the display does.
-        delete application;
-        application = nullptr;
+        application.reset();
         delete session;
         session = nullptr;
     }
 
+    // The tray, started again when an earlier test stopped it; false when it does not come up.
+    static bool trayUp() { return session->trayWindow() || session->startTray(); }
+
     static QApplication& app() {
-        static int argc = 1;
-        static char name[] = "brelo-tray-test";
-        static char* argv[] = {name, nullptr};
-        if (!application) {
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            application = new QApplication(argc, argv);
-            QApplication::setQuitOnLastWindowClosed(false);
-        }
+        if (!application)
+            application = test::displayApp("brelo-tray-test");
         return *application;
     }
 
@@ -83,7 +82,7 @@ protected:
     }
 
     static inline DisplaySession* session = nullptr;
-    static inline QApplication* application = nullptr;
+    static inline std::unique_ptr<QApplication> application;
 };
 
 
@@ -126,19 +125,6 @@ TEST_F(TrayDisplay, ProgramDocksWhenATrayAppearsAndQuitsFromItsMenu) {
     EXPECT_EQ(brelo.exitCode(), 0);
     err += brelo.readAllStandardError();
     EXPECT_EQ(err.count("brelo: No system tray."), 1) << err.toStdString();
-}
-
-// Share of pixels in an image whose colour is close to c.
-double shareNear(const QImage& image, const QColor& c) {
-    int hits = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor p = image.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-                    std::abs(p.blue() - c.blue()) < 60)
-                ++hits;
-        }
-    return double(hits) / (image.width() * image.height());
 }
 
 // The tray's slot and its picture as a person sees them, once the tray has laid the icon out:
@@ -191,9 +177,7 @@ int itemWidth(const AppDelegate& delegate) {
 // The delegate with its tray item in this process: width, colour and menu as the tray shows
 // them.
 TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
+    ASSERT_TRUE(trayUp());
     QApplication& qtApp = app();
     TrayShell shell;
     Settings& settings = shell.settings;
@@ -262,9 +246,7 @@ TEST_F(TrayDisplay, SlotWidthPictureAndMenuFollowTheModel) {
 // Redraws of the appearance the tray shows already send nothing: the picture stays the one
 // icon, and the heap stays where it was however often the model says nothing changed.
 TEST_F(TrayDisplay, UnchangedAppearanceKeepsOneIconAndTheHeapFlat) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
+    ASSERT_TRUE(trayUp());
     app();
     SystemTrayItem tray;
     TrayInputs in;
@@ -302,9 +284,7 @@ TEST_F(TrayDisplay, UnchangedAppearanceKeepsOneIconAndTheHeapFlat) {
 // A picture that changes at every redraw, each one painted by the tray: the heap stays where
 // it was (every new icon used to leave a scaled copy in Qt's pixmap cache).
 TEST_F(TrayDisplay, ChangingPictureKeepsTheHeapFlat) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
+    ASSERT_TRUE(trayUp());
     app();
     SystemTrayItem tray;
     TrayInputs in;
@@ -329,9 +309,7 @@ TEST_F(TrayDisplay, ChangingPictureKeepsTheHeapFlat) {
 // A tray that publishes its colours gets them: the glyph in its foreground, a warm drive in its
 // warning colour, a hot one in its error colour.
 TEST_F(TrayDisplay, PublishedTrayColoursAreTheInk) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
+    ASSERT_TRUE(trayUp());
     app();
     const QString owner = QString::number(systemTrayOwner());
     ASSERT_NE(owner, "0");
@@ -359,9 +337,7 @@ double trayShare(const QImage& slot) {
 
 // Clicked open with real input, the panel's icon shows its backing; closed, it is plain again.
 TEST_F(TrayDisplay, IconIsHighlightedWhileThePanelIsOpen) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
+    ASSERT_TRUE(trayUp());
     QApplication& qtApp = app();
     TrayShell shell;
     AppDelegate& delegate = shell.delegate;
@@ -397,9 +373,7 @@ TEST_F(TrayDisplay, IconIsHighlightedWhileThePanelIsOpen) {
 
 // The tooltip the tray shows is the drive's name as it is, markup and all, on one line.
 TEST_F(TrayDisplay, TooltipShowsTheNameAsItIs) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
+    ASSERT_TRUE(trayUp());
     QApplication& qtApp = app();
     TrayShell shell;
     shell.settings.setUnit(TempUnit::celsius);
@@ -443,9 +417,7 @@ TEST_F(TrayDisplay, TooltipShowsTheNameAsItIs) {
 // A panel that hover opened is not covered by the icon's tooltip: while it is open the icon
 // has none, and one already showing goes.
 TEST_F(TrayDisplay, NoTooltipOverTheOpenPanel) {
-    if (!session->trayWindow()) {
-        ASSERT_TRUE(session->startTray());
-    }
+    ASSERT_TRUE(trayUp());
     QApplication& qtApp = app();
     TrayShell shell;
     shell.settings.setHoverOpen(true);

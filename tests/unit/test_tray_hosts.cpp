@@ -5,8 +5,10 @@
 // BRELO_TEST_PANEL ("dark" or "light") choose the host; each combination is a test of its own.
 #include "AppDelegate.h"
 #include "AppStore.h"
+#include "DisplayApp.h"
 #include "DisplaySession.h"
 #include "HeldStore.h"
+#include "ImageChecks.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
 #include "TestDrives.h"
@@ -32,6 +34,7 @@
 using namespace brelo;
 using test::driveAt;
 using test::DisplaySession;
+using test::shareNear;
 using test::waitUntil;
 
 namespace {
@@ -101,18 +104,6 @@ Reading readPicture(const QImage& picture, std::optional<QColor> backing = std::
     return r;
 }
 
-// Share of the pixels of a picture close to a colour.
-double shareNear(const QImage& image, const QColor& c) {
-    int hits = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor p = image.pixelColor(x, y);
-            hits += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-                        std::abs(p.blue() - c.blue()) < 60;
-        }
-    return double(hits) / (image.width() * image.height());
-}
-
 class TrayHosts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -128,21 +119,14 @@ protected:
         }
     }
     static void TearDownTestSuite() {
-        delete application;
-        application = nullptr;
+        application.reset();
         delete session;
         session = nullptr;
     }
 
     static QApplication& app() {
-        static int argc = 1;
-        static char name[] = "brelo-hosts-test";
-        static char* argv[] = {name, nullptr};
-        if (!application) {
-            qputenv("QT_QPA_PLATFORM", "xcb");
-            application = new QApplication(argc, argv);
-            QApplication::setQuitOnLastWindowClosed(false);
-        }
+        if (!application)
+            application = test::displayApp("brelo-hosts-test");
         return *application;
     }
 
@@ -212,7 +196,7 @@ protected:
 
     static inline Host host;
     static inline DisplaySession* session = nullptr;
-    static inline QApplication* application = nullptr;
+    static inline std::unique_ptr<QApplication> application;
 };
 
 // Every look of the item reads on the panel it sits on: glyph, temperature and the dash of a

@@ -3,6 +3,7 @@
 // activated as the host activates it.
 #include "AppDelegate.h"
 #include "AppStore.h"
+#include "DisplayApp.h"
 #include "DisplaySession.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
@@ -102,12 +103,7 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
     ASSERT_TRUE(session.start());
     ASSERT_TRUE(session.startStatusNotifierHost()) << "xfce4-panel's status tray did not come up";
 
-    static int argc = 1;
-    static char name[] = "brelo-sni-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    auto app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    auto app = test::displayApp("brelo-sni-test");
     {
         QTemporaryDir folder;
         PreferenceStore prefs("com.korvale.brelo", folder.path());
