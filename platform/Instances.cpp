@@ -11,6 +11,7 @@
 #include <limits>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -123,6 +124,12 @@ bool stillNamed(const QString& file, const struct stat& st) {
            named.st_dev == st.st_dev && named.st_ino == st.st_ino;
 }
 
+bool stillNamedAt(const Folder& folder, const QByteArray& name, const struct stat& st) {
+    struct stat named {};
+    return ::fstatat(folder.fd(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+}
+
 // Removes a register entry that no running copy holds. The entry is locked here first, so a
 // copy cannot take it meanwhile, and removed only while it is still the file at that name.
 // Anything that is not a plain file is left alone.
@@ -164,16 +171,24 @@ QSet<pid_t> runningProcesses() {
     return ids;
 }
 
-// Puts a fresh empty file (0600) at the name, in place of whatever is there.
-bool replaceWithFreshFile(const QString& file) {
-    QByteArray temp = QFile::encodeName(file) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+// Puts a fresh empty file (0600) at the name in folder, in place of whatever is there.
+bool replaceWithFreshFileAt(const Folder& folder, const QByteArray& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temp = name + '.' + QByteArray::number(::getpid()) + '.' +
+                                QByteArray::number(attempt);
+        const int fd = ::openat(folder.fd(), temp.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        ::close(fd);
+        if (::renameat(folder.fd(), temp.constData(), folder.fd(), name.constData()) == 0)
+            return true;
+        ::unlinkat(folder.fd(), temp.constData(), 0);
         return false;
-    ::close(fd);
-    if (::rename(temp.constData(), QFile::encodeName(file).constData()) == 0)
-        return true;
-    ::unlink(temp.constData());
+    }
     return false;
 }
 
@@ -221,8 +236,17 @@ QString lockFolder(QString* error) {
         if (ensurePrivateFolder(folder))
             return folder;
     }
+    // Else a private folder of this user in the temporary folder, so that the guard still
+    // keeps other copies out; said, since it is not where the lock usually is.
+    const QString temporary = QStringLiteral("/tmp/brelo-instance-%1").arg(::geteuid());
+    QString temporaryProblem;
+    if (ensurePrivateFolder(temporary, &temporaryProblem)) {
+        std::fprintf(stderr, "brelo: the instance lock is kept in %s (%s)\n",
+                     QFile::encodeName(temporary).constData(), problem.toLocal8Bit().constData());
+        return temporary;
+    }
     if (error)
-        *error = problem;
+        *error = problem + QStringLiteral("; ") + temporaryProblem;
     return {};
 }
 
@@ -245,12 +269,21 @@ std::optional<quint64> startTime(pid_t pid) {
 }
 
 LockAttempt acquireLock(const QString& file, const QByteArray& record) {
+    // The folder is entered once; the lock file is worked on through it, so a link swapped in
+    // for the folder meanwhile is never followed.
     QString problem;
+    const QFileInfo info(file);
+    const Folder folder =
+        openUserFolder(info.absolutePath(), FolderAccess::privateToUser, false, &problem);
+    if (!folder.isOpen())
+        return unavailable(file, problem.mid(info.absolutePath().size() + 2));
+    const QByteArray name = QFile::encodeName(info.fileName());
     // A replaced file is tried again; a second replacement in a row means something keeps
     // putting one back, and the lock is left alone.
     for (int round = 0; round < 3; ++round) {
         // No O_TRUNC: a copy that fails to take the lock must leave the holder's record alone.
-        const int fd = openNoFollow(file, O_RDWR | O_CREAT);
+        const int fd = ::openat(folder.fd(), name.constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         struct stat st {};
         if (fd < 0) {
             problem = systemReason(errno);
@@ -258,6 +291,9 @@ LockAttempt acquireLock(const QString& file, const QByteArray& record) {
             problem = QStringLiteral("not a plain file");
         } else if (st.st_uid != ::geteuid()) {
             problem = QStringLiteral("belongs to another user");
+        } else if (st.st_nlink != 1) {
+            // Another name for some other file: it is never written nor narrowed.
+            problem = QStringLiteral("has other names");
         } else {
             // A file left readable by others by an earlier version.
             if ((st.st_mode & 07777) != 0600)
@@ -265,7 +301,7 @@ LockAttempt acquireLock(const QString& file, const QByteArray& record) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 // The name may have been given a fresh file meanwhile; only the file it
                 // names now counts.
-                if (stillNamed(file, st)) {
+                if (stillNamedAt(folder, name, st)) {
                     writeRecord(fd, record);
                     LockAttempt taken;
                     taken.outcome = LockAttempt::Outcome::taken;
@@ -291,7 +327,7 @@ LockAttempt acquireLock(const QString& file, const QByteArray& record) {
         }
         if (fd >= 0)
             ::close(fd);
-        if (round == 2 || !replaceWithFreshFile(file))
+        if (round == 2 || !replaceWithFreshFileAt(folder, name))
             break;
     }
     return unavailable(file, problem);
@@ -303,18 +339,29 @@ void releaseLock(int fd) {
 }
 
 Registration::Registration(const QString& folder) {
-    if (folder.isEmpty() ||
-        !makePrivateFolder(folder + QLatin1Char('/') + QLatin1String(registerFolder)))
+    if (folder.isEmpty())
+        return;
+    // Both folders entered through descriptors: the entry is made in the register of this
+    // user's own lock folder, whatever is swapped in at their names meanwhile.
+    const Folder top = openUserFolder(folder, FolderAccess::privateToUser, false);
+    Folder entries = top.isOpen()
+                         ? openUserSubfolder(top, QLatin1String(registerFolder), true)
+                         : Folder();
+    if (!entries.isOpen())
         return;
     m_file = entryOf(folder, ::getpid());
+    const QByteArray name = QByteArray::number(::getpid());
     int replaced = 0;
     for (int round = 0; round < 50; ++round) {
-        const int fd = openNoFollow(m_file, O_RDWR | O_CREAT);
+        const int fd = ::openat(entries.fd(), name.constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         struct stat st {};
         // A probe of another copy holds the entry only for a moment.
-        const bool locked = fd >= 0 && isPlainFile(fd, &st) && ::flock(fd, LOCK_SH) == 0;
-        if (locked && stillNamed(m_file, st)) {
+        const bool locked = fd >= 0 && isPlainFile(fd, &st) && st.st_nlink == 1 &&
+                            ::flock(fd, LOCK_SH) == 0;
+        if (locked && stillNamedAt(entries, name, st)) {
             m_fd = fd;
+            m_folderFd = ::fcntl(entries.fd(), F_DUPFD_CLOEXEC, 0);
             return;
         }
         if (fd >= 0)
@@ -324,7 +371,7 @@ Registration::Registration(const QString& folder) {
         if (locked)
             continue;
         // Whatever sits at this process's own entry is left over: a fresh file replaces it.
-        if (++replaced > 2 || !replaceWithFreshFile(m_file))
+        if (++replaced > 2 || !replaceWithFreshFileAt(entries, name))
             return;
     }
 }
@@ -332,7 +379,8 @@ Registration::Registration(const QString& folder) {
 Registration::~Registration() {
     if (m_fd < 0)
         return;
-    ::unlink(QFile::encodeName(m_file).constData());
+    ::unlinkat(m_folderFd, QByteArray::number(::getpid()).constData(), 0);
+    ::close(m_folderFd);
     ::close(m_fd);
 }
 

@@ -65,6 +65,7 @@ public:
 private:
     QString m_file;
     int m_fd = -1;
+    int m_folderFd = -1; // the register, where the entry is removed again
 };
 
 struct RunningCopy {

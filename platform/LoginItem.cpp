@@ -1,14 +1,18 @@
 #include "LoginItem.h"
 
+#include "SharedFile.h"
 #include "UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace brelo {
 
@@ -78,15 +82,30 @@ struct Entry {
     QString program;
 };
 
-// Reads the [Desktop Entry] group of the file; nullopt when it cannot be read.
+// A desktop entry is a few hundred bytes; anything this large is not ours.
+constexpr qint64 entryLimit = 64 * 1024;
+
+// The autostart folder, entered through a descriptor: a real folder of this user only.
+Folder entryFolder(const QString& entry, bool create, QString* error = nullptr) {
+    const QString folder = QFileInfo(entry).absolutePath();
+    if (create && !makeFolders(QFileInfo(folder).path(), error))
+        return {};
+    return openUserFolder(folder, FolderAccess::ownedByUser, create, error);
+}
+
+// Reads the [Desktop Entry] group of the file; nullopt when it cannot be read (not there, not
+// a plain file of a sane size, not in a folder of this user), which is never waited on.
 std::optional<Entry> readEntry(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const Folder folder = entryFolder(path, false);
+    if (!folder.isOpen())
+        return std::nullopt;
+    const FileRead read = readFileAt(folder, QFileInfo(path).fileName(), entryLimit);
+    if (read.outcome != FileRead::Outcome::read)
         return std::nullopt;
     Entry e;
     bool inMain = false;
-    while (!f.atEnd()) {
-        QString line = QString::fromUtf8(f.readLine()).trimmed();
+    for (const QByteArray& raw : read.bytes.split('\n')) {
+        QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
@@ -129,9 +148,7 @@ LoginItem LoginItem::forCurrentProgram() {
 }
 
 LoginItem::Status LoginItem::status() const {
-    if (!QFileInfo::exists(m_entry))
-        return notRegistered;
-    auto e = readEntry(m_entry);
+    auto e = m_entry.isEmpty() ? std::nullopt : readEntry(m_entry);
     if (!e || e->hidden || e->program.isEmpty())
         return notRegistered;
     QFileInfo prog(e->program);
@@ -146,15 +163,10 @@ bool LoginItem::registerItem(QString* error) const {
             *error = QStringLiteral("no home folder");
         return false;
     }
-    if (!makeFolders(QFileInfo(m_entry).absolutePath(), error))
+    const Folder folder = entryFolder(m_entry, true, error);
+    if (!folder.isOpen())
         return false;
-    QSaveFile f(m_entry);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    QString text = QStringLiteral("[Desktop Entry]\n"
+    const QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Brelo\n"
                                   "Comment=NVMe drive temperature and health monitor\n"
@@ -163,25 +175,24 @@ bool LoginItem::registerItem(QString* error) const {
                                   "Terminal=false\n"
                                   "X-GNOME-Autostart-enabled=true\n")
                        .arg(quoteExecArgument(m_program), QLatin1String(kAppId));
-    f.write(text.toUtf8());
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    // Every byte on disk before the entry takes the name; a link there is replaced.
+    return writeFileAt(folder, QFileInfo(m_entry).fileName(), text.toUtf8(), error);
 }
 
 bool LoginItem::unregisterItem(QString* error) const {
-    if (!QFileInfo::exists(m_entry))
+    if (m_entry.isEmpty() || !QFileInfo(QFileInfo(m_entry).absolutePath()).exists())
         return true;
-    QFile f(m_entry);
-    if (!f.remove()) {
-        if (error)
-            *error = f.errorString();
+    const Folder folder = entryFolder(m_entry, false, error);
+    if (!folder.isOpen())
         return false;
-    }
-    return true;
+    // The name itself goes (a link, not what it points to).
+    if (::unlinkat(folder.fd(), QFile::encodeName(QFileInfo(m_entry).fileName()).constData(),
+                   0) == 0 ||
+        errno == ENOENT)
+        return true;
+    if (error)
+        *error = m_entry + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 } // namespace brelo

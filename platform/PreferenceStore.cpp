@@ -1,7 +1,8 @@
-// Preference domains on QSettings with a typed JSON format.
+// Preference domains: typed JSON files, each written whole by the checked writer.
 #include "PreferenceStore.h"
 
 #include "JsonText.h"
+#include "SharedFile.h"
 #include "SystemLog.h"
 #include "UserFolders.h"
 
@@ -11,9 +12,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -141,35 +147,12 @@ QVariant decode(const QJsonValue& j) {
     return {};
 }
 
-// Moves an unreadable file aside so that nothing overwrites it; returns the new name.
-QString keepAside(const QString& path) {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
-    QString target = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, target))
-        return {};
-    return target;
-}
+// The preferences file is a few kilobytes; one a thousand times larger is not Brelo's and is
+// set aside unread, as an unreadable one is.
+constexpr qint64 fileLimit = 1 << 20;
 
-// An unreadable file is moved aside: true when that worked and the domain starts empty.
-bool setAsideUnreadable(const QString& path) {
-    const QString kept = path.isEmpty() ? QString() : keepAside(path);
-    if (kept.isEmpty()) {
-        systemLog(QStringLiteral("preferences file %1 cannot be read and was left as it is")
-                      .arg(path));
-        return false;
-    }
-    systemLog(QStringLiteral("preferences file %1 cannot be read; kept as %2, starting "
-                             "from the defaults")
-                  .arg(path, kept));
-    return true;
-}
-
-bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
-    QByteArray bytes = device.readAll();
-    auto* file = qobject_cast<QFile*>(&device);
-    const QString path = file ? file->fileName() : QString();
+// Parses the file's bytes; false when they are not one JSON object.
+bool parseJson(QByteArray bytes, const QString& path, QVariantMap& map) {
     QJsonParseError error{};
     QJsonDocument doc;
     if (firstRawControlInString(bytes) < 0) {
@@ -180,11 +163,8 @@ bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
                           .arg(wide));
         doc = QJsonDocument::fromJson(bytes, &error);
     }
-    if (doc.isNull() || error.error != QJsonParseError::NoError || !doc.isObject()) {
-        // false: status FormatError, the store then refuses to write; true: an empty domain,
-        // the next write makes a fresh file
-        return setAsideUnreadable(path);
-    }
+    if (doc.isNull() || error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
     const QJsonObject o = doc.object();
     for (auto it = o.begin(); it != o.end(); ++it) {
         QVariant v = decode(it.value());
@@ -194,18 +174,11 @@ bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
     return true;
 }
 
-bool writeJson(QIODevice& device, const QSettings::SettingsMap& map) {
+QByteArray toJson(const QVariantMap& map) {
     QJsonObject o;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         o.insert(it.key(), encode(it.value()));
-    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
-}
-
-QSettings::Format jsonFormat() {
-    static const QSettings::Format format =
-        QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
-    return format;
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
 bool validDomainName(const QString& domain) {
@@ -213,51 +186,183 @@ bool validDomainName(const QString& domain) {
            !domain.contains(QLatin1Char('/')) && !domain.contains(QChar(u'\0'));
 }
 
+// One domain's file as this process knows it, shared by every store on it. Changes not yet
+// on disk (a write failed) are kept apart, so that they go out with the next write on top of
+// what the file holds then.
+struct DomainFile {
+    QMutex mutex;
+    QString folder;
+    QString name;
+    QString path;
+    QVariantMap onDisk;
+    QByteArray identity; // of the file last read or written; empty for none
+    QVariantMap changed;
+    QSet<QString> removed;
+    bool cleared = false;
+    // The file could neither be read nor set aside: it is never overwritten.
+    bool unreadable = false;
+
+    QVariantMap view() const {
+        QVariantMap all = cleared ? QVariantMap() : onDisk;
+        for (const QString& key : removed)
+            all.remove(key);
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            all.insert(it.key(), it.value());
+        return all;
+    }
+
+    bool hasChanges() const { return cleared || !changed.isEmpty() || !removed.isEmpty(); }
+
+    // Moves what is at the name aside so that nothing overwrites it; the new name, or empty.
+    QString keepAside(const Folder& at) {
+        const QString stamp =
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+        QString target = name + QStringLiteral(".corrupt-") + stamp;
+        for (int n = 1; !fileIdentityAt(at, target).isEmpty(); ++n)
+            target = name + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') +
+                     QString::number(n);
+        return renameAt(at, name, target) ? at.filePath(target) : QString();
+    }
+
+    // What is at the name is not a preferences file Brelo can use: moved aside, and the domain
+    // goes on from what the process knows (nothing, at the first read).
+    void setAside(const Folder& at, const QString& why) {
+        const QString kept = keepAside(at);
+        if (kept.isEmpty()) {
+            unreadable = true;
+            systemLog(QStringLiteral("preferences file %1 %2 and was left as it is")
+                          .arg(path, why));
+            return;
+        }
+        identity.clear();
+        systemLog(QStringLiteral("preferences file %1 %2; kept as %3, starting from the "
+                                 "defaults")
+                      .arg(path, why, kept));
+    }
+
+    // Reads the file again when it is not the one last read or written.
+    void refresh(const Folder& at) {
+        const QByteArray now = fileIdentityAt(at, name);
+        if (!unreadable && now == identity)
+            return;
+        unreadable = false;
+        const FileRead read = readFileAt(at, name, fileLimit);
+        QVariantMap parsed;
+        switch (read.outcome) {
+        case FileRead::Outcome::missing:
+            onDisk.clear();
+            identity.clear();
+            return;
+        case FileRead::Outcome::read:
+            if (parseJson(read.bytes, path, parsed)) {
+                onDisk = std::move(parsed);
+                identity = read.identity;
+                return;
+            }
+            setAside(at, QStringLiteral("cannot be read"));
+            return;
+        case FileRead::Outcome::notAFile:
+            setAside(at, QStringLiteral("is not a plain file"));
+            return;
+        case FileRead::Outcome::tooLarge:
+            setAside(at, QStringLiteral("is larger than %1 bytes").arg(fileLimit));
+            return;
+        case FileRead::Outcome::failed:
+            unreadable = true;
+            systemLog(QStringLiteral("preferences file %1 cannot be read (%2) and was left as "
+                                     "it is")
+                          .arg(path, read.error));
+            return;
+        }
+    }
+
+    // Reads the file, when its folder is there and may be used.
+    void load() {
+        const Folder at = openOwnFolder(folder, false);
+        if (at.isOpen())
+            refresh(at);
+    }
+
+    // Puts the changes on disk; false, with the changes kept, when that failed.
+    bool write(const QString& what) {
+        if (!hasChanges())
+            return true;
+        QString error;
+        const Folder at = openOwnFolder(folder, true);
+        if (at.isOpen()) {
+            refresh(at);
+            if (unreadable) {
+                error = path + QStringLiteral(": the file there cannot be read");
+            } else {
+                const QVariantMap all = view();
+                const QByteArray bytes = toJson(all);
+                if (bytes.size() > fileLimit) {
+                    error = path + QStringLiteral(": larger than %1 bytes").arg(fileLimit);
+                } else if (writeFileAt(at, name, bytes, &error)) {
+                    onDisk = all;
+                    changed.clear();
+                    removed.clear();
+                    cleared = false;
+                    identity = fileIdentityAt(at, name);
+                    return true;
+                }
+            }
+        } else {
+            error = path + QStringLiteral(": its folder cannot be used");
+        }
+        systemLog(QStringLiteral("preferences write failed (%1): %2").arg(what, error));
+        return false;
+    }
+
+    // The file's removal; false when it stays.
+    bool removeFile() {
+        const Folder at = openOwnFolder(folder, false);
+        if (!at.isOpen())
+            return !QFileInfo::exists(path);
+        if (::unlinkat(at.fd(), QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT) {
+            onDisk.clear();
+            identity.clear();
+            changed.clear();
+            removed.clear();
+            cleared = false;
+            return true;
+        }
+        return false;
+    }
+
+    // The folder, made when asked; a folder that fails the rule for Brelo's folders is not
+    // used (said once), and one that is not there yet is simply empty.
+    Folder openOwnFolder(const QString& at, bool create) {
+        if (create)
+            return openOwnFolderOrSay(at);
+        if (!QFileInfo::exists(at) && !QFileInfo(at).isSymLink())
+            return {};
+        return openOwnFolderOrSay(at);
+    }
+};
+
+// The domain files in use in this process, by path.
+std::shared_ptr<DomainFile> sharedDomainFile(const QString& folder, const QString& name) {
+    static QMutex mutex;
+    static QHash<QString, std::weak_ptr<DomainFile>> files;
+    const QString path = QDir(folder).absoluteFilePath(name);
+    const QMutexLocker lock(&mutex);
+    std::shared_ptr<DomainFile> file = files.value(path).lock();
+    if (!file) {
+        file = std::make_shared<DomainFile>();
+        file->folder = QDir(folder).absolutePath();
+        file->name = name;
+        file->path = path;
+        files.insert(path, file);
+    }
+    return file;
+}
+
 } // namespace
 
 struct PreferenceStore::Impl {
-    QString path;
-    // null for an invalid domain name, or a file name held by something that is not a file
-    std::unique_ptr<QSettings> settings;
+    std::shared_ptr<DomainFile> file;
     bool lastWriteOk = true;
-    // A write failed: QSettings keeps its first error for good, so the next write starts on a
-    // fresh object.
-    bool failed = false;
-
-    bool writable() const {
-        return settings && settings->status() != QSettings::FormatError;
-    }
-
-    // Flushes pending changes to disk and records the result.
-    void commit(const QString& what) {
-        settings->sync();
-        lastWriteOk = settings->status() == QSettings::NoError;
-        failed = !lastWriteOk;
-        if (!lastWriteOk)
-            systemLog(QStringLiteral("preferences write failed (%1): %2").arg(what, path));
-    }
-
-    // Before a write that follows a failed one: a fresh object, judged on this write alone.
-    // The unwritten changes stay in the process's cached copy of the file, which the fresh
-    // object shares while the old one still holds it, so they go out with this write (also
-    // when there was no file yet).
-    void beginWrite() {
-        if (std::exchange(failed, false) && settings)
-            open();
-    }
-
-    void open() {
-        // Opening a FIFO or a device waits for a writer, perhaps forever: anything at the
-        // file's name that is not a plain file is unreadable.
-        const QFileInfo info(path);
-        if (info.exists() && !info.isFile() && !setAsideUnreadable(path)) {
-            settings.reset();
-            return; // no store: nothing is read or written
-        }
-        auto fresh = std::make_unique<QSettings>(path, jsonFormat());
-        fresh->setFallbacksEnabled(false);
-        settings = std::move(fresh); // the old object goes only now
-    }
 };
 
 PreferenceStore::PreferenceStore(QString domain, QString folder)
@@ -275,8 +380,9 @@ PreferenceStore::PreferenceStore(QString domain, QString folder)
     }
     if (!validDomainName(m_domain))
         return;
-    d->path = QDir(folder).absoluteFilePath(m_domain + QStringLiteral(".json"));
-    d->open();
+    d->file = sharedDomainFile(folder, m_domain + QStringLiteral(".json"));
+    const QMutexLocker lock(&d->file->mutex);
+    d->file->load();
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -286,19 +392,23 @@ QString PreferenceStore::defaultFolder() {
     return config.isEmpty() ? QString() : config + QStringLiteral("/brelo");
 }
 
-QString PreferenceStore::filePath() const { return d->path; }
-bool PreferenceStore::isValid() const { return d->settings != nullptr; }
+QString PreferenceStore::filePath() const { return d->file ? d->file->path : QString(); }
+bool PreferenceStore::isValid() const { return d->file != nullptr; }
 bool PreferenceStore::lastWriteSucceeded() const { return d->lastWriteOk; }
 
 QVariant PreferenceStore::value(const QString& key) const {
-    if (!d->settings || key.isEmpty())
+    if (!d->file || key.isEmpty())
         return {};
-    return d->settings->value(key);
+    const QMutexLocker lock(&d->file->mutex);
+    const DomainFile& f = *d->file;
+    if (const auto it = f.changed.constFind(key); it != f.changed.cend())
+        return *it;
+    if (f.cleared || f.removed.contains(key))
+        return {};
+    return f.onDisk.value(key);
 }
 
-bool PreferenceStore::contains(const QString& key) const {
-    return d->settings && !key.isEmpty() && d->settings->contains(key);
-}
+bool PreferenceStore::contains(const QString& key) const { return value(key).isValid(); }
 
 std::optional<qint64> PreferenceStore::integer(const QString& key) const {
     const QVariant v = value(key);
@@ -369,62 +479,63 @@ bool PreferenceStore::isStorable(const QVariant& v) {
 }
 
 void PreferenceStore::setValue(const QString& key, const QVariant& v) {
-    d->beginWrite();
-    if (!d->writable() || key.isEmpty() || !isStorable(v)) {
+    if (!d->file || key.isEmpty() || !isStorable(v)) {
         d->lastWriteOk = false;
         systemLog(QStringLiteral("preferences write refused (%1 in %2)").arg(key, m_domain));
         return;
     }
-    d->settings->setValue(key, v);
-    d->commit(key);
+    const QMutexLocker lock(&d->file->mutex);
+    d->file->removed.remove(key);
+    d->file->changed.insert(key, v);
+    d->lastWriteOk = d->file->write(key);
 }
 
 void PreferenceStore::remove(const QString& key) {
-    d->beginWrite();
-    if (!d->writable() || key.isEmpty()) {
+    if (!d->file || key.isEmpty()) {
         d->lastWriteOk = false;
         return;
     }
-    d->settings->remove(key);
-    d->commit(key);
+    const QMutexLocker lock(&d->file->mutex);
+    d->file->changed.remove(key);
+    d->file->removed.insert(key);
+    d->lastWriteOk = d->file->write(key);
 }
 
 QVariantMap PreferenceStore::persistentDomain() const {
-    QVariantMap all;
-    if (!d->settings)
-        return all;
-    const QStringList keys = d->settings->allKeys();
-    for (const QString& k : keys)
-        all.insert(k, d->settings->value(k));
-    return all;
+    if (!d->file)
+        return {};
+    const QMutexLocker lock(&d->file->mutex);
+    return d->file->view();
 }
 
 void PreferenceStore::setPersistentDomain(const QVariantMap& values) {
-    d->beginWrite();
-    if (!d->writable() || !isStorable(values)) {
+    if (!d->file || !isStorable(values)) {
         d->lastWriteOk = false;
         systemLog(QStringLiteral("preferences write refused (domain %1)").arg(m_domain));
         return;
     }
-    d->settings->clear();
+    const QMutexLocker lock(&d->file->mutex);
+    DomainFile& f = *d->file;
+    f.cleared = true;
+    f.removed.clear();
+    f.changed.clear();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (!it.key().isEmpty())
-            d->settings->setValue(it.key(), it.value());
-    d->commit(QStringLiteral("whole domain"));
+            f.changed.insert(it.key(), it.value());
+    d->lastWriteOk = f.write(QStringLiteral("whole domain"));
 }
 
 void PreferenceStore::removePersistentDomain() {
-    d->beginWrite();
-    if (!d->settings)
+    if (!d->file)
         return;
-    if (d->writable()) {
-        d->settings->clear();
-        d->commit(QStringLiteral("remove domain"));
-    }
-    if (QFileInfo::exists(d->path) && !QFile::remove(d->path)) {
-        d->lastWriteOk = false;
-        systemLog(QStringLiteral("preferences file could not be removed: %1").arg(d->path));
-    }
+    const QMutexLocker lock(&d->file->mutex);
+    DomainFile& f = *d->file;
+    f.cleared = true;
+    f.changed.clear();
+    f.removed.clear();
+    d->lastWriteOk = f.removeFile();
+    if (!d->lastWriteOk)
+        systemLog(QStringLiteral("preferences file could not be removed: %1").arg(f.path));
 }
 
 QVariantMap PreferenceStore::readDomain(const QString& domain, const QString& folder) {

@@ -12,11 +12,16 @@
 //   {"$data": "<base64>"}                   bytes
 // A dictionary key that begins with "$" is written with one more "$" in front.
 //
-// Every write is synchronised at once through QSettings, which writes a temporary file
-// and renames it over the old one, so a crash leaves either the old or the new file.
-// Stores on the same domain in one process share one cached copy and see each other's
-// writes. A file that cannot be parsed is never overwritten: it is renamed to
-// "<file>.corrupt-<UTC timestamp>" when it is first read, and the domain starts empty.
+// Every write puts the whole file on disk at once: a new file beside it, every byte written,
+// synced and closed, then renamed over the old one, so a crash, a full disk or a file size
+// limit leaves the old file as it was (a write cut short is a failed write). The folder is a
+// real folder of this user only, entered through a descriptor (one that fails that is not
+// used, said once in the system log). Stores on the same domain in one process share one
+// copy and see each other's writes; a file changed on disk is read again before the next
+// write, which puts this process's changes on top of it. A file that cannot be parsed, that
+// is larger than 1 MiB (Brelo's own is a few KB), or that is not a plain file (a FIFO, a
+// link) is never overwritten nor waited on: it is renamed to "<file>.corrupt-<UTC
+// timestamp>" when it is met, and the domain goes on from what the process knows.
 #pragma once
 
 #include <QDateTime>

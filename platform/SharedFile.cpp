@@ -1,7 +1,14 @@
 #include "SharedFile.h"
 
+#include "SystemLog.h"
+#include "UserFolders.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +30,8 @@ void setError(QString* error, const QString& text) {
         *error = text;
 }
 
+// Writes every byte or fails: a short write is retried, and one that writes nothing more is
+// a failure with the system's reason (ENOSPC, EFBIG) in errno.
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -33,91 +42,335 @@ bool writeAll(int fd, const QByteArray& bytes) {
                 continue;
             return false;
         }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         p += n;
         left -= n;
     }
     return true;
 }
 
+// The mode a plain new file would get.
+mode_t plainFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+QByteArray identityOf(const struct stat& st) {
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) +
+           ':' + QByteArray::number(qint64(st.st_size)) + ':' +
+           QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_ctim.tv_nsec));
+}
+
 } // namespace
 
-bool ensurePrivateFolder(const QString& path, QString* error) {
-    const QByteArray p = QFile::encodeName(path);
-    if (::mkdir(p.constData(), 0700) == 0)
-        return true;
-    const int made = errno;
-    if (made != EEXIST) {
-        setError(error, path + QStringLiteral(": ") + errnoText(made));
-        return false;
+// ---- folders ----------------------------------------------------------------------------------
+
+Folder::~Folder() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
     }
+    return *this;
+}
+
+QString Folder::filePath(const QString& name) const {
+    return m_path + QLatin1Char('/') + name;
+}
+
+static Folder openSubfolder(int parentFd, const QString& full, FolderAccess access, bool create,
+                            QString* error) {
+    const QByteArray name = QFile::encodeName(QFileInfo(full).fileName());
+    if (name.isEmpty() || name == "." || name == "..") {
+        setError(error, full + QStringLiteral(": not a folder"));
+        return {};
+    }
+    if (create && ::mkdirat(parentFd, name.constData(), 0700) != 0 && errno != EEXIST) {
+        setError(error, full + QStringLiteral(": ") + errnoText(errno));
+        return {};
+    }
+    // Entered through the parent's descriptor without following a link: whatever is at the
+    // name now is what the checks below look at and what the work goes to.
+    const int fd = ::openat(parentFd, name.constData(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int code = errno;
+        setError(error, full + QStringLiteral(": ") +
+                            (code == ELOOP || code == ENOTDIR ? QStringLiteral("not a folder")
+                                                              : errnoText(code)));
+        return {};
+    }
+    Folder folder(fd, full);
     struct stat st {};
-    if (::lstat(p.constData(), &st) != 0) {
-        setError(error, path + QStringLiteral(": ") + errnoText(errno));
-        return false;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        setError(error, path + QStringLiteral(": not a folder"));
-        return false;
+    if (::fstat(fd, &st) != 0) {
+        setError(error, full + QStringLiteral(": ") + errnoText(errno));
+        return {};
     }
     if (st.st_uid != ::geteuid()) {
-        setError(error, path + QStringLiteral(": belongs to another user"));
+        setError(error, full + QStringLiteral(": belongs to another user"));
+        return {};
+    }
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t wanted = access == FolderAccess::privateToUser ? 0700 : (mode & ~022);
+    if (mode != wanted && ::fchmod(fd, wanted) != 0) {
+        setError(error, full + QStringLiteral(": ") + errnoText(errno));
+        return {};
+    }
+    return folder;
+}
+
+Folder openUserFolder(const QString& path, FolderAccess access, bool create, QString* error) {
+    const QString full = QDir::cleanPath(QDir(path).absolutePath());
+    const int parentFd = ::open(QFile::encodeName(QFileInfo(full).path()).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (parentFd < 0) {
+        setError(error, full + QStringLiteral(": ") + errnoText(errno));
+        return {};
+    }
+    Folder folder = openSubfolder(parentFd, full, access, create, error);
+    ::close(parentFd);
+    return folder;
+}
+
+Folder openUserSubfolder(const Folder& parent, const QString& name, bool create,
+                         QString* error) {
+    return openSubfolder(parent.fd(), parent.filePath(name), FolderAccess::privateToUser, create,
+                         error);
+}
+
+Folder openOwnFolderOrSay(const QString& path, FolderAccess access) {
+    QString error;
+    const QString parent = QFileInfo(QDir::cleanPath(QDir(path).absolutePath())).path();
+    Folder folder;
+    if (makeFolders(parent, &error))
+        folder = openUserFolder(path, access, true, &error);
+    if (folder.isOpen())
+        return folder;
+    static QMutex mutex;
+    static QSet<QString> told;
+    const QMutexLocker lock(&mutex);
+    if (!told.contains(path)) {
+        told.insert(path);
+        systemLog(QStringLiteral("%1 is not used: %2").arg(path, error));
+    }
+    return {};
+}
+
+bool ensurePrivateFolder(const QString& path, QString* error) {
+    return openUserFolder(path, FolderAccess::privateToUser, true, error).isOpen();
+}
+
+// ---- reading ----------------------------------------------------------------------------------
+
+FileRead readFileAt(const Folder& folder, const QString& name, qint64 limit) {
+    FileRead result;
+    const QByteArray n = QFile::encodeName(name);
+    // Non-blocking: a FIFO or a device at the name is never waited on; it is refused below.
+    const int fd = ::openat(folder.fd(), n.constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT) {
+            result.outcome = FileRead::Outcome::missing;
+        } else if (code == ELOOP || code == ENXIO || code == EISDIR || code == EWOULDBLOCK) {
+            result.outcome = FileRead::Outcome::notAFile;
+        } else {
+            result.error = errnoText(code);
+        }
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.error = errnoText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        result.outcome = FileRead::Outcome::notAFile;
+    } else if (st.st_size > limit) {
+        result.outcome = FileRead::Outcome::tooLarge;
+    } else {
+        result.identity = identityOf(st);
+        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+        qsizetype got = 0;
+        // Up to the limit, also when the file grows meanwhile.
+        for (;;) {
+            if (got == bytes.size()) {
+                if (bytes.size() > limit)
+                    break;
+                bytes.resize(std::min<qint64>(limit + 1, bytes.size() + 4096));
+            }
+            const ssize_t r = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0) {
+                result.error = errnoText(errno);
+                ::close(fd);
+                return result;
+            }
+            if (r == 0)
+                break;
+            got += r;
+        }
+        bytes.truncate(got);
+        if (bytes.size() > limit) {
+            result.outcome = FileRead::Outcome::tooLarge;
+        } else {
+            result.outcome = FileRead::Outcome::read;
+            result.bytes = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+QByteArray fileIdentityAt(const Folder& folder, const QString& name) {
+    struct stat st {};
+    if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) !=
+        0)
+        return {};
+    return identityOf(st);
+}
+
+bool renameAt(const Folder& folder, const QString& from, const QString& to) {
+    return ::renameat(folder.fd(), QFile::encodeName(from).constData(), folder.fd(),
+                      QFile::encodeName(to).constData()) == 0;
+}
+
+// ---- writing ----------------------------------------------------------------------------------
+
+CheckedFile::~CheckedFile() { cancel(); }
+
+void CheckedFile::fail(int code) {
+    if (!m_failed)
+        m_error = m_path + QStringLiteral(": ") + errnoText(code);
+    m_failed = true;
+}
+
+bool CheckedFile::open(const Folder& folder, const QString& name) {
+    cancel();
+    m_failed = false;
+    m_error.clear();
+    m_path = folder.filePath(name);
+    m_name = QFile::encodeName(name);
+    m_dirfd = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    if (m_dirfd < 0) {
+        fail(errno);
         return false;
     }
-    if ((st.st_mode & 07777) == 0700)
-        return true;
-    // An older folder of ours that others may enter: closed before use, through a descriptor
-    // of that very folder.
-    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat opened {};
-    const bool same = fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev &&
-                      opened.st_ino == st.st_ino;
-    const bool closed = same && ::fchmod(fd, 0700) == 0;
-    const int code = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!closed) {
-        setError(error, path + QStringLiteral(": ") +
-                            (same ? errnoText(code) : QStringLiteral("changed while checked")));
+    // A new name beside the real one, made here and nowhere else (O_EXCL, no link followed).
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_temp = '.' + m_name + '.' +
+                 QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        m_fd = ::openat(m_dirfd, m_temp.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, plainFileMode());
+        if (m_fd >= 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    fail(errno);
+    m_temp.clear();
+    ::close(std::exchange(m_dirfd, -1));
+    return false;
+}
+
+bool CheckedFile::write(const QByteArray& bytes) {
+    if (m_failed || m_fd < 0)
+        return false;
+    if (!writeAll(m_fd, bytes)) {
+        fail(errno);
         return false;
     }
     return true;
 }
 
-bool writeSharedFile(const QString& path, const QByteArray& bytes, QString* error) {
-    const QByteArray target = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(target.constData(), &st) == 0 && st.st_uid != ::geteuid()) {
-        setError(error, path + QStringLiteral(": belongs to another user"));
+bool CheckedFile::commit() {
+    if (m_fd < 0) {
+        if (!m_failed)
+            fail(EBADF);
+        cancel();
         return false;
     }
+    if (!m_failed && ::fsync(m_fd) != 0)
+        fail(errno);
+    if (::close(std::exchange(m_fd, -1)) != 0)
+        fail(errno);
+    struct stat st {};
+    if (!m_failed && ::fstatat(m_dirfd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode))
+            fail(EISDIR);
+        else if (st.st_uid != ::geteuid()) {
+            m_error = m_path + QStringLiteral(": belongs to another user");
+            m_failed = true;
+        }
+    }
+    if (!m_failed && ::renameat(m_dirfd, m_temp.constData(), m_dirfd, m_name.constData()) != 0)
+        fail(errno);
+    if (m_failed) {
+        cancel();
+        return false;
+    }
+    m_temp.clear();
+    ::fsync(m_dirfd); // the new name itself on disk; the file is whole either way
+    ::close(std::exchange(m_dirfd, -1));
+    return true;
+}
 
+void CheckedFile::cancel() {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (m_dirfd >= 0) {
+        if (!m_temp.isEmpty())
+            ::unlinkat(m_dirfd, m_temp.constData(), 0);
+        ::close(std::exchange(m_dirfd, -1));
+    }
+    m_temp.clear();
+}
+
+bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& bytes,
+                 QString* error) {
+    CheckedFile file;
+    const bool ok = file.open(folder, name) && file.write(bytes) && file.commit();
+    if (!ok)
+        setError(error, file.errorString());
+    return ok;
+}
+
+bool writeSharedFile(const QString& path, const QByteArray& bytes, QString* error) {
     const QFileInfo info(path);
-    QByteArray pattern = QFile::encodeName(info.absolutePath()) + "/." +
-                         QFile::encodeName(info.fileName()) + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const QByteArray parent = QFile::encodeName(info.absolutePath());
+    // The folder as it is named (the temporary folder, a private folder of ours): only the
+    // name inside it is guarded.
+    const int fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         setError(error, path + QStringLiteral(": ") + errnoText(errno));
         return false;
     }
-    // The mode a plain new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int code = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        code = errno;
+    const Folder folder(fd, info.absolutePath());
+    struct stat st {};
+    if (::fstatat(fd, QFile::encodeName(info.fileName()).constData(), &st,
+                  AT_SYMLINK_NOFOLLOW) == 0 &&
+        st.st_uid != ::geteuid()) {
+        setError(error, path + QStringLiteral(": belongs to another user"));
+        return false;
     }
-    if (ok && ::rename(pattern.constData(), target.constData()) != 0) {
-        ok = false;
-        code = errno;
-    }
-    if (!ok) {
-        ::unlink(pattern.constData());
-        setError(error, path + QStringLiteral(": ") + errnoText(code));
-    }
+    CheckedFile file;
+    const bool ok = file.open(folder, info.fileName()) && file.write(bytes) && file.commit();
+    if (!ok)
+        // Said with the name asked for, as the caller knows it.
+        setError(error, path + file.errorString().mid(folder.filePath(info.fileName()).size()));
     return ok;
 }
 

@@ -7,19 +7,26 @@
 #include "Notifications.h"
 #include "OutsideText.h"
 #include "PreferenceStore.h"
+#include "SharedFile.h"
+#include "SystemLog.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 namespace brelo {
@@ -155,6 +162,45 @@ qint64 announcedLength(QNetworkReply* reply) {
     return length.isValid() ? length.toLongLong() : -1;
 }
 
+// Ends the operation of a reply when it is still running after ms.
+void endByDeadline(QNetworkReply* reply, int ms, std::function<void()> end) {
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, std::move(end));
+    timer->start(ms);
+}
+
+// Whether the file is still the package saved in the private cache folder: a plain file of
+// this user with one name only, read through the folder, with the digest it was saved with.
+bool stillTheSavedPackage(const QString& path, const QString& digest) {
+    const QFileInfo info(path);
+    const Folder folder =
+        openUserFolder(info.absolutePath(), FolderAccess::privateToUser, false);
+    if (!folder.isOpen() || digest.isEmpty())
+        return false;
+    const int fd = ::openat(folder.fd(), QFile::encodeName(info.fileName()).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+              st.st_nlink == 1;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(readChunk, Qt::Uninitialized);
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk.data(), size_t(chunk.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        hash.addData(QByteArrayView(chunk.constData(), n));
+    }
+    ::close(fd);
+    return ok && sha256Hex(hash.result()).compare(digest, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString Updater::cacheFolder() {
@@ -206,7 +252,8 @@ struct Updater::Download {
     AppcastRelease release;
     QUrl url;
     QPointer<QNetworkReply> reply;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<CheckedFile> file;
+    QString path; // where the file goes once verified
     QCryptographicHash digest{QCryptographicHash::Sha256};
     QByteArray head; // the first bytes, until they have shown a package
     bool packageSeen = false;
@@ -311,6 +358,11 @@ void Updater::check(bool background, std::function<void()> done) {
     reply->setParent(this); // an updater going away takes its requests with it
     reply->setReadBufferSize(readChunk);
     feed->reply = reply;
+    // A server that trickles is cut off as one that does not answer.
+    endByDeadline(reply, m_services.checkDeadlineMs.value_or(checkDeadlineMs), [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::readyRead, this, [reply, feed] {
         if (!feed->read())
             reply->abort(); // finishes the check as unreadable
@@ -399,16 +451,30 @@ void Updater::download(const AppcastRelease& release, std::function<void()> done
     dl->reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, dl] { downloadRead(*dl); });
     connect(reply, &QNetworkReply::finished, this, [this, dl] { downloadFinished(*dl); });
+    const qint64 size = release.sizeBytes > 0 ? release.sizeBytes : dl->limit;
+    const qint64 deadline =
+        qint64(m_services.downloadDeadlineFloorMs.value_or(downloadDeadlineFloorMs)) +
+        size / slowestDownloadBytesPerSecond * 1000;
+    endByDeadline(reply, int(std::min<qint64>(deadline, std::numeric_limits<int>::max())),
+                  [this, dl] {
+                      if (!dl->ended)
+                          endDownload(*dl, UpdateState::downloadFailed(
+                                               localized(updateText::downloadFailed)));
+                  });
 }
 
 // The temporary file in the cache folder that becomes the saved package once verified.
 bool Updater::startSaving(Download& dl) {
-    const QString folder = cacheFolder();
+    const QString path = cacheFolder();
     const std::optional<QString> name = imageFileName(dl.release);
-    if (folder.isEmpty() || !name || !QDir().mkpath(folder))
+    if (path.isEmpty() || !name)
         return false;
-    dl.file = std::make_unique<QSaveFile>(QDir(folder).filePath(*name));
-    return dl.file->open(QIODevice::WriteOnly);
+    const Folder folder = openOwnFolderOrSay(path);
+    if (!folder.isOpen())
+        return false;
+    dl.file = std::make_unique<CheckedFile>();
+    dl.path = folder.filePath(*name);
+    return dl.file->open(folder, *name);
 }
 
 void Updater::downloadRead(Download& dl) {
@@ -456,7 +522,7 @@ void Updater::downloadRead(Download& dl) {
             }
         }
         dl.digest.addData(chunk);
-        if (dl.file->write(chunk) != chunk.size()) {
+        if (!dl.file->write(chunk)) {
             endDownload(dl, UpdateState::downloadFailed(connectionFailure));
             return;
         }
@@ -513,18 +579,20 @@ void Updater::downloadFinished(Download& dl) {
         endDownload(dl, UpdateState::downloadFailed(localized(updateText::integrity)));
         return;
     }
-    const QString path = dl.file->fileName();
+    // Every byte on disk, or the download failed (a full disk).
     if (!dl.file->commit()) {
+        systemLog(QStringLiteral("update package not saved: %1").arg(dl.file->errorString()));
         endDownload(dl, UpdateState::downloadFailed(connectionFailure));
         return;
     }
-    endDownload(dl, UpdateState::downloaded(QUrl::fromLocalFile(path)));
+    m_savedDigest = digest;
+    endDownload(dl, UpdateState::downloaded(QUrl::fromLocalFile(dl.path)));
 }
 
 void Updater::endDownload(Download& dl, UpdateState outcome) {
     dl.ended = true;
     if (dl.file) {
-        dl.file->cancelWriting(); // a file not committed leaves nothing behind
+        dl.file->cancel(); // a file not committed leaves nothing behind
         dl.file.reset();
     }
     if (QNetworkReply* reply = dl.reply) {
@@ -544,6 +612,10 @@ void Updater::install() {
     if (m_state.kind == UpdateState::Kind::downloaded &&
         QFileInfo::exists(m_state.file.toLocalFile())) {
         const QUrl file = m_state.file;
+        if (!stillTheSavedPackage(file.toLocalFile(), m_savedDigest)) {
+            setState(UpdateState::downloadFailed(localized(updateText::integrity)));
+            return;
+        }
         setState(UpdateState::installing());
         if (m_services.openFile)
             m_services.openFile(file);

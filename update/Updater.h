@@ -108,6 +108,10 @@ struct UpdaterServices {
     std::function<QDateTime()> now;
     // The largest release file fetched; none: Updater::imageCeiling.
     std::optional<qint64> imageCeiling;
+    // The time a check may take in all; none: Updater::checkDeadlineMs.
+    std::optional<int> checkDeadlineMs;
+    // The least time a download may take in all; none: Updater::downloadDeadlineFloorMs.
+    std::optional<int> downloadDeadlineFloorMs;
 };
 
 class Updater : public QObject {
@@ -116,6 +120,13 @@ public:
     static constexpr double checkInterval = 86'400; // seconds between launch-time checks
     static constexpr int feedTimeoutMs = 15'000;
     static constexpr int imageTimeoutMs = 60'000;
+    // The transfer timeouts above measure silence only: a server that sends a byte now and
+    // then is cut off by these overall deadlines, as a connection failure. A check ends within
+    // a minute; a download within the floor and the time the release's size (the feed's, else
+    // the ceiling) takes at the slowest rate still worth waiting for.
+    static constexpr int checkDeadlineMs = 60'000;
+    static constexpr int downloadDeadlineFloorMs = 120'000;
+    static constexpr qint64 slowestDownloadBytesPerSecond = 64 * 1024;
     // The largest feed read; a longer one is unreadable.
     static constexpr qint64 feedCeiling = qint64(4) << 20;
     // The largest release file fetched, whatever the feed gives as its size.
@@ -144,7 +155,8 @@ public:
     // a local file (local checks), so a published feed never makes the updater read local files.
     QStringList allowedImageSchemes() const;
 
-    // The folder saved packages go to: $XDG_CACHE_HOME/BreloUpdates (~/.cache/BreloUpdates).
+    // The folder saved packages go to: $XDG_CACHE_HOME/BreloUpdates (~/.cache/BreloUpdates),
+    // a real folder of this user only (0700), so that no one else can put a file there.
     static QString cacheFolder();
     // The saved package's file name for a release: "Brelo-" + version + ".deb", whatever the
     // address is called. None when the version could lead out of the folder (a separator,
@@ -173,7 +185,8 @@ public:
     // never more than the feed's size (when it gives one) or imageCeiling, and kept under its
     // name only when it is a Debian package with the feed's digest.
     void download(const AppcastRelease& release, std::function<void()> done = {});
-    // Hands the downloaded package to the system.
+    // Hands the downloaded package to the system: the file in the private cache folder, read
+    // again through that folder and handed over only when it still has the release's digest.
     void install();
     // Downloads the offered release again, or checks when none was offered. Returns at once.
     void retry();
@@ -206,6 +219,8 @@ private:
     UpdateState m_state;
     std::optional<AppcastRelease> m_offered;
     std::optional<QDateTime> m_lastCheck;
+    // The digest of the package saved last (the one the downloaded state names).
+    QString m_savedDigest;
 };
 
 } // namespace brelo

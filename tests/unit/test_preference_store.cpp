@@ -14,6 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -349,13 +355,13 @@ TEST(PreferenceStore, NoHomeFolderWritesNothingAtTheRoot) {
         QString problem;
         const bool registered = LoginItem("/bin/sh", LoginItem::defaultEntryPath()).registerItem(&problem);
         QString lockProblem;
-        instances::lockFolder(&lockProblem);
+        const QString lockFolder = instances::lockFolder(&lockProblem);
         said << "store " + store.filePath() + (store.isValid() ? " valid" : " invalid")
              << QStringLiteral("written %1").arg(store.lastWriteSucceeded())
              << "legacy " + legacy.filePath()
              << "login item " + LoginItem::defaultEntryPath() +
                     (registered ? QStringLiteral(" registered") : " refused: " + problem)
-             << "lock: " + lockProblem << "cache: " + userCacheFolder();
+             << "lock: " + lockFolder + lockProblem << "cache: " + userCacheFolder();
         std::printf("%s\n", said.join('\n').toUtf8().constData());
         std::fflush(stdout);
         ::_exit(0);
@@ -371,15 +377,229 @@ TEST(PreferenceStore, NoHomeFolderWritesNothingAtTheRoot) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << text.toStdString();
     // The line about the preferences comes once, for the first store; the write is refused.
+    // The instance lock goes to a private folder in the temporary folder instead.
+    const QString lockFolder = QStringLiteral("/tmp/brelo-instance-%1").arg(stranger);
+    ::rmdir(QFile::encodeName(lockFolder).constData());
     EXPECT_EQ(text, "[brelo] preferences cannot be kept (no home folder); changes last until "
                     "Brelo quits\n"
                     "[brelo] preferences write refused (k in com.korvale.brelo)\n"
+                    "brelo: the instance lock is kept in " + lockFolder.toUtf8() +
+                    " (no home folder)\n"
                     "store  invalid\n"
                     "written 0\n"
                     "legacy \n"
                     "login item  refused: no home folder\n"
-                    "lock: no home folder\n"
+                    "lock: " + lockFolder.toUtf8() + "\n"
                     "cache: \n");
     for (const char* name : {"/brelo", "/autostart", "/Brelo"})
         EXPECT_FALSE(QFileInfo::exists(name)) << name;
+}
+
+namespace {
+
+// A preferences file of about the size Brelo writes: every setting a person may have changed.
+QVariantMap manySettings(int count) {
+    QVariantMap values;
+    for (int i = 0; i < count; ++i)
+        values.insert(QStringLiteral("setting%1").arg(i, 3, 10, QLatin1Char('0')),
+                      QStringLiteral("value of setting %1").arg(i));
+    return values;
+}
+
+// What a child process said on its standard output and error, and how it ended.
+struct ChildRun {
+    QByteArray said;
+    int status = -1;
+};
+
+ChildRun runInChild(const std::function<int()>& body) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        const int code = body();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    ::close(out[1]);
+    ChildRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        run.said.append(buffer, n);
+    ::close(out[0]);
+    ::waitpid(pid, &run.status, 0);
+    return run;
+}
+
+} // namespace
+
+// A write that cannot put every byte on disk (a file size limit below the file's size, a disk
+// that fills up part-way) fails: the old file stays byte for byte, nothing is left beside it,
+// the failure is reported and logged, and the process keeps the change.
+TEST(PreferenceStore, WriteCutShortLeavesTheOldFileWhole) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small filesystem";
+    struct Fault {
+        const char* name;
+        int settings;                        // the file's size: about 3 KB, or 5 KB
+        std::function<bool(const QString&)> before; // made before the file is written
+        std::function<bool(const QString&)> after;  // made once the file is there
+    };
+    const Fault faults[] = {
+        {"file size limit of 1 KiB", 76, [](const QString&) { return true; },
+         [](const QString&) {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{1024, 1024};
+             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+         }},
+        {"12 KiB filesystem with one page left", 120,
+         [](const QString& folder) {
+             return ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                            "size=12k,mode=0700") == 0;
+         },
+         [](const QString& folder) {
+             // Fills the filesystem, then frees one page: the new file's first page fits, the
+             // second does not.
+             const int fd = ::open(QFile::encodeName(folder + "/filler").constData(),
+                                   O_WRONLY | O_CREAT, 0600);
+             const QByteArray page(4096, 'x');
+             while (::write(fd, page.constData(), page.size()) == page.size()) {
+             }
+             const off_t size = ::lseek(fd, 0, SEEK_END);
+             const bool freed = ::ftruncate(fd, size - 4096) == 0;
+             ::close(fd);
+             return freed;
+         }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("brelo");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString path = folder + "/com.korvale.brelo.json";
+        const ChildRun run = runInChild([&] {
+            if (!fault.before(folder))
+                return 2;
+            PreferenceStore(QStringLiteral("com.korvale.brelo"), folder)
+                .setPersistentDomain(manySettings(fault.settings));
+            const QByteArray before = readAll(path);
+            if (before.size() < 3000) {
+                std::printf("the file holds %lld bytes\n", static_cast<long long>(before.size()));
+                return 3;
+            }
+            if (!fault.after(folder))
+                return 4;
+            PreferenceStore store(QStringLiteral("com.korvale.brelo"), folder);
+            store.setValue("temperatureUnit", QStringLiteral("F"));
+            std::printf("size %lld; written %d; file unchanged %d; change kept %d; left %s\n",
+                        static_cast<long long>(before.size()), store.lastWriteSucceeded(),
+                        readAll(path) == before,
+                        store.text("temperatureUnit") == QStringLiteral("F"),
+                        QDir(folder)
+                            .entryList(QDir::Files | QDir::Hidden)
+                            .join(' ')
+                            .toUtf8()
+                            .constData());
+            return 0;
+        });
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.said.toStdString();
+        ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.said.toStdString();
+        EXPECT_TRUE(run.said.contains("written 0; file unchanged 1; change kept 1; left "))
+            << run.said.toStdString();
+        EXPECT_FALSE(run.said.contains(" .com.korvale.brelo.json.")) << run.said.toStdString();
+        EXPECT_TRUE(run.said.contains("preferences write failed (temperatureUnit): " +
+                                      QFile::encodeName(path)))
+            << run.said.toStdString();
+    }
+}
+
+// Something that is not a plain file put at the file's name while the store is in use (a FIFO
+// no one writes to, a socket, a folder), or a file far larger than Brelo's own, is set aside at
+// the next write without waiting on it or reading it whole; the write then keeps every
+// setting the process knows.
+TEST(PreferenceStore, WhatIsPutAtTheNameAfterStartIsSetAside) {
+    const QByteArray oversized =
+        "{\"padding\": \"" + QByteArray(2 << 20, 'x') + "\", \"temperatureUnit\": \"K\"}";
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray&)> put;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0600) == 0; }},
+        {"socket",
+         [](const QByteArray& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, p.constData(), sizeof address.sun_path - 1);
+             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address),
+                                       sizeof address) == 0;
+             ::close(fd);
+             return bound;
+         }},
+        {"folder", [](const QByteArray& p) { return ::mkdir(p.constData(), 0700) == 0; }},
+        {"file of 2 MiB",
+         [&oversized](const QByteArray& p) {
+             QFile f(QFile::decodeName(p));
+             return f.open(QIODevice::WriteOnly) && f.write(oversized) == oversized.size();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        PreferenceStore store(QStringLiteral("swapped"), dir.path());
+        const QVariantMap earlier = manySettings(20);
+        store.setPersistentDomain(earlier);
+        const QByteArray path = QFile::encodeName(store.filePath());
+        ASSERT_EQ(::unlink(path.constData()), 0);
+        ASSERT_TRUE(c.put(path));
+        // Should the store open the FIFO, a writer that comes and goes lets the test finish.
+        std::atomic<bool> done{false};
+        std::atomic<bool> blocked{false};
+        std::thread guard([&] {
+            for (int i = 0; i < 200 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const int fd = done ? -1 : ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                blocked = true;
+                ::close(fd);
+            }
+        });
+        store.setValue("temperatureUnit", QStringLiteral("F"));
+        done = true;
+        guard.join();
+        EXPECT_FALSE(blocked);
+        EXPECT_TRUE(store.lastWriteSucceeded());
+        QVariantMap want = earlier;
+        want.insert("temperatureUnit", QStringLiteral("F"));
+        EXPECT_EQ(PreferenceStore::readDomain("swapped", dir.path()), want);
+        EXPECT_EQ(QDir(dir.path())
+                      .entryList({"*.corrupt-*"}, QDir::AllEntries | QDir::System | QDir::Hidden)
+                      .size(),
+                  1);
+    }
+}
+
+// A file larger than the bound (1 MiB; Brelo's own is a few KB) is set aside unread at the
+// first read, as an unreadable one is, and the domain starts empty.
+TEST(PreferenceStore, OversizedFileIsSetAsideUnread) {
+    QTemporaryDir dir;
+    const QByteArray big = "{\"temperatureUnit\": \"F\", \"padding\": \"" +
+                           QByteArray((1 << 20) + 1, 'x') + "\"}";
+    writeAll(dir.filePath("big.json"), big);
+    PreferenceStore store(QStringLiteral("big"), dir.path());
+    EXPECT_TRUE(store.persistentDomain().isEmpty());
+    const QStringList kept = filesLike(dir.path(), ".corrupt-");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath(kept[0])).size(), big.size());
+    store.setValue("k", 1);
+    EXPECT_TRUE(store.lastWriteSucceeded());
+    EXPECT_EQ(PreferenceStore::readDomain("big", dir.path()), (QVariantMap{{"k", qint64(1)}}));
 }

@@ -858,8 +858,9 @@ TEST_F(Copies, StartsWithoutHome) {
 }
 
 // A lock folder another user left (a run as root), with no runtime folder to keep the lock
-// instead, is said on standard error; the copy starts.
-TEST_F(Copies, UnusableLockFolderIsSaidNotTakenForAnotherCopy) {
+// instead: the lock goes to a private folder of this user in the temporary folder, which is
+// said on standard error, and a second copy is still kept out.
+TEST_F(Copies, UnusableLockFolderMovesTheLockToAPrivateTemporaryFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run a copy as another user";
     ::chmod(QFile::encodeName(homeA.path()).constData(), 0755);
@@ -868,24 +869,40 @@ TEST_F(Copies, UnusableLockFolderIsSaidNotTakenForAnotherCopy) {
     ASSERT_TRUE(QDir().mkpath(folder));
     giveTo(homeA.path(), nobody);
     ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, 0), 0);
+    const QString temporary = QStringLiteral("/tmp/brelo-instance-%1").arg(nobody);
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { QDir(path).removeRecursively(); }
+    } cleanup{temporary};
 
-    QProcess copy;
     QProcessEnvironment env = homeEnvironment(homeA.path());
     env.remove("XDG_RUNTIME_DIR");
-    copy.setProcessEnvironment(env);
-    copy.setChildProcessModifier(becomeNobody);
-    copy.start(exe());
-    ASSERT_TRUE(copy.waitForStarted(5000));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setChildProcessModifier(becomeNobody);
+    first.start(exe());
+    ASSERT_TRUE(first.waitForStarted(5000));
     QByteArray err;
     ASSERT_TRUE(waitFor([&] {
-        copy.waitForReadyRead(20);
-        err += copy.readAllStandardError();
-        return err.contains("instance lock") || copy.state() != QProcess::Running;
+        first.waitForReadyRead(20);
+        err += first.readAllStandardError();
+        return err.contains("instance lock") || first.state() != QProcess::Running;
     })) << err.toStdString();
-    EXPECT_TRUE(err.contains("brelo: cannot use the instance lock (" + QFile::encodeName(folder))) << err.toStdString();
-    EXPECT_EQ(copy.state(), QProcess::Running) << copy.readAllStandardOutput().toStdString();
-    EXPECT_FALSE(copy.readAllStandardOutput().contains("已有实例在运行"));
-    stop(copy);
+    EXPECT_TRUE(err.contains("brelo: the instance lock is kept in " + QFile::encodeName(temporary) +
+                             " (" + QFile::encodeName(folder) + ": belongs to another user)"))
+        << err.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
+
+    // Once the first copy holds the lock there, a second one leaves.
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(temporary + "/instance.lock"); }));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setChildProcessModifier(becomeNobody);
+    second.start(exe());
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_TRUE(second.readAllStandardOutput().contains("已有实例在运行"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    stop(first);
 }
 
 } // namespace
