@@ -7,12 +7,15 @@ GET /nolength/<name>   the file without a Content-Length; the body ends when the
 GET /short/<name>      the whole file in chunks, with a "Content-Length: 1" beside them
 GET /endless/<name>    the file's content over and over in chunks, without end or length, until
                        the client goes away
+GET /trickle/<name>    the file with its Content-Length, one byte every 0.2 s (never silent long
+                       enough for a transfer timeout), until the client goes away
 """
 import argparse
 import http.server
 import os
 import ssl
 import sys
+import time
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -27,7 +30,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with_length = True
         short = False
         endless = False
-        if path.startswith("/endless/"):
+        trickle = False
+        if path.startswith("/trickle/"):
+            path = path[len("/trickle"):]
+            trickle = True
+        elif path.startswith("/endless/"):
             path = path[len("/endless"):]
             endless = True
         elif path.startswith("/nolength/"):
@@ -45,6 +52,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = f.read()
         if endless:
             self.send_endless(body)
+            return
+        if trickle:
+            self.send_trickle(body)
             return
         if short:
             self.protocol_version = "HTTP/1.1"
@@ -69,6 +79,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for i in range(0, len(body), step):
             self.wfile.write(body[i:i + step])
             self.wfile.flush()
+
+    def send_trickle(self, body):
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:  # the client went away
+            pass
 
     def send_endless(self, body):
         self.protocol_version = "HTTP/1.1"

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -21,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brelo;
@@ -178,6 +181,8 @@ protected:
         services.openFile = [this](const QUrl& url) { opened.append(url); };
         services.now = [this] { return clock; };
         services.imageCeiling = imageCeiling;
+        services.checkDeadlineMs = checkDeadlineMs;
+        services.downloadDeadlineFloorMs = downloadDeadlineFloorMs;
         updater = std::make_unique<Updater>(*prefs, address, services);
         states.clear();
         QObject::connect(updater.get(), &Updater::stateChanged,
@@ -217,6 +222,9 @@ protected:
     QDateTime clock = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     // The largest release file; none: the updater's own.
     std::optional<qint64> imageCeiling;
+    // The overall deadlines; none: the updater's own.
+    std::optional<int> checkDeadlineMs;
+    std::optional<int> downloadDeadlineFloorMs;
 };
 
 TEST_F(UpdaterTest, DefaultFeedAddress) {
@@ -825,4 +833,94 @@ TEST(UpdaterRestart, LastCheckSurvivesARestart) {
     EXPECT_TRUE(out.contains("LASTCHECK " + stamp.toString(Qt::ISODateWithMs).toUtf8()))
         << out.toStdString();
     PreferenceStore(domain).removePersistentDomain();
+}
+
+// A server that sends a byte now and then is never silent long enough for a transfer timeout;
+// the overall deadline ends the check and the download as a connection failure, and a
+// download leaves nothing in the cache folder.
+TEST_F(UpdaterTest, TricklingServerFailsWithinTheDeadline) {
+    checkDeadlineMs = 1500;
+    downloadDeadlineFloorMs = 1500;
+    // At a byte every 0.2 s each answer would take minutes.
+    serve("slow.json", feedJson({releaseJson("9.0")}) + QByteArray(1000, ' '));
+    const AppcastRelease slow =
+        imageRelease("9.0", "slow.deb", debianPackage(bytes(2000, 't')), "trickle/slow.deb");
+    Updater& u = make(https("trickle/slow.json"));
+    QElapsedTimer timer;
+    timer.start();
+    check(false);
+    std::printf("check ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
+    EXPECT_EQ(u.state(), UpdateState::checkFailed(localized(updateText::serverUnreachable)));
+
+    timer.restart();
+    download(slow);
+    std::printf("download ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
+    EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+    EXPECT_TRUE(cachedFiles().isEmpty()) << cachedFiles().join(' ').toStdString();
+}
+
+// The package is handed over only while it is still the file that was verified: one replaced
+// in the cache folder, or given a second name, is refused as not the release.
+TEST_F(UpdaterTest, HandOverChecksThePackageAgain) {
+    const QByteArray other = debianPackage("someone else's package");
+    const QString elsewhere = server->filePath("second-name.deb");
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> change;
+    };
+    const Case cases[] = {
+        {"replaced",
+         [&other](const QString& path) {
+             QFile::remove(path);
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.write(other) == other.size();
+         }},
+        {"given a second name",
+         [&elsewhere](const QString& path) {
+             QFile::remove(elsewhere);
+             return ::link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(elsewhere).constData()) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Updater& u = make(https("feed.json"));
+        download(imageRelease("9.0", "handover.deb", debianPackage("the verified package")));
+        ASSERT_EQ(u.state().kind, Kind::downloaded);
+        ASSERT_TRUE(c.change(u.state().file.toLocalFile()));
+        opened.clear();
+        u.install();
+        EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::integrity)));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    QFile::remove(elsewhere);
+}
+
+// A cache folder another user made at Brelo's name (a shared XDG_CACHE_HOME), with a link to
+// one of this user's files at the package's name: the folder is not used, the download fails
+// as one that cannot be saved, and nothing outside changes.
+TEST_F(UpdaterTest, AnotherUsersCacheFolderIsNotUsed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    constexpr uid_t nobody = 65534;
+    QTemporaryDir mine;
+    const QString victim = mine.filePath("victim");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious\n");
+    }
+    const QString folder = Updater::cacheFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+    ASSERT_TRUE(QFile::link(victim, cacheImage("Brelo-9.0.deb")));
+    Updater& u = make(https("feed.json"));
+    download(imageRelease("9.0", "theirs.deb", debianPackage("a verified package")));
+    EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "precious\n");
+    EXPECT_EQ(cachedFiles(), QStringList{"Brelo-9.0.deb"});
+    EXPECT_TRUE(QFileInfo(cacheImage("Brelo-9.0.deb")).isSymLink());
 }
