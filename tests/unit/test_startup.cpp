@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace brelo;
 
@@ -159,31 +160,85 @@ TEST(Startup, WithoutADisplayTheApplicationSaysSoAndFails) {
     EXPECT_TRUE(selftest.out.contains("多实例守卫："));
 }
 
-// Under a file-size limit a preference write fails as on a full disk: said, and the program
-// goes on (the signal of the limit would end it).
+// Under a file-size limit a preference write fails as on a full disk: said, the file kept byte
+// for byte also when the limit lets part of it through, and the program goes on (the signal of
+// the limit would end it).
 TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
+    struct Case {
+        rlim_t limit;
+        int padding; // a file of a few KB, as a person's own is
+    };
+    // Room for the instance lock's one line, not for a preferences file; then a limit that
+    // lets the first KiB of a 3 KB file through.
+    for (const Case& c : {Case{40, 0}, Case{1024, 3000}}) {
+        SCOPED_TRACE(c.limit);
+        QTemporaryDir home;
+        // The one-time clean-up writes its marker once the program runs.
+        const QByteArray before = writeNoUpdateDue(
+            home.path(), c.padding ? "\"padding\": \"" + QByteArray(c.padding, 'p') + "\"" : "");
+        QProcess brelo;
+        brelo.setProcessEnvironment(homeEnvironment(home.path()));
+        brelo.setChildProcessModifier([limit = c.limit] {
+            const rlimit tight{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &tight);
+        });
+        brelo.start(qEnvironmentVariable("BRELO_EXE"));
+        ASSERT_TRUE(brelo.waitForStarted(5000));
+        const QByteArray err = test::readErrorUntil(brelo, "preferences write failed", 30000);
+        EXPECT_TRUE(err.contains("preferences write failed")) << err.toStdString();
+        QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
+        ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+        EXPECT_EQ(prefs.readAll(), before) << "the file is kept intact";
+        EXPECT_EQ(QDir(home.path() + "/.config/brelo").entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"com.korvale.brelo.json"});
+        ASSERT_EQ(brelo.state(), QProcess::Running) << err.toStdString();
+        brelo.terminate();
+        ASSERT_TRUE(brelo.waitForFinished(10000));
+        EXPECT_EQ(brelo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(brelo.exitCode(), 0);
+    }
+}
+
+// A FIFO at the login item's name (read as the settings start) and at the legacy preferences'
+// name is never opened to wait on: the program runs on to its one-time clean-up after the icon
+// (whose marker it writes), ends at SIGTERM with status 0, and the login item's FIFO is still
+// there.
+TEST(Startup, FifosAtItsFileNamesDoNotHoldTheProgram) {
     QTemporaryDir home;
-    // The one-time clean-up writes its marker once the program runs.
-    const QByteArray before = writeNoUpdateDue(home.path());
+    writeNoUpdateDue(home.path());
+    const QString entry = home.path() + "/.config/autostart/com.korvale.brelo.desktop";
+    const QString legacy = home.path() + "/.config/brelo/com.dovi.brelo.json";
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/.config/autostart"));
+    for (const QString& fifo : {entry, legacy})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcess brelo;
     brelo.setProcessEnvironment(homeEnvironment(home.path()));
-    brelo.setChildProcessModifier([] {
-        // Room for the instance lock's one line, not for a preferences file.
-        const rlimit limit{40, 40};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
-    const QByteArray err = test::readErrorUntil(brelo, "preferences write failed", 30000);
-    EXPECT_TRUE(err.contains("preferences write failed")) << err.toStdString();
-    QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
-    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
-    EXPECT_EQ(prefs.readAll(), before) << "the file is kept intact";
+    const QString prefs = home.path() + "/.config/brelo/com.korvale.brelo.json";
+    QByteArray err;
+    QElapsedTimer waited;
+    waited.start();
+    auto marked = [&prefs] {
+        QFile f(prefs);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("mailCredentialCleaned");
+    };
+    while (!marked() && brelo.state() == QProcess::Running && waited.elapsed() < 30000) {
+        brelo.waitForReadyRead(100);
+        err += brelo.readAllStandardError();
+    }
+    ASSERT_TRUE(marked()) << err.toStdString();
     ASSERT_EQ(brelo.state(), QProcess::Running) << err.toStdString();
+    QElapsedTimer clock;
+    clock.start();
     brelo.terminate();
-    ASSERT_TRUE(brelo.waitForFinished(10000));
+    ASSERT_TRUE(brelo.waitForFinished(10000)) << "SIGTERM did not end it";
+    std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(clock.elapsed()));
     EXPECT_EQ(brelo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(brelo.exitCode(), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the login item's name is only read";
 }
 
 // Libraries for work that may never happen are not loaded with the program: the Secret
