@@ -165,7 +165,7 @@ Folder openOwnFolderOrSay(const QString& path, FolderAccess access) {
     const QMutexLocker lock(&mutex);
     if (!told.contains(path)) {
         told.insert(path);
-        systemLog(QStringLiteral("%1 is not used: %2").arg(path, error));
+        systemLog(QStringLiteral("folder not used: %1").arg(error));
     }
     return {};
 }

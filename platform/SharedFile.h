@@ -71,8 +71,8 @@ Folder openUserFolder(const QString& path, FolderAccess access, bool create,
 Folder openUserSubfolder(const Folder& parent, const QString& name, bool create,
                          QString* error = nullptr);
 
-// openUserFolder for a folder of Brelo's own that it writes in: a failure is said once per
-// folder in the system log ("… is not used: reason").
+// openUserFolder for a folder of Brelo's own that it writes in, its parents made when missing:
+// a failure is said once per folder in the system log ("folder not used: <folder>: reason").
 Folder openOwnFolderOrSay(const QString& path, FolderAccess access = FolderAccess::privateToUser);
 
 // A file read whole through a descriptor that is never a FIFO, socket, device or link.

@@ -603,3 +603,77 @@ TEST(PreferenceStore, OversizedFileIsSetAsideUnread) {
     EXPECT_TRUE(store.lastWriteSucceeded());
     EXPECT_EQ(PreferenceStore::readDomain("big", dir.path()), (QVariantMap{{"k", qint64(1)}}));
 }
+
+// XDG_CONFIG_HOME in a folder other users can write: what another user put at Brelo's names
+// (their "brelo" or "autostart" folder with a link to one of this user's files, a dangling
+// link, a link in place of the folder) is never used, so nothing outside Brelo's own files
+// changes; a second name (hard link) for this user's file at the preferences' name is
+// replaced, never written through.
+TEST(PreferenceStore, WhatAnotherUserPutsInASharedConfigFolderIsNotUsed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    constexpr uid_t nobody = 65534;
+    struct Case {
+        const char* name;
+        bool theirFolders;  // the "brelo" and "autostart" folders are theirs (0777)
+        bool dangling;      // the links point where nothing is yet
+        bool folderIsLink;  // "brelo" itself is a link to a folder of this user
+        bool hardLink;      // this user's own folder, a hard link at the file's name
+    };
+    const Case cases[] = {
+        {"their folder, a link to this user's file", true, false, false, false},
+        {"their folder, a dangling link", true, true, false, false},
+        {"a link in place of the folder", false, false, true, false},
+        {"this user's folder, a hard link at the name", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared;
+        QTemporaryDir mine;
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const QString victim = mine.filePath(c.dangling ? "made-by-brelo" : "other-app.json");
+        if (!c.dangling)
+            writeAll(victim, "{\"theirs\": 1}");
+        const QString folder = shared.filePath("brelo");
+        const QString autostart = shared.filePath("autostart");
+        const QString entry = autostart + "/com.korvale.brelo.desktop";
+        if (c.folderIsLink) {
+            ASSERT_TRUE(QFile::link(mine.path(), folder));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(folder));
+            if (c.hardLink)
+                ASSERT_EQ(::link(QFile::encodeName(victim).constData(),
+                                 QFile::encodeName(folder + "/com.korvale.brelo.json").constData()),
+                          0);
+            else
+                ASSERT_TRUE(QFile::link(victim, folder + "/com.korvale.brelo.json"));
+        }
+        if (c.theirFolders) {
+            ASSERT_TRUE(QDir().mkdir(autostart));
+            ASSERT_TRUE(QFile::link(victim, entry));
+            for (const QString& theirs : {folder, autostart}) {
+                ::chmod(QFile::encodeName(theirs).constData(), 0777);
+                ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), nobody, nobody), 0);
+            }
+        }
+        {
+            PreferenceStore store(QStringLiteral("com.korvale.brelo"), folder);
+            store.setValue("temperatureUnit", QStringLiteral("F"));
+            EXPECT_EQ(store.lastWriteSucceeded(), c.hardLink);
+            if (!c.hardLink) {
+                EXPECT_FALSE(store.contains("theirs"));
+            }
+            if (c.theirFolders) {
+                QString problem;
+                EXPECT_FALSE(LoginItem("/bin/sh", entry).registerItem(&problem));
+                EXPECT_EQ(problem, autostart + ": belongs to another user");
+            }
+        }
+        if (c.dangling) {
+            EXPECT_FALSE(QFileInfo::exists(victim));
+        } else {
+            EXPECT_EQ(readAll(victim), "{\"theirs\": 1}");
+        }
+        EXPECT_TRUE(QDir(mine.path()).entryList({"*.json*"}, QDir::Files).size() <= 1);
+    }
+}
