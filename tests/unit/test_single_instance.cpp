@@ -191,6 +191,21 @@ TEST(InstanceLock, LeftoversAtTheNameAreMadeUsable) {
     EXPECT_FALSE(QFileInfo(file).isSymLink());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "keep");
+    kept.close();
+    instances::releaseLock(held.fd);
+
+    // A second name for another file (a hard link) is neither written nor narrowed: a fresh
+    // file takes the name.
+    ASSERT_TRUE(QFile::remove(file));
+    ::chmod(QFile::encodeName(target).constData(), 0644);
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()),
+              0);
+    held = instances::acquireLock(file, "4 /a/brelo\n");
+    ASSERT_EQ(held.outcome, Outcome::taken);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep");
+    EXPECT_EQ(modeOf(target), 0644u);
+    EXPECT_EQ(modeOf(file), 0600u);
     instances::releaseLock(held.fd);
 }
 
