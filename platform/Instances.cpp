@@ -395,8 +395,18 @@ std::optional<QString> sameProgram(pid_t pid, const QString& program) {
 
 QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
     QList<RunningCopy> copies;
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        // No lock folder at all, so no register: every process of this user running this
+        // program counts, so that the guard still keeps a second copy out.
+        const pid_t self = ::getpid();
+        QList<pid_t> pids = runningProcesses().values();
+        std::sort(pids.begin(), pids.end());
+        for (const pid_t pid : pids)
+            if (pid != self)
+                if (const auto path = sameProgram(pid, program))
+                    copies.append({pid, *path, startTime(pid).value_or(0)});
         return copies;
+    }
     // Read as the folder gives its names, unsorted, with no look at the entry of a process
     // that is gone: a register grown large by copies that were killed is still read quickly,
     // and it shrinks by a bounded number of entries per listing.

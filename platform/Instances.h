@@ -19,8 +19,9 @@ namespace brelo::instances {
 // "<data home>/Brelo" (the data home found as for the preferences, also without HOME), made
 // with its parents and kept to this user (0700). When that cannot be one of this user's own
 // folders (no home, or a link, another user's folder or a FIFO at that name, which is left
-// alone), "<runtime folder>/Brelo" instead. Empty, with the reason the data folder was not
-// used in *error, when neither can be had.
+// alone), "<runtime folder>/Brelo" instead, else "/tmp/brelo-instance-<uid>" (said on
+// standard error). Every one is entered through a descriptor, never through a link. Empty,
+// with the reasons in *error, when none can be had.
 QString lockFolder(QString* error = nullptr);
 
 // The executable of this process (its "/proc/self/exe" link).
@@ -78,7 +79,8 @@ struct RunningCopy {
 // is program (an installed copy and a build copy differ only by folder); none otherwise.
 std::optional<QString> sameProgram(pid_t pid, const QString& program);
 
-// The other registered copies in folder that pass sameProgram, by process id. Only plain
+// The other registered copies in folder that pass sameProgram, by process id; without a
+// folder (no lock folder could be had), every other process that passes sameProgram. Only plain
 // files in the register count; nothing there is waited on. Entries left over by processes
 // that are gone or are not copies of program are removed on the way, unless something still
 // holds them.

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -250,6 +251,21 @@ TEST(InstanceLock, RegisteringBesideARemovalKeepsTheEntry) {
     ::kill(cleaner, SIGKILL);
     ::waitpid(cleaner, nullptr, 0);
     EXPECT_EQ(lost, 0);
+}
+
+// Without any lock folder there is no register: every other process of this user running the
+// program is listed, so the guard still keeps a second copy out.
+TEST(InstanceLock, WithoutAFolderEveryCopyOfTheProgramIsListed) {
+    QProcess copy;
+    copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(copy.waitForStarted(5000));
+    const QList<instances::RunningCopy> listed = instances::otherCopies({}, QStringLiteral("sleep"));
+    EXPECT_TRUE(std::any_of(listed.cbegin(), listed.cend(), [&copy](const auto& c) {
+        return c.pid == copy.processId();
+    }));
+    EXPECT_TRUE(instances::otherCopies({}, QStringLiteral("no-such-program")).isEmpty());
+    copy.kill();
+    copy.waitForFinished(5000);
 }
 
 TEST(InstanceLock, StartTimeOfAProcess) {
