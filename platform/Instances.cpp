@@ -63,10 +63,10 @@ std::optional<uid_t> realUid(pid_t pid) {
 
 QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Opens without following a link and without waiting on a FIFO or a device.
-int openNoFollow(const QString& file, int flags) {
-    return ::open(QFile::encodeName(file).constData(),
-                  flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+// Opens a name in folder without following a link and without waiting on a FIFO or a device.
+int openAt(const Folder& folder, const QByteArray& name, int flags) {
+    return ::openat(folder.fd(), name.constData(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                    0600);
 }
 
 bool isPlainFile(int fd, struct stat* st) {
@@ -74,8 +74,8 @@ bool isPlainFile(int fd, struct stat* st) {
 }
 
 // True while some process holds a lock on the register entry (a plain file).
-bool isHeld(const QString& entry) {
-    const int fd = openNoFollow(entry, O_RDONLY);
+bool isHeld(const Folder& entries, const QByteArray& name) {
+    const int fd = openAt(entries, name, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -118,12 +118,6 @@ bool heldByThisUser(const struct stat& st) {
 
 // Whether the name still names the file opened as st (and not a fresh file put there since,
 // nor nothing).
-bool stillNamed(const QString& file, const struct stat& st) {
-    struct stat named {};
-    return ::lstat(QFile::encodeName(file).constData(), &named) == 0 &&
-           named.st_dev == st.st_dev && named.st_ino == st.st_ino;
-}
-
 bool stillNamedAt(const Folder& folder, const QByteArray& name, const struct stat& st) {
     struct stat named {};
     return ::fstatat(folder.fd(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -133,14 +127,22 @@ bool stillNamedAt(const Folder& folder, const QByteArray& name, const struct sta
 // Removes a register entry that no running copy holds. The entry is locked here first, so a
 // copy cannot take it meanwhile, and removed only while it is still the file at that name.
 // Anything that is not a plain file is left alone.
-void removeUnheld(const QString& entry) {
-    const int fd = openNoFollow(entry, O_RDONLY);
+void removeUnheld(const Folder& entries, const QByteArray& name) {
+    const int fd = openAt(entries, name, O_RDONLY);
     if (fd < 0)
         return;
     struct stat st {};
-    if (isPlainFile(fd, &st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(entry, st))
-        ::unlink(QFile::encodeName(entry).constData());
+    if (isPlainFile(fd, &st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        stillNamedAt(entries, name, st))
+        ::unlinkat(entries.fd(), name.constData(), 0);
     ::close(fd);
+}
+
+// The register in a lock folder, entered through descriptors; not open when it is not there
+// or is not this user's.
+Folder registerOf(const QString& folder) {
+    const Folder top = openUserFolder(folder, FolderAccess::privateToUser, false);
+    return top.isOpen() ? openUserSubfolder(top, QLatin1String(registerFolder), false) : Folder();
 }
 
 // A register entry's name as a process id: decimal digits only, no leading zero.
@@ -410,10 +412,14 @@ QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
     // Read as the folder gives its names, unsorted, with no look at the entry of a process
     // that is gone: a register grown large by copies that were killed is still read quickly,
     // and it shrinks by a bounded number of entries per listing.
-    const QString entries = folder + QLatin1Char('/') + QLatin1String(registerFolder);
-    DIR* dir = ::opendir(QFile::encodeName(entries).constData());
-    if (!dir)
+    const Folder entries = registerOf(folder);
+    const int listed = entries.isOpen() ? ::fcntl(entries.fd(), F_DUPFD_CLOEXEC, 0) : -1;
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
         return copies;
+    }
     const pid_t self = ::getpid();
     const QSet<pid_t> running = runningProcesses();
     int removals = 0;
@@ -425,12 +431,12 @@ QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
         if (!running.contains(pid) && removals >= leftOverRemovalsPerListing)
             continue;
         const bool gone = !running.contains(pid) && ::kill(pid, 0) != 0 && errno == ESRCH;
-        const QString entry = entries + QLatin1Char('/') + QString::number(pid);
+        const QByteArray entry(item->d_name);
         if (!gone) {
             if (const auto path = sameProgram(pid, program)) {
                 // Not held: a copy still registering, or a one-shot run that took a left-over
                 // entry's id; its entry goes once it has ended.
-                if (isHeld(entry))
+                if (isHeld(entries, entry))
                     copies.append({pid, *path, startTime(pid).value_or(0)});
                 continue;
             }
@@ -439,7 +445,7 @@ QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
         // holds it all the same.
         if (removals < leftOverRemovalsPerListing) {
             ++removals;
-            removeUnheld(entry);
+            removeUnheld(entries, entry);
         }
     }
     ::closedir(dir);
@@ -455,7 +461,7 @@ bool askToQuit(const QString& folder, pid_t pid, const QString& program) {
     // The descriptor pins the process: if it is still alive when signalled, the checks
     // below were made on that same process, not on a later one with a reused id.
     bool sent = false;
-    if (sameProgram(pid, program) && isHeld(entryOf(folder, pid)))
+    if (sameProgram(pid, program) && isHeld(registerOf(folder), QByteArray::number(pid)))
         sent = ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
     ::close(pidfd);
     return sent;

@@ -253,6 +253,32 @@ TEST(InstanceLock, RegisteringBesideARemovalKeepsTheEntry) {
     EXPECT_EQ(lost, 0);
 }
 
+// A link at the lock folder's name (swapped in by someone who can write where it sits) is never
+// followed: no lock is taken, no entry made and no left-over entry removed in the folder it
+// points to.
+TEST(InstanceLock, LockFolderBehindALinkIsNeverUsed) {
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere + "/instances"));
+    const QString stray = elsewhere + "/instances/999999999";
+    {
+        QFile f(stray);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    const QString folder = dir.filePath("Brelo");
+    ASSERT_TRUE(QFile::link(elsewhere, folder));
+    EXPECT_EQ(instances::acquireLock(folder + "/instance.lock", "1 /a/brelo\n").outcome,
+              Outcome::unavailable);
+    const instances::Registration registration(folder);
+    EXPECT_FALSE(registration.isRegistered());
+    EXPECT_TRUE(instances::otherCopies(folder, QStringLiteral("brelo")).isEmpty());
+    EXPECT_TRUE(QFile::exists(stray));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"instances"});
+    EXPECT_EQ(QDir(elsewhere + "/instances").entryList(QDir::Files), QStringList{"999999999"});
+}
+
 // Without any lock folder there is no register: every other process of this user running the
 // program is listed, so the guard still keeps a second copy out.
 TEST(InstanceLock, WithoutAFolderEveryCopyOfTheProgramIsListed) {
