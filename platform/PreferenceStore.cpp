@@ -349,6 +349,8 @@ std::shared_ptr<DomainFile> sharedDomainFile(const QString& folder, const QStrin
     const QMutexLocker lock(&mutex);
     std::shared_ptr<DomainFile> file = files.value(path).lock();
     if (!file) {
+        // Domains no store holds any more are forgotten (read again when next opened).
+        files.removeIf([](const auto& entry) { return entry.value().expired(); });
         file = std::make_shared<DomainFile>();
         file->folder = QDir(folder).absolutePath();
         file->name = name;

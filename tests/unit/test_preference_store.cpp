@@ -509,6 +509,7 @@ TEST(PreferenceStore, WriteCutShortLeavesTheOldFileWhole) {
                             .constData());
             return 0;
         });
+        std::printf("%s: %s", fault.name, run.said.constData());
         ASSERT_TRUE(WIFEXITED(run.status)) << run.said.toStdString();
         ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.said.toStdString();
         EXPECT_TRUE(run.said.contains("written 0; file unchanged 1; change kept 1; left "))
