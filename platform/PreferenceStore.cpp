@@ -201,6 +201,8 @@ struct DomainFile {
     bool cleared = false;
     // The file could neither be read nor set aside: it is never overwritten.
     bool unreadable = false;
+    // The first read is done: what the process knows is more than the defaults.
+    bool loaded = false;
 
     QVariantMap view() const {
         QVariantMap all = cleared ? QVariantMap() : onDisk;
@@ -235,9 +237,10 @@ struct DomainFile {
             return;
         }
         identity.clear();
-        systemLog(QStringLiteral("preferences file %1 %2; kept as %3, starting from the "
-                                 "defaults")
-                      .arg(path, why, kept));
+        systemLog(QStringLiteral("preferences file %1 %2; kept as %3, %4")
+                      .arg(path, why, kept,
+                           loaded ? QStringLiteral("the settings in use are written anew")
+                                  : QStringLiteral("starting from the defaults")));
     }
 
     // Reads the file again when it is not the one last read or written.
@@ -281,6 +284,7 @@ struct DomainFile {
         const Folder at = openOwnFolder(folder, false);
         if (at.isOpen())
             refresh(at);
+        loaded = true;
     }
 
     // Puts the changes on disk; false, with the changes kept, when that failed.
