@@ -2,12 +2,14 @@
 // in-process open/close, hover and anchor checks, and real pointer input through xdotool,
 // watched from outside through the X server (is the panel mapped, who has the focus).
 #include "DisplaySession.h"
+#include "TrayInk.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -367,4 +369,116 @@ TEST(PanelOffscreen, HoverCheckGivesUpWithoutTrayGeometry) {
     ASSERT_TRUE(brelo.waitForFinished(30000));
     EXPECT_EQ(brelo.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(brelo.readAllStandardOutput()).contains("取不到按钮位置，放弃"));
+}
+
+namespace {
+
+// Breeze Dark's colours as KDE Plasma writes them to kdeglobals, which Qt's KDE theme reads.
+constexpr const char* breezeDarkGlobals = R"([Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+[Colors:View]
+BackgroundNormal=27,30,32
+ForegroundNormal=252,252,252
+[Colors:Button]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:Tooltip]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+[General]
+ColorScheme=BreezeDark
+)";
+
+// The strongest contrast against the window of the outline of any empty square (an unticked
+// check box: a one-pixel frame of one colour, 10 to 20 pixels a side, its inside another).
+double strongestBoxOutline(const QImage& image, const QColor& window) {
+    const auto near = [&](int x, int y, QRgb c) {
+        const QRgb p = image.pixel(x, y);
+        return std::abs(qRed(p) - qRed(c)) + std::abs(qGreen(p) - qGreen(c)) +
+                   std::abs(qBlue(p) - qBlue(c)) <= 24;
+    };
+    double best = 1;
+    for (int y = 0; y + 21 < image.height(); ++y)
+        for (int x = 0; x + 21 < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const double contrast = contrastRatio(QColor(c), window);
+            if (contrast <= best)
+                continue;
+            for (int side = 10; side <= 20; ++side) {
+                bool frame = !near(x + side / 2, y + side / 2, c);
+                for (int i = 0; frame && i <= side; ++i)
+                    frame = near(x + i, y, c) && near(x + i, y + side, c) && near(x, y + i, c) &&
+                            near(x + side, y + i, c);
+                if (frame) {
+                    best = contrast;
+                    break;
+                }
+            }
+        }
+    return best;
+}
+
+} // namespace
+
+// On a KDE desktop with Breeze Dark the Settings window is drawn in the program's dark palette,
+// and an empty check box shows its edge at least as clearly as the light theme's (1.65 : 1).
+TEST_F(PanelDisplay, SettingsOnADarkKdeDesktopShowItsCheckBoxes) {
+    QTemporaryDir home;
+    QProcessEnvironment env = environmentWith(home);
+    env.insert("XDG_CURRENT_DESKTOP", "KDE");
+    env.insert("KDE_SESSION_VERSION", "5");
+    QFile globals(home.path() + "/.config/kdeglobals");
+    ASSERT_TRUE(globals.open(QIODevice::WriteOnly));
+    globals.write(breezeDarkGlobals);
+    globals.close();
+    xdo({"mousemove", "20", "300"});
+    QProcess brelo;
+    brelo.setProcessEnvironment(env);
+    brelo.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(brelo.waitForStarted(5000));
+    const QRect icon = iconRect();
+    ASSERT_FALSE(icon.isEmpty());
+
+    // Settings from the item's menu: About, then Settings.
+    xdo({"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
+         "click", "3"});
+    ASSERT_TRUE(waitUntil(menuShown, 5000));
+    xdo({"key", "Down", "Down", "Return"});
+    QString settings;
+    ASSERT_TRUE(waitUntil([&] {
+        settings = xdo({"search", "--onlyvisible", "--name", "^Brelo$"}).section('\n', 0, 0);
+        return !settings.trimmed().isEmpty();
+    }, 5000));
+    xdo({"mousemove", "20", "590"});
+    QThread::msleep(800); // painted
+    const QString geometry = xdo({"getwindowgeometry", "--shell", settings.trimmed()});
+    const auto value = [&](const char* key) {
+        static const QRegularExpression line(R"(^(\w+)=(\d+)$)", QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(geometry); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(1) == QLatin1String(key))
+                return m.captured(2).toInt();
+        }
+        return -1;
+    };
+    const QRect rect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+    ASSERT_TRUE(rect.isValid()) << geometry.toStdString();
+    const QImage shot = session->screenshot().copy(rect).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
+    QDir().mkpath(pictures);
+    shot.save(pictures + "/settings-general-breeze-dark.png");
+
+    const QColor window(shot.pixel(shot.width() - 3, shot.height() - 3));
+    EXPECT_LT(window.lightnessF(), 0.3) << "the window is not dark";
+    const double outline = strongestBoxOutline(shot, window);
+    RecordProperty("emptyBoxOutline", std::to_string(outline));
+    EXPECT_GE(outline, 1.65);
+
+    brelo.terminate();
+    EXPECT_TRUE(brelo.waitForFinished(5000));
 }
