@@ -3,8 +3,11 @@
 #include "Theme.h"
 #include "TrayAppearance.h"
 #include "TrayInk.h"
+#include "TraySquare.h"
+#include "ViewTestApp.h"
 #include "TestDrives.h"
 
+#include <QDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -168,9 +171,9 @@ TEST(TrayInk, ReadsOnEveryBackground) {
     for (const QColor& behind : {*plate.plate, plate.highlight}) {
         EXPECT_GE(contrastRatio(plate.glyph, behind), minimumContrast);
         EXPECT_GE(contrastRatio(plate.secondary, behind), minimumContrast);
+        EXPECT_GE(contrastRatio(plate.warm, behind), minimumContrast);
+        EXPECT_GE(contrastRatio(plate.hot, behind), minimumContrast);
     }
-    EXPECT_GE(contrastRatio(plate.warm, *plate.plate), minimumContrast);
-    EXPECT_GE(contrastRatio(plate.hot, *plate.plate), minimumContrast);
 }
 
 TEST(TrayInk, TitleTakesTheColourOfItsLevel) {
@@ -211,4 +214,71 @@ TEST(TrayInk, CommonColourOfALine) {
     const quint32 line[] = {0x00202020, 0x00ffffff, 0x00202020, 0x00101010, 0x00202020};
     EXPECT_EQ(commonColor(line, 5, false), QColor(0x20, 0x20, 0x20));
     EXPECT_FALSE(commonColor(line, 0, false));
+}
+
+namespace {
+
+// The rows from the first to the last that hold a pixel of the ink itself (within a small
+// distance: the digits' core, not their antialiased edge).
+int inkHeight(const QImage& image, const QColor& ink) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = QColor::fromRgba(image.pixel(x, y));
+            if (std::abs(p.red() - ink.red()) + std::abs(p.green() - ink.green()) +
+                    std::abs(p.blue() - ink.blue()) <= 40) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+} // namespace
+
+// The square pictures of a StatusNotifierItem host: each size drawn for itself, the digits of
+// two- and three-digit temperatures (°C and °F titles alike) as tall as the square allows,
+// hot red reading on the plate.
+TEST(TraySquare, DigitsAsTallAsTheSquareAllows) {
+    test::viewApp();
+    const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
+    QDir().mkpath(pictures);
+    EXPECT_EQ(std::vector<int>(std::begin(squareSides), std::end(squareSides)),
+              (std::vector<int>{16, 22, 32, 64}));
+    struct Case {
+        const char* what;
+        QString title;
+        int64_t peakC;
+        int side;
+        int atLeast; // digit height in pixels
+    };
+    const Case cases[] = {
+        {"45 °C", " 45°", 45, 22, 10},   {"104 °C", " 104°", 104, 22, 8},
+        {"68 °F", " 68°", 20, 22, 10},   {"113 °F", " 113°", 45, 22, 8},
+        {"45 °C", " 45°", 45, 16, 7},    {"104 °C", " 104°", 104, 16, 6},
+        {"68 °F", " 68°", 20, 16, 7},    {"113 °F", " 113°", 45, 16, 6},
+        {"104 °C", " 104°", 104, 64, 28},
+    };
+    const TrayInk ink = plateInk();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.side));
+        TrayAppearance appearance;
+        appearance.title = c.title;
+        appearance.titlePeak = c.peakC;
+        appearance.amberC = 65;
+        appearance.redC = 75;
+        const QImage image = squareImage(appearance, ink, c.side);
+        ASSERT_EQ(image.size(), QSize(c.side, c.side));
+        const QColor colour = titleInk(ink, c.peakC, 65, 75);
+        const int height = inkHeight(image, colour);
+        RecordProperty(std::string(c.what) + " " + std::to_string(c.side) + " px", height);
+        EXPECT_GE(height, c.atLeast);
+        EXPECT_LE(height, c.side - 4) << "inside the plate";
+        // The ink's core at full strength on the plate: hot red reads there.
+        EXPECT_GE(contrastRatio(colour, *ink.plate), minimumContrast);
+        image.save(pictures + QStringLiteral("/square-%1-%2.png")
+                                  .arg(QString::fromUtf8(c.what).remove(' ').remove(QChar(0xB0)))
+                                  .arg(c.side));
+    }
 }
