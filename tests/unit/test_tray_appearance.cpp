@@ -2,12 +2,15 @@
 // colours it is drawn in on each kind of tray.
 #include "Theme.h"
 #include "TrayAppearance.h"
+#include "TrayGlyph.h"
 #include "TrayInk.h"
 #include "TraySquare.h"
 #include "ViewTestApp.h"
 #include "TestDrives.h"
 
 #include <QDir>
+#include <QPainter>
+#include <cmath>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -280,5 +283,37 @@ TEST(TraySquare, DigitsAsTallAsTheSquareAllows) {
         image.save(pictures + QStringLiteral("/square-%1-%2.png")
                                   .arg(QString::fromUtf8(c.what).remove(' ').remove(QChar(0xB0)))
                                   .arg(c.side));
+    }
+}
+
+// The embedded item's title has one weight whatever its ink: light digits laid over a dark
+// tray and dark digits over a light one (the picture is transparent, the tray shows through)
+// cover as much of it.
+TEST(TrayPicture, TitleWeighsTheSameInLightAndDarkInk) {
+    test::viewApp();
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        // The share of the way from the tray's colour to the ink, summed over the title.
+        const auto coverage = [&](const QColor& ink, const QColor& tray) {
+            QImage image(renderStatusImage(MenubarGlyph::Variant::lidvent,
+                                           statusLabel(QStringLiteral(" 45°"), ink), scale, ink));
+            image.setDevicePixelRatio(1); // laid over pixel for pixel
+            QImage shown(image.size(), QImage::Format_RGB32);
+            shown.fill(tray);
+            QPainter(&shown).drawImage(0, 0, image);
+            shown.save(QString(BRELO_BINARY_DIR) + QStringLiteral("/tests/pictures/title-%1-%2x.png")
+                                                       .arg(ink.name().mid(1))
+                                                       .arg(int(scale)));
+            double sum = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = int(std::ceil(19.8 * scale)); x < shown.width(); ++x)
+                    sum += double(qGreen(shown.pixel(x, y)) - tray.green()) /
+                           (ink.green() - tray.green());
+            return sum;
+        };
+        const double light = coverage(QColor(0xf5, 0xf5, 0xf5), QColor(0x26, 0x26, 0x26));
+        const double dark = coverage(QColor(0x11, 0x11, 0x11), QColor(0xee, 0xee, 0xee));
+        RecordProperty("light/dark at " + std::to_string(int(scale)), std::to_string(light / dark));
+        EXPECT_NEAR(light / dark, 1.0, 0.05);
     }
 }
