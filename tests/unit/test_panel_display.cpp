@@ -15,6 +15,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -393,33 +394,40 @@ ForegroundNormal=252,252,252
 ColorScheme=BreezeDark
 )";
 
-// The strongest contrast against the window of the outline of any empty square (an unticked
-// check box: a one-pixel frame of one colour, 10 to 20 pixels a side, its inside another).
-double strongestBoxOutline(const QImage& image, const QColor& window) {
-    const auto near = [&](int x, int y, QRgb c) {
+// The outlines of the empty check boxes in a picture: one-pixel frames of one colour (the
+// corners may be softened), 10 to 20 pixels a side, their inside evenly filled in another
+// colour; the weakest outline's contrast
+// against the window (0 when there is none).
+double weakestBoxOutline(const QImage& image, const QColor& window) {
+    const auto near = [&](int x, int y, QRgb c, int tolerance) {
         const QRgb p = image.pixel(x, y);
         return std::abs(qRed(p) - qRed(c)) + std::abs(qGreen(p) - qGreen(c)) +
-                   std::abs(qBlue(p) - qBlue(c)) <= 24;
+                   std::abs(qBlue(p) - qBlue(c)) <= tolerance;
     };
-    double best = 1;
+    double weakest = 0;
     for (int y = 0; y + 21 < image.height(); ++y)
         for (int x = 0; x + 21 < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            const double contrast = contrastRatio(QColor(c), window);
-            if (contrast <= best)
+            const QRgb c = image.pixel(x + 1, y);
+            if (near(x + 1, y, window.rgb(), 6))
                 continue;
             for (int side = 10; side <= 20; ++side) {
-                bool frame = !near(x + side / 2, y + side / 2, c);
-                for (int i = 0; frame && i <= side; ++i)
-                    frame = near(x + i, y, c) && near(x + i, y + side, c) && near(x, y + i, c) &&
-                            near(x + side, y + i, c);
-                if (frame) {
-                    best = contrast;
+                const int cx = x + side / 2, cy = y + side / 2;
+                const QRgb fill = image.pixel(cx, cy);
+                bool box = !near(cx, cy, c, 24);
+                for (int dy = -2; box && dy <= 2; ++dy)
+                    for (int dx = -2; box && dx <= 2; ++dx)
+                        box = near(cx + dx, cy + dy, fill, 12);
+                for (int i = 1; box && i < side; ++i)
+                    box = near(x + i, y, c, 24) && near(x + i, y + side, c, 24) &&
+                          near(x, y + i, c, 24) && near(x + side, y + i, c, 24);
+                if (box) {
+                    const double contrast = contrastRatio(QColor(c), window);
+                    weakest = weakest == 0 ? contrast : std::min(weakest, contrast);
                     break;
                 }
             }
         }
-    return best;
+    return weakest;
 }
 
 } // namespace
@@ -475,8 +483,9 @@ TEST_F(PanelDisplay, SettingsOnADarkKdeDesktopShowItsCheckBoxes) {
 
     const QColor window(shot.pixel(shot.width() - 3, shot.height() - 3));
     EXPECT_LT(window.lightnessF(), 0.3) << "the window is not dark";
-    const double outline = strongestBoxOutline(shot, window);
-    RecordProperty("emptyBoxOutline", std::to_string(outline));
+    const double outline = weakestBoxOutline(shot, window);
+    std::printf("Settings on Breeze Dark: window %s, empty check box outline %.2f:1\n",
+                qPrintable(window.name()), outline);
     EXPECT_GE(outline, 1.65);
 
     brelo.terminate();
