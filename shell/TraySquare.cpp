@@ -17,10 +17,9 @@ constexpr QChar degreeSign(0x00B0);
 constexpr qreal digitShare = 0.62;
 // How far digits may be narrowed to fit, as a share of their own width.
 constexpr qreal narrowest = 0.72;
-// The degree sign's size beside two digits, as a share of theirs.
-constexpr qreal degreeShare = 0.55;
 
-// The number alone: the title's padding and its degree sign go.
+// The number alone: the title's padding and its degree sign go (the square has no room for
+// it beside digits as tall as these).
 QString squareNumber(const QString& title) {
     QString number = title.trimmed();
     while (number.endsWith(degreeSign) || number.endsWith(QLatin1Char('C')) ||
@@ -51,16 +50,9 @@ void paintTemperature(QPainter& painter, const QRectF& box, const QString& title
         numberWidth = QFontMetricsF(font).horizontalAdvance(number);
     }
     const qreal squeeze = std::min<qreal>(1, width / numberWidth);
-    const QFontMetricsF fm(font);
-    // Two digits at full width keep a small degree sign where it fits beside them.
-    QFont small = font;
-    small.setPixelSize(std::max(1, int(font.pixelSize() * degreeShare)));
-    const qreal degreeWidth = QFontMetricsF(small).horizontalAdvance(degreeSign);
-    const bool degree = squeeze >= 1 && number.size() < 3 && numberWidth + degreeWidth <= width;
-    const qreal total = numberWidth * squeeze + (degree ? degreeWidth : 0);
     // Whole pixels for the baseline and the left edge: the digits' edges stay crisp.
-    const qreal left = std::round(box.center().x() - total / 2);
-    const qreal baseline = std::round(box.center().y() + fm.capHeight() / 2);
+    const qreal left = std::round(box.center().x() - numberWidth * squeeze / 2);
+    const qreal baseline = std::round(box.center().y() + QFontMetricsF(font).capHeight() / 2);
     painter.save();
     painter.setPen(color);
     painter.setFont(font);
@@ -68,15 +60,6 @@ void paintTemperature(QPainter& painter, const QRectF& box, const QString& title
     painter.scale(squeeze, 1);
     painter.drawText(QPointF(0, 0), number);
     painter.restore();
-    if (degree) {
-        painter.save();
-        painter.setPen(color);
-        painter.setFont(small);
-        painter.drawText(QPointF(left + numberWidth,
-                                 baseline - fm.capHeight() + QFontMetricsF(small).capHeight()),
-                         QString(degreeSign));
-        painter.restore();
-    }
 }
 
 } // namespace

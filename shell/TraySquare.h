@@ -15,9 +15,9 @@ namespace brelo {
 // panels.
 inline constexpr int squareSides[] = {16, 22, 32, 64};
 
-// The picture of side pixels. The temperature's digits fill the width (narrowed a little
-// where three would not fit otherwise); two digits leave room for a small degree sign at
-// their top right, three go without it.
+// The picture of side pixels. The temperature's digits alone, without the degree sign, as
+// tall as the square allows and narrowed as far as it takes them to fit its width (three
+// digits a little smaller than two, where narrowing alone would make them too thin).
 QImage squareImage(const TrayAppearance& appearance, const TrayInk& ink, int side);
 
 } // namespace brelo

@@ -259,15 +259,27 @@ QPalette platformPalette(QColor window, QColor text) {
 
 // The strongest contrast against the window along the row through the middle of an empty
 // check box, from its left edge to its centre: its outline where it has one, else its fill.
-double emptyBoxContrast(const QPalette& palette) {
+// The Notifications pane with high-temperature alerts off, rendered in a palette.
+struct NotifyPicture {
+    RenderEnv env;
+    std::unique_ptr<QWidget> pane;
+    QImage image;
+};
+std::unique_ptr<NotifyPicture> renderAlertsOff(const QPalette& palette) {
     test::viewApp();
     QApplication::setPalette(palette);
-    RenderEnv env;
-    env.settings().setNotifyHigh(false);
-    const auto pane =
-        paneFrame(std::make_unique<NotifyPane>(env.settings(), NotificationAccess{}), 240);
-    layOutForRender(pane.get());
-    const QImage image = renderToImage(pane.get(), scale).convertToFormat(QImage::Format_ARGB32);
+    auto p = std::make_unique<NotifyPicture>();
+    p->env.settings().setNotifyHigh(false);
+    p->pane = paneFrame(std::make_unique<NotifyPane>(p->env.settings(), NotificationAccess{}), 240);
+    layOutForRender(p->pane.get());
+    p->image = renderToImage(p->pane.get(), scale).convertToFormat(QImage::Format_ARGB32);
+    return p;
+}
+
+double emptyBoxContrast(const QPalette& palette) {
+    const auto picture = renderAlertsOff(palette);
+    QWidget* pane = picture->pane.get();
+    const QImage& image = picture->image;
     auto* box = pane->findChild<QCheckBox*>(QStringLiteral("highToggle"));
     if (!box || box->isChecked())
         return 0;
@@ -275,7 +287,7 @@ double emptyBoxContrast(const QPalette& palette) {
     option.initFrom(box);
     const QRect indicator =
         box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-    const QPoint centre = box->mapTo(pane.get(), indicator.center()) * scale;
+    const QPoint centre = box->mapTo(pane, indicator.center()) * scale;
     const QColor window = palette.color(QPalette::Window);
     double strongest = 1;
     for (int x = centre.x() - indicator.width() * scale / 2 - 2; x <= centre.x(); ++x)
@@ -348,18 +360,13 @@ TEST(Render, TextInksReadOnBothPalettes) {
 // The dark palette's threshold slider, disabled while high-temperature alerts are off, shows
 // no accent colour.
 TEST(Render, DarkSliderShowsWhenItIsOff) {
-    test::viewApp();
-    QApplication::setPalette(Theme::darkPalette());
-    RenderEnv env;
-    env.settings().setNotifyHigh(false);
-    const auto pane =
-        paneFrame(std::make_unique<NotifyPane>(env.settings(), NotificationAccess{}), 240);
-    layOutForRender(pane.get());
-    const QImage image = renderToImage(pane.get(), scale).convertToFormat(QImage::Format_ARGB32);
+    const auto picture = renderAlertsOff(Theme::darkPalette());
+    QWidget* pane = picture->pane.get();
+    const QImage& image = picture->image;
     auto* slider = pane->findChild<QSlider*>(QStringLiteral("thresholdSlider"));
     ASSERT_NE(slider, nullptr);
     ASSERT_FALSE(slider->isEnabled());
-    const QRect sliderRect(slider->mapTo(pane.get(), QPoint(0, 0)) * scale, slider->size() * scale);
+    const QRect sliderRect(slider->mapTo(pane, QPoint(0, 0)) * scale, slider->size() * scale);
     int blue = 0; // the accent, in any of the shades the style draws a groove with
     for (int y = sliderRect.top(); y <= sliderRect.bottom(); ++y)
         for (int x = sliderRect.left(); x <= sliderRect.right(); ++x)
