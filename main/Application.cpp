@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "AppAppearance.h"
 #include "AppDelegate.h"
 #include "AppPanel.h"
 #include "AppWindows.h"
@@ -165,6 +166,8 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         return QIcon::fromTheme(appId, QIcon(QStringLiteral(":/icons/") + appId + QStringLiteral(".svg")));
     });
     installTranslations();
+    // The windows' palette and style, from the desktop's light or dark preference.
+    const AppAppearance appearance;
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminateSignal();

@@ -2,6 +2,7 @@
 // tray application.
 #include "AppSession.h"
 #include "Application.h"
+#include "ControlStyle.h"
 #include "BuildInfo.h"
 #include "Entry.h"
 #include "Localization.h"
@@ -32,7 +33,10 @@ std::unique_ptr<QCoreApplication> makeApplication(EntryMode mode, int& argc, cha
     if (mode == EntryMode::iconSheet || mode == EntryMode::render) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
+        auto app = std::make_unique<QApplication>(argc, argv);
+        // The pictures show the controls as the running program draws them.
+        installControlStyle();
+        return app;
     }
     return std::make_unique<QCoreApplication>(argc, argv);
 }

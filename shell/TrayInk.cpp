@@ -108,8 +108,9 @@ TrayInk plateInk() {
     ink.plate = plateColor;
     ink.glyph = lightInk;
     ink.secondary = dimmed(lightInk, openPlateColor);
-    ink.warm = Theme::amber().dark;
-    ink.hot = Theme::red().dark;
+    // Readable on the lighter plate of the open panel too.
+    ink.warm = readable(Theme::amber().dark, lightInk, openPlateColor);
+    ink.hot = readable(Theme::red().dark, lightInk, openPlateColor);
     ink.highlight = openPlateColor;
     return ink;
 }

@@ -5,6 +5,7 @@
 #include "TrayGlyph.h"
 #include "TrayHost.h"
 #include "TrayInk.h"
+#include "TraySquare.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -29,81 +30,10 @@ namespace {
 constexpr const char* embedWidgetName = "QSystemTrayIconSys";
 // The side of Qt's tray window, the smallest slot a tray gives.
 constexpr int embedSide = 22;
-// The sides of the square pictures handed to a StatusNotifierItem host: one for the small
-// panels most hosts have, one to scale from for larger ones.
-constexpr int squareSides[] = {22, 64};
-// The degree sign's size beside the number in a square picture.
-constexpr qreal degreeShare = 0.6;
 
 StatusLabel titleLabel(const TrayAppearance& appearance, const TrayInk& ink) {
     return statusLabel(appearance.title,
                        titleInk(ink, appearance.titlePeak, appearance.amberC, appearance.redC));
-}
-
-// A square host shrinks a wide picture until the title is unreadable, so a showing title is
-// drawn alone, as large as the square allows; otherwise the glyph fills it. side pixels,
-// drawn for that size (a host scaling one large picture down blurs the digits).
-QImage squareImage(const TrayAppearance& appearance, const TrayInk& ink, int side) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF box = image.rect();
-    if (ink.plate) {
-        // The item's plate, lighter while the panel is open.
-        paintStatusBacking(painter, box, appearance.highlighted ? ink.highlight : *ink.plate,
-                           side * 0.2);
-    } else if (appearance.highlighted) {
-        paintStatusHighlight(painter, box, ink.glyph);
-    }
-    const qreal margin = side * 0.08;
-    const QRectF inner = box.adjusted(margin, margin, -margin, -margin);
-    if (appearance.showsTitle()) {
-        // The number as large as the square allows; the degree sign, smaller, at its top
-        // right, so that three digits still read.
-        const StatusLabel label = titleLabel(appearance, ink);
-        QString number = appearance.title.trimmed();
-        const bool degree = number.endsWith(QChar(0x00B0));
-        if (degree)
-            number.chop(1);
-        QFont font = label.font;
-        font.setWeight(QFont::Bold);
-        font.setPixelSize(side);
-        QFont small = font;
-        small.setPixelSize(std::max(1, int(side * degreeShare)));
-        const auto widthAt = [&] {
-            return QFontMetricsF(font).horizontalAdvance(number) +
-                   (degree ? QFontMetricsF(small).horizontalAdvance(QChar(0x00B0)) : 0);
-        };
-        const qreal fit = std::min(inner.width() / widthAt(),
-                                   inner.height() / QFontMetricsF(font).capHeight());
-        if (fit < 1) {
-            font.setPixelSize(std::max(1, int(side * fit)));
-            small.setPixelSize(std::max(1, int(side * fit * degreeShare)));
-        }
-        const QFontMetricsF fm(font);
-        const qreal left = box.center().x() - widthAt() / 2;
-        const qreal baseline = box.center().y() + fm.capHeight() / 2;
-        painter.setPen(label.color);
-        painter.setFont(font);
-        painter.drawText(QPointF(left, baseline), number);
-        if (degree) {
-            painter.setFont(small);
-            painter.drawText(QPointF(left + fm.horizontalAdvance(number),
-                                     baseline - fm.capHeight() + QFontMetricsF(small).capHeight()),
-                             QString(QChar(0x00B0)));
-        }
-    } else {
-        // The glyph across the inner width, its outline centred (the design box has room
-        // below the body and above the lid).
-        const QSizeF glyph = MenubarGlyph::glyphSize.scaled(inner.size(), Qt::KeepAspectRatio);
-        QRectF rect(QPointF(inner.left() + (inner.width() - glyph.width()) / 2, 0), glyph);
-        const QRectF outline = glyphOutlineRect(rect);
-        rect.translate(0, box.center().y() - outline.center().y());
-        paintStatusGlyph(glyphVariant(), painter, rect, ink.glyph);
-    }
-    return image;
 }
 
 // An icon of finished pictures, each drawn for the size a tray asks for. Qt's own icon engine

@@ -56,15 +56,15 @@ qreal TabButton::fillOpacity() const {
 QFont TabButton::fittedTitleFont(const QString& title) {
     QFont f = Theme::font(tabTitleSize);
     const qreal natural = QFontMetricsF(f).horizontalAdvance(title);
-    if (natural > buttonWidth) {
-        const qreal scale = std::max(tabMinimumScale, buttonWidth / natural);
+    if (natural > titleRoom) {
+        const qreal scale = std::max(tabMinimumScale, titleRoom / natural);
         f.setPointSizeF(f.pointSizeF() * scale);
     }
     return f;
 }
 
 QString TabButton::fittedTitle(const QString& title) {
-    return QFontMetricsF(fittedTitleFont(title)).elidedText(title, Qt::ElideRight, buttonWidth);
+    return QFontMetricsF(fittedTitleFont(title)).elidedText(title, Qt::ElideRight, titleRoom);
 }
 
 QString TabButton::shownTitle() const {

@@ -33,8 +33,9 @@ public:
     void setSelected(bool on);
     // Opacity of the background fill: 0.1 selected, 0.05 hovered, else 0.
     qreal fillOpacity() const;
-    // A title's font after fitting it into the button (10.5 px, shrunk down to 75 % when the
-    // title is too wide), and the title as drawn with it (elided when it still does not fit).
+    // A title's font after fitting it into the button's title room (10.5 px, shrunk down to
+    // 75 % when the title is too wide), and the title as drawn with it (elided when it still
+    // does not fit).
     static QFont fittedTitleFont(const QString& title);
     static QString fittedTitle(const QString& title);
     // This button's title as drawn, and the baseline it is drawn on: the same in every button,
@@ -43,6 +44,10 @@ public:
     qreal titleBaseline() const;
 
     static constexpr int buttonWidth = 84;
+    // The room a title has: the button less a margin at each side, so that a long title
+    // stays clear of the highlight's rounded edges.
+    static constexpr int titleInset = 5;
+    static constexpr int titleRoom = buttonWidth - 2 * titleInset;
 
     QSize sizeHint() const override;
 

@@ -93,13 +93,13 @@ QColor primaryAt(const QPalette& palette, qreal opacity) {
 QColor ink(const QPalette& palette, Ink which) {
     switch (which) {
     case Ink::secondary:
-        return primaryAt(palette, 0.5);
+        return primaryAt(palette, secondaryOpacity);
     case Ink::tertiary:
-        return primaryAt(palette, 0.25);
+        return primaryAt(palette, tertiaryOpacity);
     case Ink::primary:
         break;
     }
-    return primaryAt(palette, 0.85);
+    return primaryAt(palette, primaryOpacity);
 }
 
 QColor primary(const QPalette& palette) { return ink(palette, Ink::primary); }
@@ -219,6 +219,45 @@ QPalette darkPalette() {
 
 bool lightForced() {
     return qEnvironmentVariable("BRELO_LIGHT") == QLatin1String("1");
+}
+
+ColorScheme colorSchemeFromPortal(uint value) {
+    switch (value) {
+    case 1:
+        return ColorScheme::preferDark;
+    case 2:
+        return ColorScheme::preferLight;
+    default:
+        return ColorScheme::noPreference;
+    }
+}
+
+bool desktopPrefersDark(const QPalette& platform, ColorScheme scheme) {
+    switch (scheme) {
+    case ColorScheme::preferDark:
+        return true;
+    case ColorScheme::preferLight:
+        return false;
+    case ColorScheme::noPreference:
+        break;
+    }
+    return isDark(platform);
+}
+
+QPalette paletteForDesktop(const QPalette& platform, ColorScheme scheme) {
+    return !lightForced() && desktopPrefersDark(platform, scheme) ? darkPalette() : lightPalette();
+}
+
+QColor controlOutline(const QPalette& palette) {
+    if (!isDark(palette))
+        return palette.color(QPalette::Window).darker(140).lighter(110); // the style's own
+    // Window text laid over the window at a quarter: about 2.2 : 1 on the dark window.
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    constexpr float share = 0.25f;
+    return QColor::fromRgbF(window.redF() + (text.redF() - window.redF()) * share,
+                            window.greenF() + (text.greenF() - window.greenF()) * share,
+                            window.blueF() + (text.blueF() - window.blueF()) * share);
 }
 
 namespace {

@@ -44,6 +44,11 @@ namespace Theme {
 
 // Text colours: the palette's window text at a fixed opacity.
 enum class Ink { primary, secondary, tertiary };
+// The opacities of the inks: secondary text reads at 4.5 : 1 or more on the window of either
+// palette, tertiary at 3 : 1 or more, and secondary stays the stronger.
+inline constexpr qreal primaryOpacity = 0.85;
+inline constexpr qreal secondaryOpacity = 0.6;
+inline constexpr qreal tertiaryOpacity = 0.45;
 
 // Font weights the views use (CSS numbers, as QFont::Weight).
 inline constexpr QFont::Weight light = QFont::Light;
@@ -69,7 +74,7 @@ template <typename T> T pick(const QPalette& palette, T dark, T lightValue) {
     return isDark(palette) ? dark : lightValue;
 }
 
-// Window text at opacity 0.85 / 0.5 / 0.25.
+// Window text at the opacity of each ink.
 QColor ink(const QPalette& palette, Ink which);
 QColor primary(const QPalette& palette);
 QColor secondary(const QPalette& palette);
@@ -98,11 +103,28 @@ QString groupedNumber(uint64_t value, const QLocale& locale = QLocale());
 QString hourMinutePattern(const QLocale& locale = QLocale());
 QString timeText(const QTime& time, const QLocale& locale = QLocale());
 
-// Palettes for rendering: the style's light palette and a dark one.
+// The program's two palettes: the style's light palette and a dark one. The running program
+// and the renderer draw with one of these, never with the palette the platform hands out.
 QPalette lightPalette();
 QPalette darkPalette();
 // True when BRELO_LIGHT is exactly "1": windows that honour it use lightPalette().
 bool lightForced();
+
+// The desktop's own light or dark preference as the freedesktop portal tells it
+// (org.freedesktop.appearance color-scheme: 0 none, 1 dark, 2 light).
+enum class ColorScheme { noPreference, preferDark, preferLight };
+ColorScheme colorSchemeFromPortal(uint value);
+// Whether the desktop wants dark windows: the portal's preference where it states one, else
+// the lightness of the platform palette's window (what Qt read from the platform theme or
+// the desktop's colour scheme).
+bool desktopPrefersDark(const QPalette& platform, ColorScheme scheme);
+// The palette the program draws its windows in for that desktop state; BRELO_LIGHT forces
+// the light one.
+QPalette paletteForDesktop(const QPalette& platform, ColorScheme scheme);
+
+// The outline of an empty control (a check box, a field's edge) against the palette's
+// window: at least as distinct in the dark palette as the style draws it in the light one.
+QColor controlOutline(const QPalette& palette);
 
 // Digits laid out in equal cells (the widest digit's advance), so a number keeps its width
 // while it changes. Other characters keep their own advance.

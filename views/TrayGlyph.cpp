@@ -47,9 +47,40 @@ qreal StatusLabel::width() const { return Theme::tabularWidth(font, text); }
 qreal StatusLabel::height() const { return QFontMetricsF(font).height(); }
 
 void StatusLabel::paint(QPainter& painter, const QPointF& topLeft) const {
+    // Qt blends text as if onto an opaque background of the other lightness: dark text on the
+    // item's transparent picture shows as heavy as it is drawn, light text comes out thin. Light
+    // text is drawn as a mask and then tinted, so the title weighs the same on a dark tray as on
+    // a light one. The mask sits on whole device pixels and is laid down unscaled.
+    if (color.lightness() < 128) {
+        painter.save();
+        painter.setPen(color);
+        Theme::drawTabular(painter, topLeft, font, text);
+        painter.restore();
+        return;
+    }
+    const qreal scale = Theme::deviceScale(painter);
+    const QPointF device = painter.deviceTransform().map(topLeft);
+    const QPoint origin(int(std::floor(device.x())), int(std::floor(device.y())));
+    constexpr int pad = 2; // device pixels of room for glyphs that overhang their advance
+    const QSize size(int(std::ceil(width() * scale)) + 2 * pad,
+                     int(std::ceil(height() * scale)) + 2 * pad);
+    if (size.width() > 16384 || size.height() > 16384)
+        return;
+    QImage mask(size, QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(scale); // the glyphs hinted for the picture's own pixels
+    mask.fill(Qt::transparent);
+    {
+        QPainter m(&mask);
+        m.setRenderHints(painter.renderHints());
+        m.setPen(Qt::black);
+        Theme::drawTabular(m, (device - QPointF(origin) + QPointF(pad, pad)) / scale, font, text);
+        m.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        m.fillRect(QRectF(QPointF(0, 0), mask.deviceIndependentSize()), color);
+    }
+    mask.setDevicePixelRatio(1);
     painter.save();
-    painter.setPen(color);
-    Theme::drawTabular(painter, topLeft, font, text);
+    painter.resetTransform();
+    painter.drawImage(origin - QPoint(pad, pad), mask);
     painter.restore();
 }
 

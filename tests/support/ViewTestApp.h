@@ -1,6 +1,8 @@
-// The widget tests' application: offscreen, fixed fonts (DejaVu Sans with a CJK fallback).
+// The widget tests' application: offscreen, fixed fonts (DejaVu Sans with a CJK fallback),
+// the program's control style.
 #pragma once
 
+#include "ControlStyle.h"
 #include "Fonts.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@ inline QApplication& viewApp() {
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         useFixedFonts();
+        installControlStyle();
         return a;
     }();
     return *app;

@@ -1,5 +1,6 @@
 // The Settings and About windows of the application and where notification clicks lead, on
 // the offscreen platform with the real panel window and controller.
+#include "ControlStyle.h"
 #include "AboutView.h"
 #include "AppDelegate.h"
 #include "AppPanel.h"
@@ -44,6 +45,7 @@ QApplication& app() {
     static char* argv[] = {name, nullptr};
     static QApplication* instance = [] {
         auto* a = new QApplication(argc, argv);
+        installControlStyle();
         // A manual update check must not leave this machine.
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));

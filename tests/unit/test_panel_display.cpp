@@ -2,17 +2,20 @@
 // in-process open/close, hover and anchor checks, and real pointer input through xdotool,
 // watched from outside through the X server (is the panel mapped, who has the focus).
 #include "DisplaySession.h"
+#include "TrayInk.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -367,4 +370,124 @@ TEST(PanelOffscreen, HoverCheckGivesUpWithoutTrayGeometry) {
     ASSERT_TRUE(brelo.waitForFinished(30000));
     EXPECT_EQ(brelo.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(brelo.readAllStandardOutput()).contains("取不到按钮位置，放弃"));
+}
+
+namespace {
+
+// Breeze Dark's colours as KDE Plasma writes them to kdeglobals, which Qt's KDE theme reads.
+constexpr const char* breezeDarkGlobals = R"([Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+[Colors:View]
+BackgroundNormal=27,30,32
+ForegroundNormal=252,252,252
+[Colors:Button]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:Tooltip]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+[General]
+ColorScheme=BreezeDark
+)";
+
+// The outlines of the empty check boxes in a picture: one-pixel frames of one colour (the
+// corners may be softened), 10 to 20 pixels a side, their inside evenly filled in another
+// colour; the weakest outline's contrast
+// against the window (0 when there is none).
+double weakestBoxOutline(const QImage& image, const QColor& window) {
+    const auto near = [&](int x, int y, QRgb c, int tolerance) {
+        const QRgb p = image.pixel(x, y);
+        return std::abs(qRed(p) - qRed(c)) + std::abs(qGreen(p) - qGreen(c)) +
+                   std::abs(qBlue(p) - qBlue(c)) <= tolerance;
+    };
+    double weakest = 0;
+    for (int y = 0; y + 21 < image.height(); ++y)
+        for (int x = 0; x + 21 < image.width(); ++x) {
+            const QRgb c = image.pixel(x + 1, y);
+            if (near(x + 1, y, window.rgb(), 6))
+                continue;
+            for (int side = 10; side <= 20; ++side) {
+                const int cx = x + side / 2, cy = y + side / 2;
+                const QRgb fill = image.pixel(cx, cy);
+                bool box = !near(cx, cy, c, 24);
+                for (int dy = -2; box && dy <= 2; ++dy)
+                    for (int dx = -2; box && dx <= 2; ++dx)
+                        box = near(cx + dx, cy + dy, fill, 12);
+                for (int i = 1; box && i < side; ++i)
+                    box = near(x + i, y, c, 24) && near(x + i, y + side, c, 24) &&
+                          near(x, y + i, c, 24) && near(x + side, y + i, c, 24);
+                if (box) {
+                    const double contrast = contrastRatio(QColor(c), window);
+                    weakest = weakest == 0 ? contrast : std::min(weakest, contrast);
+                    break;
+                }
+            }
+        }
+    return weakest;
+}
+
+} // namespace
+
+// On a KDE desktop with Breeze Dark the Settings window is drawn in the program's dark palette,
+// and an empty check box shows its edge at least as clearly as the light theme's (1.65 : 1).
+TEST_F(PanelDisplay, SettingsOnADarkKdeDesktopShowItsCheckBoxes) {
+    QTemporaryDir home;
+    QProcessEnvironment env = environmentWith(home);
+    env.insert("XDG_CURRENT_DESKTOP", "KDE");
+    env.insert("KDE_SESSION_VERSION", "5");
+    QFile globals(home.path() + "/.config/kdeglobals");
+    ASSERT_TRUE(globals.open(QIODevice::WriteOnly));
+    globals.write(breezeDarkGlobals);
+    globals.close();
+    xdo({"mousemove", "20", "300"});
+    QProcess brelo;
+    brelo.setProcessEnvironment(env);
+    brelo.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(brelo.waitForStarted(5000));
+    const QRect icon = iconRect();
+    ASSERT_FALSE(icon.isEmpty());
+
+    // Settings from the item's menu: About, then Settings.
+    xdo({"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
+         "click", "3"});
+    ASSERT_TRUE(waitUntil(menuShown, 5000));
+    xdo({"key", "Down", "Down", "Return"});
+    QString settings;
+    ASSERT_TRUE(waitUntil([&] {
+        settings = xdo({"search", "--onlyvisible", "--name", "^Brelo$"}).section('\n', 0, 0);
+        return !settings.trimmed().isEmpty();
+    }, 5000));
+    xdo({"mousemove", "20", "590"});
+    QThread::msleep(800); // painted
+    const QString geometry = xdo({"getwindowgeometry", "--shell", settings.trimmed()});
+    const auto value = [&](const char* key) {
+        static const QRegularExpression line(R"(^(\w+)=(\d+)$)", QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(geometry); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(1) == QLatin1String(key))
+                return m.captured(2).toInt();
+        }
+        return -1;
+    };
+    const QRect rect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+    ASSERT_TRUE(rect.isValid()) << geometry.toStdString();
+    const QImage shot = session->screenshot().copy(rect).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
+    QDir().mkpath(pictures);
+    shot.save(pictures + "/settings-general-breeze-dark.png");
+
+    const QColor window(shot.pixel(shot.width() - 3, shot.height() - 3));
+    EXPECT_LT(window.lightnessF(), 0.3) << "the window is not dark";
+    const double outline = weakestBoxOutline(shot, window);
+    std::printf("Settings on Breeze Dark: window %s, empty check box outline %.2f:1\n",
+                qPrintable(window.name()), outline);
+    EXPECT_GE(outline, 1.65);
+
+    brelo.terminate();
+    EXPECT_TRUE(brelo.waitForFinished(5000));
 }

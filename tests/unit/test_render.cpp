@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "SettingsScenarios.h"
 #include "TextLabel.h"
+#include "TrayInk.h"
 #include "Theme.h"
 #include "ImageChecks.h"
 #include "ViewTestApp.h"
@@ -247,33 +248,125 @@ TEST(Render, NamesAndScales) {
     EXPECT_FALSE(renderToImage(&widget, 3).isNull());
 }
 
-// In the dark palette an empty check box still stands out from the window, and the threshold
-// slider, disabled while high-temperature alerts are off, shows no accent colour.
-TEST(Render, DarkControlsShowWhereTheyAreAndWhenTheyAreOff) {
-    test::viewApp();
-    QApplication::setPalette(Theme::darkPalette());
-    RenderEnv env;
-    env.settings().setNotifyHigh(false);
-    const auto pane =
-        paneFrame(std::make_unique<NotifyPane>(env.settings(), NotificationAccess{}), 240);
-    layOutForRender(pane.get());
-    const QImage image = renderToImage(pane.get(), scale).convertToFormat(QImage::Format_ARGB32);
-    const QRgb window = Theme::darkPalette().color(QPalette::Window).rgb();
+// A platform palette as a desktop's theme hands it out: window and text.
+QPalette platformPalette(QColor window, QColor text) {
+    QPalette p(window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Base, window.darker(115));
+    return p;
+}
 
+// The strongest contrast against the window along the row through the middle of an empty
+// check box, from its left edge to its centre: its outline where it has one, else its fill.
+// The Notifications pane with high-temperature alerts off, rendered in a palette.
+struct NotifyPicture {
+    RenderEnv env;
+    std::unique_ptr<QWidget> pane;
+    QImage image;
+};
+std::unique_ptr<NotifyPicture> renderAlertsOff(const QPalette& palette) {
+    test::viewApp();
+    QApplication::setPalette(palette);
+    auto p = std::make_unique<NotifyPicture>();
+    p->env.settings().setNotifyHigh(false);
+    p->pane = paneFrame(std::make_unique<NotifyPane>(p->env.settings(), NotificationAccess{}), 240);
+    layOutForRender(p->pane.get());
+    p->image = renderToImage(p->pane.get(), scale).convertToFormat(QImage::Format_ARGB32);
+    return p;
+}
+
+double emptyBoxContrast(const QPalette& palette) {
+    const auto picture = renderAlertsOff(palette);
+    QWidget* pane = picture->pane.get();
+    const QImage& image = picture->image;
     auto* box = pane->findChild<QCheckBox*>(QStringLiteral("highToggle"));
-    ASSERT_NE(box, nullptr);
-    ASSERT_FALSE(box->isChecked());
+    if (!box || box->isChecked())
+        return 0;
     QStyleOptionButton option;
     option.initFrom(box);
     const QRect indicator =
         box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-    const QPoint centre = (box->mapTo(pane.get(), indicator.center())) * scale;
-    EXPECT_GT(test::colourDistance(image.pixel(centre), window), 50);
+    const QPoint centre = box->mapTo(pane, indicator.center()) * scale;
+    const QColor window = palette.color(QPalette::Window);
+    double strongest = 1;
+    for (int x = centre.x() - indicator.width() * scale / 2 - 2; x <= centre.x(); ++x)
+        strongest = std::max(strongest, contrastRatio(QColor(image.pixel(x, centre.y())), window));
+    return strongest;
+}
 
+// The palette the running program draws in comes from the desktop's state (its platform
+// palette, the portal's preference, BRELO_LIGHT), and is always one of the program's own two.
+TEST(Render, ProgramPaletteFollowsTheDesktop) {
+    test::viewApp();
+    const QPalette light = QApplication::style()->standardPalette();
+    const QPalette breezeDark = platformPalette(QColor(49, 54, 59), QColor(252, 252, 252));
+    const QPalette adwaitaDark = platformPalette(QColor(36, 36, 36), QColor(255, 255, 255));
+    using Scheme = Theme::ColorScheme;
+    struct Case {
+        const char* desktop;
+        QPalette platform;
+        Scheme scheme;
+        const char* forceLight;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"plain light", light, Scheme::noPreference, "", false},
+        {"Breeze Dark", breezeDark, Scheme::noPreference, "", true},
+        {"Adwaita:dark", adwaitaDark, Scheme::noPreference, "0", true},
+        {"portal dark, light theme", light, Scheme::preferDark, "", true},
+        {"portal light, dark theme", breezeDark, Scheme::preferLight, "", false},
+        {"BRELO_LIGHT on a dark desktop", breezeDark, Scheme::preferDark, "1", false},
+    };
+    for (const Case& c : cases) {
+        qputenv("BRELO_LIGHT", c.forceLight);
+        const QPalette chosen = Theme::paletteForDesktop(c.platform, c.scheme);
+        EXPECT_TRUE(chosen == (c.dark ? Theme::darkPalette() : Theme::lightPalette())) << c.desktop;
+    }
+    qunsetenv("BRELO_LIGHT");
+    EXPECT_EQ(Theme::colorSchemeFromPortal(1), Scheme::preferDark);
+    EXPECT_EQ(Theme::colorSchemeFromPortal(2), Scheme::preferLight);
+    EXPECT_EQ(Theme::colorSchemeFromPortal(0), Scheme::noPreference);
+    EXPECT_EQ(Theme::colorSchemeFromPortal(7), Scheme::noPreference);
+
+    // The empty check box the program then draws shows its edge on the dark desktop at
+    // least as clearly as on the light one (about 1.65 : 1 there, the style's own outline).
+    const double onLight = emptyBoxContrast(Theme::paletteForDesktop(light, Scheme::noPreference));
+    const double onDark =
+        emptyBoxContrast(Theme::paletteForDesktop(breezeDark, Scheme::noPreference));
+    QApplication::setPalette(Theme::lightPalette());
+    RecordProperty("emptyBoxLight", std::to_string(onLight));
+    RecordProperty("emptyBoxDark", std::to_string(onDark));
+    EXPECT_GT(onLight, 1.5);
+    EXPECT_GE(onDark, onLight);
+}
+
+// Text reads on the window of either palette: secondary at 4.5 : 1, tertiary at 3 : 1, and
+// secondary stronger than tertiary.
+TEST(Render, TextInksReadOnBothPalettes) {
+    test::viewApp();
+    for (const QPalette& palette : {Theme::lightPalette(), Theme::darkPalette()}) {
+        const QColor window = palette.color(QPalette::Window);
+        const double primary = contrastOn(Theme::primary(palette), window);
+        const double secondary = contrastOn(Theme::secondary(palette), window);
+        const double tertiary = contrastOn(Theme::tertiary(palette), window);
+        EXPECT_GE(secondary, 4.5) << Theme::isDark(palette);
+        EXPECT_GE(tertiary, 3.0) << Theme::isDark(palette);
+        EXPECT_GT(primary, secondary);
+        EXPECT_GT(secondary, tertiary);
+    }
+}
+
+// The dark palette's threshold slider, disabled while high-temperature alerts are off, shows
+// no accent colour.
+TEST(Render, DarkSliderShowsWhenItIsOff) {
+    const auto picture = renderAlertsOff(Theme::darkPalette());
+    QWidget* pane = picture->pane.get();
+    const QImage& image = picture->image;
     auto* slider = pane->findChild<QSlider*>(QStringLiteral("thresholdSlider"));
     ASSERT_NE(slider, nullptr);
     ASSERT_FALSE(slider->isEnabled());
-    const QRect sliderRect(slider->mapTo(pane.get(), QPoint(0, 0)) * scale, slider->size() * scale);
+    const QRect sliderRect(slider->mapTo(pane, QPoint(0, 0)) * scale, slider->size() * scale);
     int blue = 0; // the accent, in any of the shades the style draws a groove with
     for (int y = sliderRect.top(); y <= sliderRect.bottom(); ++y)
         for (int x = sliderRect.left(); x <= sliderRect.right(); ++x)

@@ -160,12 +160,17 @@ TEST_F(SettingsViewTest, LongTabTitlesShrinkThenElide) {
     EXPECT_EQ(TabButton::fittedTitleFont(fits).pointSizeF(), normal.pointSizeF());
     EXPECT_EQ(TabButton::fittedTitle(fits), fits);
 
-    // A little too wide: smaller, whole.
-    QString slightly = QStringLiteral("Benachrichtigung");
-    ASSERT_GT(QFontMetricsF(normal).horizontalAdvance(slightly), 84);
-    ASSERT_LT(QFontMetricsF(normal).horizontalAdvance(slightly) * 0.75, 84);
-    EXPECT_LT(TabButton::fittedTitleFont(slightly).pointSizeF(), normal.pointSizeF());
-    EXPECT_EQ(TabButton::fittedTitle(slightly), slightly);
+    // A little too wide: smaller, whole, clear of the highlight's edges on both sides (the
+    // German FAQ tab's title among them).
+    for (const QString& slightly : {QStringLiteral("Benachrichtigung"), QStringLiteral("Häufige Fragen")}) {
+        SCOPED_TRACE(slightly.toStdString());
+        ASSERT_GT(QFontMetricsF(normal).horizontalAdvance(slightly), TabButton::titleRoom);
+        ASSERT_LT(QFontMetricsF(normal).horizontalAdvance(slightly) * 0.75, TabButton::titleRoom);
+        EXPECT_LT(TabButton::fittedTitleFont(slightly).pointSizeF(), normal.pointSizeF());
+        EXPECT_EQ(TabButton::fittedTitle(slightly), slightly);
+        const qreal shown = QFontMetricsF(TabButton::fittedTitleFont(slightly)).horizontalAdvance(slightly);
+        EXPECT_GE((TabButton::buttonWidth - shown) / 2, TabButton::titleInset);
+    }
 
     // Far too wide: 75 %, then cut.
     const QString far = QStringLiteral("Benachrichtigungseinstellungen");

@@ -2,9 +2,15 @@
 // colours it is drawn in on each kind of tray.
 #include "Theme.h"
 #include "TrayAppearance.h"
+#include "TrayGlyph.h"
 #include "TrayInk.h"
+#include "TraySquare.h"
+#include "ViewTestApp.h"
 #include "TestDrives.h"
 
+#include <QDir>
+#include <QPainter>
+#include <cmath>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -168,9 +174,9 @@ TEST(TrayInk, ReadsOnEveryBackground) {
     for (const QColor& behind : {*plate.plate, plate.highlight}) {
         EXPECT_GE(contrastRatio(plate.glyph, behind), minimumContrast);
         EXPECT_GE(contrastRatio(plate.secondary, behind), minimumContrast);
+        EXPECT_GE(contrastRatio(plate.warm, behind), minimumContrast);
+        EXPECT_GE(contrastRatio(plate.hot, behind), minimumContrast);
     }
-    EXPECT_GE(contrastRatio(plate.warm, *plate.plate), minimumContrast);
-    EXPECT_GE(contrastRatio(plate.hot, *plate.plate), minimumContrast);
 }
 
 TEST(TrayInk, TitleTakesTheColourOfItsLevel) {
@@ -211,4 +217,103 @@ TEST(TrayInk, CommonColourOfALine) {
     const quint32 line[] = {0x00202020, 0x00ffffff, 0x00202020, 0x00101010, 0x00202020};
     EXPECT_EQ(commonColor(line, 5, false), QColor(0x20, 0x20, 0x20));
     EXPECT_FALSE(commonColor(line, 0, false));
+}
+
+namespace {
+
+// The rows from the first to the last that hold a pixel of the ink itself (within a small
+// distance: the digits' core, not their antialiased edge).
+int inkHeight(const QImage& image, const QColor& ink) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = QColor::fromRgba(image.pixel(x, y));
+            if (std::abs(p.red() - ink.red()) + std::abs(p.green() - ink.green()) +
+                    std::abs(p.blue() - ink.blue()) <= 40) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+} // namespace
+
+// The square pictures of a StatusNotifierItem host: each size drawn for itself, the digits of
+// two- and three-digit temperatures (°C and °F titles alike) as tall as the square allows,
+// hot red reading on the plate.
+TEST(TraySquare, DigitsAsTallAsTheSquareAllows) {
+    test::viewApp();
+    const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
+    QDir().mkpath(pictures);
+    EXPECT_EQ(std::vector<int>(std::begin(squareSides), std::end(squareSides)),
+              (std::vector<int>{16, 22, 32, 64}));
+    struct Case {
+        const char* what;
+        QString title;
+        int64_t peakC;
+        int side;
+        int atLeast; // digit height in pixels
+    };
+    const Case cases[] = {
+        {"45 °C", " 45°", 45, 22, 10},   {"104 °C", " 104°", 104, 22, 8},
+        {"68 °F", " 68°", 20, 22, 10},   {"113 °F", " 113°", 45, 22, 8},
+        {"45 °C", " 45°", 45, 16, 7},    {"104 °C", " 104°", 104, 16, 6},
+        {"68 °F", " 68°", 20, 16, 7},    {"113 °F", " 113°", 45, 16, 6},
+        {"104 °C", " 104°", 104, 64, 28},
+    };
+    const TrayInk ink = plateInk();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.side));
+        TrayAppearance appearance;
+        appearance.title = c.title;
+        appearance.titlePeak = c.peakC;
+        appearance.amberC = 65;
+        appearance.redC = 75;
+        const QImage image = squareImage(appearance, ink, c.side);
+        ASSERT_EQ(image.size(), QSize(c.side, c.side));
+        const QColor colour = titleInk(ink, c.peakC, 65, 75);
+        const int height = inkHeight(image, colour);
+        RecordProperty(std::string(c.what) + " " + std::to_string(c.side) + " px", height);
+        EXPECT_GE(height, c.atLeast);
+        EXPECT_LE(height, c.side - 4) << "inside the plate";
+        // The ink's core at full strength on the plate: hot red reads there.
+        EXPECT_GE(contrastRatio(colour, *ink.plate), minimumContrast);
+        image.save(pictures + QStringLiteral("/square-%1-%2.png")
+                                  .arg(QString::fromUtf8(c.what).remove(' ').remove(QChar(0xB0)))
+                                  .arg(c.side));
+    }
+}
+
+// The embedded item's title has one weight whatever its ink: light digits laid over a dark
+// tray and dark digits over a light one (the picture is transparent, the tray shows through)
+// cover as much of it.
+TEST(TrayPicture, TitleWeighsTheSameInLightAndDarkInk) {
+    test::viewApp();
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        // The share of the way from the tray's colour to the ink, summed over the title.
+        const auto coverage = [&](const QColor& ink, const QColor& tray) {
+            QImage image(renderStatusImage(MenubarGlyph::Variant::lidvent,
+                                           statusLabel(QStringLiteral(" 45°"), ink), scale, ink));
+            image.setDevicePixelRatio(1); // laid over pixel for pixel
+            QImage shown(image.size(), QImage::Format_RGB32);
+            shown.fill(tray);
+            QPainter(&shown).drawImage(0, 0, image);
+            shown.save(QString(BRELO_BINARY_DIR) + QStringLiteral("/tests/pictures/title-%1-%2x.png")
+                                                       .arg(ink.name().mid(1))
+                                                       .arg(int(scale)));
+            double sum = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = int(std::ceil(19.8 * scale)); x < shown.width(); ++x)
+                    sum += double(qGreen(shown.pixel(x, y)) - tray.green()) /
+                           (ink.green() - tray.green());
+            return sum;
+        };
+        const double light = coverage(QColor(0xf5, 0xf5, 0xf5), QColor(0x26, 0x26, 0x26));
+        const double dark = coverage(QColor(0x11, 0x11, 0x11), QColor(0xee, 0xee, 0xee));
+        RecordProperty("light/dark at " + std::to_string(int(scale)), std::to_string(light / dark));
+        EXPECT_NEAR(light / dark, 1.0, 0.05);
+    }
 }

@@ -1,0 +1,22 @@
+// The style every window of the program is drawn with: Qt's Fusion, with the outline of
+// check boxes, radio buttons, fields and push buttons taken from Theme::controlOutline, so an
+// empty control shows its edge on the dark palette as it does on the light one (Fusion draws
+// those edges darker than the window, which vanishes on a dark one).
+#pragma once
+
+#include <QProxyStyle>
+
+namespace brelo {
+
+class ControlStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    ControlStyle();
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Makes ControlStyle the application's style (once; later calls do nothing).
+void installControlStyle();
+
+} // namespace brelo
