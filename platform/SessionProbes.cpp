@@ -273,8 +273,12 @@ BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs) {
         shared->answer = answer;
         shared->done.notify_all();
     }).detach();
+    // The calls end at the deadline on their own; the thread is given a little longer to say
+    // how they ended.
+    constexpr qint64 reportMs = 250;
     std::unique_lock lock(shared->mutex);
-    if (!shared->done.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())),
+    if (!shared->done.wait_for(lock,
+                               std::chrono::milliseconds(deadline.remainingTime() + reportMs),
                                [&] { return shared->answer.has_value(); }))
         return {Reply::silent, false};
     return *shared->answer;

@@ -9,8 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/types.h>
+#include <dbus/dbus.h>
 
 using brelo::test::DisplaySession;
 using brelo::test::waitUntil;
@@ -51,17 +50,33 @@ bool withStatusNotifierHost(const DisplaySession& session, int ms = appearsWithi
     return waitUntil([&] { return !session.registeredStatusNotifierItems().isEmpty(); }, ms);
 }
 
-// A process held stopped (SIGSTOP) while the object lives: it keeps its names on the bus and
-// answers nothing.
-class Stopped {
+// A connection that owns the watcher's name and answers nothing: this process never reads
+// what comes to it.
+class SilentWatcher {
 public:
-    explicit Stopped(qint64 pid) : m_pid(pid_t(pid)) { ::kill(m_pid, SIGSTOP); }
-    ~Stopped() { ::kill(m_pid, SIGCONT); }
-    Stopped(const Stopped&) = delete;
-    Stopped& operator=(const Stopped&) = delete;
+    explicit SilentWatcher(const QString& busAddress) {
+        DBusError error;
+        dbus_error_init(&error);
+        m_connection = dbus_connection_open_private(busAddress.toUtf8().constData(), &error);
+        if (m_connection && dbus_bus_register(m_connection, &error))
+            m_owns = dbus_bus_request_name(m_connection, "org.kde.StatusNotifierWatcher",
+                                           DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
+                     DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+        dbus_error_free(&error);
+    }
+    ~SilentWatcher() {
+        if (m_connection) {
+            dbus_connection_close(m_connection);
+            dbus_connection_unref(m_connection);
+        }
+    }
+    SilentWatcher(const SilentWatcher&) = delete;
+    SilentWatcher& operator=(const SilentWatcher&) = delete;
+    bool ownsTheName() const { return m_owns; }
 
 private:
-    pid_t m_pid;
+    DBusConnection* m_connection = nullptr;
+    bool m_owns = false;
 };
 
 TEST(TrayFollow, StatusNotifierHostThatStartsLater) {
@@ -110,16 +125,17 @@ TEST(TrayFollow, StatusNotifierHostReplacedByXEmbedTray) {
 TEST(TrayFollow, SilentWatcherLeavesTheIconToTheXEmbedTray) {
     DisplaySession session;
     ASSERT_TRUE(session.start());
-    ASSERT_TRUE(session.startStatusNotifierHost());
-    const Stopped silent(session.statusNotifierHostProcessId());
+    const SilentWatcher silent(session.busAddress());
+    ASSERT_TRUE(silent.ownsTheName());
     ASSERT_TRUE(session.startTray());
     Copy brelo(session);
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(brelo.start());
-    ASSERT_TRUE(inXEmbedTray(session, 20000)) << "the icon never docked in trayer";
+    ASSERT_TRUE(inXEmbedTray(session, 30000)) << "the icon never docked in trayer";
     // The start-up question waits 3 s for the watcher; nothing else waits on it.
     EXPECT_LT(clock.elapsed(), 8000) << "docked only after " << clock.elapsed() << " ms";
+    std::printf("docked %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
 }
 
 } // namespace
