@@ -6,6 +6,7 @@
 #include "TrayHost.h"
 #include "TrayInk.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -16,17 +17,14 @@
 #include <QSystemTrayIcon>
 #include <QToolTip>
 #include <QTimer>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -188,12 +186,51 @@ private:
     QList<QImage> m_pictures;
 };
 
-// Qt's native interface of the platform, a QObject whose X11 version tells of an XEmbed tray
-// that comes, goes or is replaced (systemTrayWindowChanged). Its class is declared only in
-// Qt's platform headers; QObject is its first and only base.
-QObject* nativePlatform() {
-    return reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface());
-}
+// Tells of the XEmbed trays on the screen: one that let the icon's window go (a tray that ends
+// hands the windows it held back to the root window) and a new one (its MANAGER announcement
+// on the root window).
+class EmbedTrayEvents : public QAbstractNativeEventFilter {
+public:
+    EmbedTrayEvents(std::function<unsigned long()> iconWindow, std::function<void()> changed)
+        : m_iconWindow(std::move(iconWindow)), m_changed(std::move(changed)) {
+        xcb_connection_t* c = x11Connection();
+        if (!c)
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> manager(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 7, "MANAGER"), nullptr), &std::free);
+        if (manager)
+            m_manager = manager->atom;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (reparent->parent == m_root && reparent->window == m_iconWindow())
+                m_changed();
+            break;
+        }
+        case XCB_CLIENT_MESSAGE:
+            if (m_manager &&
+                reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_manager)
+                m_changed();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<unsigned long()> m_iconWindow;
+    std::function<void()> m_changed;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_manager = 0;
+};
 
 // The icon's own window in an XEmbed tray, docked by the XEmbed system tray protocol. Qt's
 // X11 platform knows such a window by its name: it gives it the background the tray shows
@@ -300,8 +337,10 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     // also looks again now and then.
     watchStatusNotifierWatcher(this, [this] { pollHost(); });
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        connect(nativePlatform(), SIGNAL(systemTrayWindowChanged(QScreen*)), this,
-                SLOT(embedTrayChanged()));
+        m_embedEvents = std::make_unique<EmbedTrayEvents>(
+            [this] { return m_embed ? (unsigned long)m_embed->internalWinId() : 0ul; },
+            [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayChanged); });
+        qApp->installNativeEventFilter(m_embedEvents.get());
     }
     // The first choice from the start-up probe's answer when there is one.
     const Route first = statusNotifierHostFirstAnswer() ? Route::statusNotifier : availableRoute();
@@ -313,6 +352,8 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
 }
 
 SystemTrayItem::~SystemTrayItem() {
+    if (m_embedEvents)
+        qApp->removeNativeEventFilter(m_embedEvents.get());
     delete m_icon; // before the menu it shows
     delete m_embed;
 }

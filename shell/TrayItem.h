@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QAbstractNativeEventFilter;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -107,11 +108,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private slots:
+private:
     // The XEmbed tray of the screen came, went or was replaced.
     void embedTrayChanged();
-
-private:
     enum class Route { none, embedded, statusNotifier };
 
     // The tray the session has now: a StatusNotifierItem host before an XEmbed tray; none
@@ -129,6 +128,7 @@ private:
     QWidget* embedWidget() const;
     void fitEmbedWidget();
 
+    std::unique_ptr<QAbstractNativeEventFilter> m_embedEvents;
     Route m_route = Route::none;
     QSystemTrayIcon* m_icon = nullptr; // under a StatusNotifierItem host
     QWidget* m_embed = nullptr;        // in an XEmbed tray

@@ -120,6 +120,25 @@ TEST(TrayFollow, StatusNotifierHostReplacedByXEmbedTray) {
     EXPECT_TRUE(inXEmbedTray(session)) << "the icon never docked in trayer";
 }
 
+// A tray that ends hands the icon's window back to the screen: it goes (no stray window at the
+// screen's corner), and the next tray gets the icon.
+TEST(TrayFollow, XEmbedTrayThatEndsAndComesBack) {
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.startTray());
+    Copy brelo(session);
+    ASSERT_TRUE(brelo.start());
+    ASSERT_TRUE(inXEmbedTray(session));
+    session.stopTray();
+    EXPECT_TRUE(waitUntil([&] {
+        return session.run("xdotool", {"search", "--onlyvisible", "--class", "brelo"})
+            .trimmed()
+            .isEmpty();
+    }, appearsWithinMs)) << "a window of the program stayed on the screen";
+    ASSERT_TRUE(session.startTray());
+    EXPECT_TRUE(inXEmbedTray(session)) << "the icon never docked in the new trayer";
+}
+
 // The watcher's name is held by a process that answers nothing: the icon goes to the XEmbed
 // tray without waiting for it.
 TEST(TrayFollow, SilentWatcherLeavesTheIconToTheXEmbedTray) {
