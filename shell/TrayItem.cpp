@@ -191,8 +191,10 @@ private:
 // on the root window).
 class EmbedTrayEvents : public QAbstractNativeEventFilter {
 public:
-    EmbedTrayEvents(std::function<unsigned long()> iconWindow, std::function<void()> changed)
-        : m_iconWindow(std::move(iconWindow)), m_changed(std::move(changed)) {
+    EmbedTrayEvents(std::function<unsigned long()> iconWindow, std::function<void()> gone,
+                    std::function<void()> announced)
+        : m_iconWindow(std::move(iconWindow)), m_gone(std::move(gone)),
+          m_announced(std::move(announced)) {
         xcb_connection_t* c = x11Connection();
         if (!c)
             return;
@@ -211,13 +213,13 @@ public:
         case XCB_REPARENT_NOTIFY: {
             const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
             if (reparent->parent == m_root && reparent->window == m_iconWindow())
-                m_changed();
+                m_gone();
             break;
         }
         case XCB_CLIENT_MESSAGE:
             if (m_manager &&
                 reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_manager)
-                m_changed();
+                m_announced();
             break;
         default:
             break;
@@ -227,7 +229,7 @@ public:
 
 private:
     std::function<unsigned long()> m_iconWindow;
-    std::function<void()> m_changed;
+    std::function<void()> m_gone, m_announced;
     xcb_window_t m_root = 0;
     xcb_atom_t m_manager = 0;
 };
@@ -339,7 +341,8 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_embedEvents = std::make_unique<EmbedTrayEvents>(
             [this] { return m_embed ? (unsigned long)m_embed->internalWinId() : 0ul; },
-            [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayChanged); });
+            [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayGone); },
+            [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayAnnounced); });
         qApp->installNativeEventFilter(m_embedEvents.get());
     }
     // The first choice from the start-up probe's answer when there is one.
@@ -399,12 +402,22 @@ void SystemTrayItem::useRoute(Route route) {
         render(m_shown.appearance);
 }
 
-void SystemTrayItem::embedTrayChanged() {
-    // The tray that held the window went away or gave its place to another: the window goes
-    // with it, and the next tray gets a new one.
+void SystemTrayItem::embedTrayGone() {
+    if (m_route != Route::embedded)
+        return;
+    // The window goes with the tray that held it; the next tray gets a new one. The tray's
+    // selection can outlive its window a moment, so the item looks for a tray on its next poll.
+    useRoute(Route::none);
+    m_poll->start();
+    if (std::exchange(m_docked, false))
+        emit dockedChanged(false);
+}
+
+void SystemTrayItem::embedTrayAnnounced() {
+    // A new tray took the screen's selection: the window the old one held (if any) goes.
     if (m_route == Route::embedded)
         useRoute(Route::none);
-    QTimer::singleShot(0, this, &SystemTrayItem::pollHost);
+    pollHost();
 }
 
 void SystemTrayItem::pollHost() {

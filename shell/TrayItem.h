@@ -109,8 +109,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The XEmbed tray of the screen came, went or was replaced.
-    void embedTrayChanged();
+    // The XEmbed tray that held the icon ended; a new XEmbed tray took the screen's selection.
+    void embedTrayGone();
+    void embedTrayAnnounced();
     enum class Route { none, embedded, statusNotifier };
 
     // The tray the session has now: a StatusNotifierItem host before an XEmbed tray; none
