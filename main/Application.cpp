@@ -77,8 +77,8 @@ bool guardSingleInstance(const QString& folder, const QString& folderProblem,
     bool told = false;
     auto tell = [&told](const QString& problem) {
         if (!std::exchange(told, true))
-            std::fprintf(stderr, "brelo: cannot use the instance lock (%s); other copies are "
-                                 "not kept out by it\n",
+            std::fprintf(stderr, "brelo: cannot use the instance lock (%s); the running copies "
+                                 "decide which one stays\n",
                          problem.toLocal8Bit().constData());
     };
     parts.acquireLock = [&] {
