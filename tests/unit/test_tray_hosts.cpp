@@ -3,6 +3,7 @@
 // AppIndicator, Cinnamon and Budgie have) or trayer (XEmbed), with a dark or a light panel,
 // at the scale QT_SCALE_FACTOR gives. BRELO_TEST_TRAY ("xfce" or "trayer") and
 // BRELO_TEST_PANEL ("dark" or "light") choose the host; each combination is a test of its own.
+// BRELO_TEST_FONT chooses the default sans-serif the item's title is drawn in.
 #include "AppDelegate.h"
 #include "AppStore.h"
 #include "DisplayApp.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -57,6 +59,34 @@ struct Host {
             .arg(scale);
     }
 };
+
+// The default sans-serif of this run, by BRELO_TEST_FONT: the defaults of Debian, KDE, GNOME
+// and many others. A private fontconfig file puts it first for this process and what it
+// starts, and leaves the machine's own choice alone. Its family; empty for an unknown name.
+QString useDefaultFont(const QTemporaryDir& folder) {
+    const QHash<QString, QString> families = {{"dejavu", "DejaVu Sans"},
+                                              {"noto", "Noto Sans"},
+                                              {"cantarell", "Cantarell"},
+                                              {"liberation", "Liberation Sans"}};
+    const QString family = families.value(qEnvironmentVariable("BRELO_TEST_FONT", "dejavu"));
+    const QString file = folder.filePath("fonts.conf");
+    QFile conf(file);
+    if (family.isEmpty() || !conf.open(QIODevice::WriteOnly))
+        return {};
+    conf.write(QStringLiteral(
+                   "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                   "<fontconfig>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                   "  <match target=\"pattern\">\n"
+                   "    <test name=\"family\"><string>sans-serif</string></test>\n"
+                   "    <edit name=\"family\" mode=\"prepend_first\" binding=\"strong\">"
+                   "<string>%1</string></edit>\n"
+                   "  </match>\n</fontconfig>\n")
+                   .arg(family)
+                   .toUtf8());
+    conf.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(file));
+    return family;
+}
 
 QColor dominantColor(const QImage& image) {
     QHash<QRgb, int> seen;
@@ -108,6 +138,8 @@ class TrayHosts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         host = Host::fromEnvironment();
+        fontFamily = useDefaultFont(fontFolder);
+        ASSERT_FALSE(fontFamily.isEmpty()) << "unknown BRELO_TEST_FONT";
         session = new DisplaySession;
         ASSERT_TRUE(session->start());
         const DisplaySession::TrayLook look{host.dark, 0, host.scale};
@@ -189,12 +221,15 @@ protected:
         }, 10000);
         const QString folder = QString(BRELO_BINARY_DIR) + "/tests/pictures";
         QDir().mkpath(folder);
-        picture.scaled(picture.size() * 6).save(folder + "/tray-" + host.name() + '-' + name +
-                                                ".png");
+        picture.scaled(picture.size() * 6).save(folder + "/tray-" + host.name() + '-' +
+                                                fontFamily.section(' ', 0, 0).toLower() + '-' +
+                                                name + ".png");
         return picture;
     }
 
     static inline Host host;
+    static inline QTemporaryDir fontFolder;
+    static inline QString fontFamily;
     static inline DisplaySession* session = nullptr;
     static inline std::unique_ptr<QApplication> application;
 };
@@ -205,6 +240,8 @@ protected:
 // StatusNotifierItem host.
 TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
     app();
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), fontFamily)
+        << "the font is not installed (scripts/bootstrap test installs it)";
     QTemporaryDir folder;
     PreferenceStore prefs("com.korvale.brelo", folder.path());
     Settings settings(prefs);
@@ -277,8 +314,9 @@ TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
                                            read.backing)}};
         }
         for (const auto& [part, r] : parts) {
-            std::printf("%s %s %s: ink %.1f:1 on %s\n", qPrintable(host.name()), look.name,
-                        part, r.inkContrast, qPrintable(r.backing.name()));
+            std::printf("%s %s %s %s: ink %.2f:1 on %s\n", qPrintable(host.name()),
+                        qPrintable(fontFamily), look.name, part, r.inkContrast,
+                        qPrintable(r.backing.name()));
             if (look.colour == Look::plain || std::string_view(part) == "glyph") {
                 EXPECT_GE(r.inkContrast, minimumContrast)
                     << part << " ink " << r.inkContrast << ":1 on "
