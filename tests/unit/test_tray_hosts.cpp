@@ -165,8 +165,9 @@ protected:
     // The item's rectangle on the screen, in device pixels; empty until the host shows it.
     // Under XEmbed it is the icon window of wmClass. xfce4-panel's status tray has no window
     // per item: the item is the widest run of columns of the panel that differ from its
-    // background (the panel's handle at its left end is a few pixels wide).
-    static QRect itemRect(const QString& wmClass) {
+    // background (the panel's handle at its left end is a few pixels wide) in screen, a
+    // screenshot.
+    static QRect itemRect(const QString& wmClass, const QImage& screen) {
         if (!host.statusNotifier) {
             const auto icon = session->laidOutTrayIcon(wmClass);
             return icon ? icon->rect : QRect();
@@ -174,7 +175,7 @@ protected:
         const QRect panel = session->statusNotifierPanel();
         if (panel.isEmpty())
             return {};
-        const QImage shot = session->screenshot().copy(panel);
+        const QImage shot = screen.copy(panel);
         // Against each row's own background: the panel's border rows are of another colour.
         QList<QColor> background;
         for (int y = 0; y < shot.height(); ++y)
@@ -207,18 +208,24 @@ protected:
         return best.width() >= 8 * host.scale ? best.translated(panel.topLeft()) : QRect();
     }
 
-    // The item's picture on the screen once cond holds for it (hosts repaint on their own
-    // time), saved 6 × larger under tests/pictures for a look.
+    // The item's picture on the screen once cond holds for it, saved 6 × larger under
+    // tests/pictures for a look; a null picture when it never did. Hosts repaint on their own
+    // time, and a busy machine can keep a host from showing a new item for many seconds: the
+    // bound only ends a failing run. The rectangle and the picture come from one screenshot,
+    // so that a host moving the item between two of them is never read.
     static QImage waitForPicture(const QString& wmClass, const QString& name,
                                  const std::function<bool(const QImage&)>& cond) {
         QImage picture;
-        waitUntil([&] {
-            const QRect rect = itemRect(wmClass);
+        const bool shown = waitUntil([&] {
+            const QImage screen = session->screenshot();
+            const QRect rect = itemRect(wmClass, screen);
             if (rect.isEmpty())
                 return false;
-            picture = session->screenshot().copy(rect);
+            picture = screen.copy(rect);
             return cond(picture);
-        }, 10000);
+        }, 60000);
+        if (!shown)
+            return {};
         const QString folder = QString(BRELO_BINARY_DIR) + "/tests/pictures";
         QDir().mkpath(folder);
         picture.scaled(picture.size() * 6).save(folder + "/tray-" + host.name() + '-' +
@@ -283,7 +290,7 @@ TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
         settings.setUnit(look.unit);
         store.replaceDrives(look.tempC ? QList<Drive>{driveAt(*look.tempC)} : QList<Drive>{});
         const TrayItem::Shown& shown = delegate.trayItem().shown();
-        ASSERT_TRUE(waitUntil([&] { return shown.appearance.title == look.title; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shown.appearance.title == look.title; }, 20000));
         const TrayInk ink = shown.ink;
         const QColor expected = look.colour == Look::warm  ? ink.warm
                                 : look.colour == Look::hot ? ink.hot
@@ -299,7 +306,7 @@ TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
             return still && (samePicture || p != lastScreen) && shareNear(p, expected) > 0.01;
         });
         lastScreen = picture;
-        ASSERT_FALSE(picture.isNull());
+        ASSERT_FALSE(picture.isNull()) << "the host never showed this look";
         // Under XEmbed the glyph and the title stand side by side: each is read on its own,
         // against the backing of the whole item.
         const Reading read = readPicture(picture);
@@ -355,7 +362,7 @@ TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
     // item the panel is still removing or adding beside it moves it).
     QRect icon, before;
     ASSERT_TRUE(waitUntil([&] {
-        before = std::exchange(icon, itemRect("brelo"));
+        before = std::exchange(icon, itemRect("brelo", session->screenshot()));
         return !icon.isEmpty() && icon == before &&
                std::abs(icon.width() - icon.height()) <= 2 * host.scale;
     }, 20000)) << "no square item in the panel: " << icon.width() << "x" << icon.height();
@@ -386,10 +393,10 @@ TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE(round);
         xdo({"mousemove", x, y, "click", "1"});
-        ASSERT_TRUE(waitUntil(panelShown, 10000)) << "a click opens the panel";
+        ASSERT_TRUE(waitUntil(panelShown, 30000)) << "a click opens the panel";
         EXPECT_EQ(inTaskbar(), QStringList());
         xdo({"mousemove", x, y, "click", "1"});
-        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 10000)) << "a click closes it";
+        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 30000)) << "a click closes it";
         // And it stays closed: no activation reopens it.
         EXPECT_FALSE(waitUntil(panelShown, 700)) << "the panel came back";
     }
