@@ -199,7 +199,13 @@ QImage DisplaySession::screenshot() const {
     QProcess import;
     import.setProcessEnvironment(environment());
     import.start("import", {"-window", "root", "png:-"});
-    if (!import.waitForFinished(10000))
+    // As run(): with an application object its events go on meanwhile, so a host asking this
+    // process for its item's picture is answered even while the screen is read.
+    if (QCoreApplication::instance())
+        waitUntil([&] { return import.state() == QProcess::NotRunning; }, 10000);
+    else
+        import.waitForFinished(10000);
+    if (import.state() != QProcess::NotRunning || import.exitStatus() != QProcess::NormalExit)
         return {};
     return QImage::fromData(import.readAllStandardOutput(), "PNG");
 }

@@ -215,22 +215,25 @@ protected:
     // so that a host moving the item between two of them is never read.
     static QImage waitForPicture(const QString& wmClass, const QString& name,
                                  const std::function<bool(const QImage&)>& cond) {
-        QImage picture;
+        QImage picture, screen;
         const bool shown = waitUntil([&] {
-            const QImage screen = session->screenshot();
+            screen = session->screenshot();
             const QRect rect = itemRect(wmClass, screen);
             if (rect.isEmpty())
                 return false;
             picture = screen.copy(rect);
             return cond(picture);
         }, 60000);
-        if (!shown)
-            return {};
         const QString folder = QString(BRELO_BINARY_DIR) + "/tests/pictures";
         QDir().mkpath(folder);
-        picture.scaled(picture.size() * 6).save(folder + "/tray-" + host.name() + '-' +
-                                                fontFamily.section(' ', 0, 0).toLower() + '-' +
-                                                name + ".png");
+        const QString file = folder + "/tray-" + host.name() + '-' +
+                             fontFamily.section(' ', 0, 0).toLower() + '-' + name;
+        if (!shown) {
+            // The whole screen as it was last, for a look at what the host showed instead.
+            screen.save(file + "-never.png");
+            return {};
+        }
+        picture.scaled(picture.size() * 6).save(file + ".png");
         return picture;
     }
 
@@ -296,14 +299,18 @@ TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
                                 : look.colour == Look::hot ? ink.hot
                                                            : ink.glyph;
         // The host shows the new picture once the screen changed and then holds still (a
-        // look whose picture is the last one's changes nothing).
+        // look whose picture is the last one's changes nothing), with ink on it: amber or red
+        // for a warm or hot look. Thin digits in a small square have hardly a pixel of the
+        // plain ink's own colour, so a plain look's ink is only what stands out.
         const bool samePicture = shown.image == lastImage;
         lastImage = shown.image;
         QImage previousGrab;
         const QImage picture = waitForPicture(wmClass, look.name, [&](const QImage& p) {
             const bool still = p == previousGrab;
             previousGrab = p;
-            return still && (samePicture || p != lastScreen) && shareNear(p, expected) > 0.01;
+            const bool inked = look.colour == Look::plain ? readPicture(p).inkTop >= 0
+                                                          : shareNear(p, expected) > 0.01;
+            return still && (samePicture || p != lastScreen) && inked;
         });
         lastScreen = picture;
         ASSERT_FALSE(picture.isNull()) << "the host never showed this look";
