@@ -157,8 +157,14 @@ bool DisplaySession::startTray(std::optional<TrayLook> look) {
              << (look->dark ? "0x262626" : "0xeeeeee");
     m_trayer->start("trayer", args);
     // A GTK program's first window can take long on a busy machine, as the panel's can.
-    return m_trayer->waitForStarted(5000) &&
-           waitUntil([this] { return trayWindow() != 0; }, 20000);
+    const bool up = m_trayer->waitForStarted(5000) &&
+                    waitUntil([this] { return trayWindow() != 0; }, 20000);
+    if (!up)
+        qWarning("trayer did not come up (%s, exit %d): %s\n%s",
+                 m_trayer->state() == QProcess::Running ? "running" : "not running",
+                 m_trayer->exitCode(), m_trayer->readAllStandardError().constData(),
+                 qPrintable(run("xwininfo", {"-root", "-tree"})));
+    return up;
 }
 
 void DisplaySession::stopTray() { stop(m_trayer); }
