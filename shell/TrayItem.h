@@ -97,7 +97,7 @@ public:
 
     // How often an item without a tray host looks for one.
     static constexpr int hostPollMs = 1000;
-    // How long after an XEmbed tray shows the icon its background is read.
+    // How long after an XEmbed tray shows or repaints the icon its background is read.
     static constexpr int inkSampleDelayMs = 100;
 
 protected:
@@ -118,6 +118,7 @@ private:
     QSystemTrayIcon* m_icon = nullptr;
     std::unique_ptr<QMenu> m_hostMenu;
     QTimer* m_poll = nullptr;
+    QTimer* m_inkSample = nullptr; // the next reading of the XEmbed tray's background
     bool m_statusNotifier = false;
     TrayInk m_embedInk = plateInk();
     bool m_docked = false;
