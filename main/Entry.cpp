@@ -26,11 +26,73 @@ bool singleInstanceSkipped(const QStringList& arguments, const std::optional<QBy
     return false;
 }
 
+namespace {
+
+// Brelo's own options.
+const QStringList ownOptions = QStringList{QStringLiteral("-h"),
+                                           QStringLiteral("--help"),
+                                           QStringLiteral("-v"),
+                                           QStringLiteral("--version"),
+                                           QStringLiteral("--probe"),
+                                           QStringLiteral("--loginstatus"),
+                                           QStringLiteral("--login-on"),
+                                           QStringLiteral("--login-off"),
+                                           QStringLiteral("--updatetest"),
+                                           QStringLiteral("--selftest"),
+                                           QStringLiteral("--iconsheet")} +
+                               testModeArguments;
+
+// The options QGuiApplication, QApplication and the X11 platform take out of the arguments,
+// spelt with one "-" or two. These take the next argument as their value...
+const QStringList qtOptionsWithValue = {
+    QStringLiteral("platform"),   QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("session"),
+    QStringLiteral("style"),      QStringLiteral("stylesheet"),
+    QStringLiteral("display"),    QStringLiteral("geometry"),
+    QStringLiteral("title"),      QStringLiteral("icon"),
+    QStringLiteral("name"),       QStringLiteral("visual")};
+// ...these stand alone...
+const QStringList qtFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                             QStringLiteral("sync"), QStringLiteral("nograb"),
+                             QStringLiteral("dograb")};
+// ...and these carry their value after "=".
+const QStringList qtOptionsWithEquals = {QStringLiteral("style"), QStringLiteral("stylesheet"),
+                                         QStringLiteral("qmljsdebugger")};
+
+} // namespace
+
+QString unknownOption(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1Char('-')) || ownOptions.contains(argument))
+            continue;
+        const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (qtOptionsWithValue.contains(name)) {
+            ++i; // its value, whatever it looks like
+            continue;
+        }
+        const bool withEquals = name.contains(QLatin1Char('=')) &&
+                                qtOptionsWithEquals.contains(name.section(QLatin1Char('='), 0, 0));
+        if (qtFlags.contains(name) || withEquals)
+            continue;
+        return argument;
+    }
+    return {};
+}
+
+QString unknownOptionLine(const QString& option) {
+    return QStringLiteral("brelo: unknown option '%1'; see 'brelo --help'").arg(option);
+}
+
 EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet) {
     auto has = [&](const char* o) { return hasOption(arguments, QLatin1String(o)); };
-    if (has("--help"))
+    if (!unknownOption(arguments).isEmpty())
+        return EntryMode::unknownOption;
+    if (has("--help") || has("-h"))
         return EntryMode::help;
-    if (has("--version"))
+    if (has("--version") || has("-v"))
         return EntryMode::version;
     if (has("--probe"))
         return EntryMode::probe;
@@ -73,8 +135,8 @@ QString usageText() {
         "  --hovertest    the panel opening on hover and closing again\n"
         "  --anchortest   where the panel opens\n"
         "\n"
-        "  --help         show this help and exit\n"
-        "  --version      show the version and exit\n"
+        "  -h, --help     show this help and exit\n"
+        "  -v, --version  show the version and exit\n"
         "\n"
         "Environment:\n"
         "  BRELO_RENDER=<scene>  draw the view <scene> into /tmp/brelo-<scene>.png and exit;\n"

@@ -11,6 +11,7 @@ namespace brelo {
 class LoginItem;
 
 enum class EntryMode {
+    unknownOption,
     help,
     version,
     probe,
@@ -38,9 +39,16 @@ bool singleInstanceSkipped(const QStringList& arguments, const std::optional<QBy
 // An option is present when an argument equals it exactly.
 bool hasOption(const QStringList& arguments, const QString& option);
 
-// "--help" and "--version" come before everything else ("--help" wins when both are given);
-// then the first one-shot mode present decides; a render comes after them; else the
-// application.
+// The first argument after the program path that begins with "-" and is neither one of
+// Brelo's options nor one Qt takes itself (with its value); empty when there is none.
+QString unknownOption(const QStringList& arguments);
+
+// What an unknown option prints on standard error: one line naming it and pointing to "--help".
+QString unknownOptionLine(const QString& option);
+
+// An unknown option comes first; then "--help" ("-h") and "--version" ("-v"), "--help" winning
+// when both are given; then the first one-shot mode present decides; a render comes after
+// them; else the application.
 EntryMode chooseMode(const QStringList& arguments, bool renderVariableSet);
 
 // What "--help" prints: the modes, the checks of the running application and the renderer's

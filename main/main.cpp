@@ -59,8 +59,12 @@ int main(int argc, char* argv[]) {
     failWritesPastFileSizeLimit();
     if (const std::optional<int> status = startApplicationIfChosen(argc, argv))
         return *status;
-    const EntryMode mode =
-        chooseMode(argumentList(argc, argv), qEnvironmentVariableIsSet("BRELO_RENDER"));
+    const QStringList given = argumentList(argc, argv);
+    const EntryMode mode = chooseMode(given, qEnvironmentVariableIsSet("BRELO_RENDER"));
+    if (mode == EntryMode::unknownOption) {
+        std::fprintf(stderr, "%s\n", unknownOptionLine(unknownOption(given)).toLocal8Bit().constData());
+        return 2;
+    }
     if (mode == EntryMode::help || mode == EntryMode::version)
         return printInformation(mode);
     const std::unique_ptr<QCoreApplication> app = makeApplication(mode, argc, argv);
@@ -91,6 +95,7 @@ int main(int argc, char* argv[]) {
         return diagnostics::renderIconSheet(QStringLiteral("/tmp/brelo-glyphs"));
     case EntryMode::render:
         return diagnostics::runRenderScenario(qEnvironmentVariable("BRELO_RENDER"));
+    case EntryMode::unknownOption:
     case EntryMode::help:
     case EntryMode::version:
     case EntryMode::application:

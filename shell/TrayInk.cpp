@@ -33,26 +33,34 @@ QColor blend(const QColor& from, const QColor& to, double t) {
                             float(from.blueF() + (to.blueF() - from.blueF()) * t));
 }
 
-// The dash is dimmer than the glyph, but never below the least contrast.
+// The contrasts a colour is adjusted to, in order: with the margin, and where the background
+// leaves no room for it (a mid grey), the least.
+constexpr double adjustedTargets[] = {adjustedContrast, minimumContrast};
+
+// The dash is dimmer than the glyph, as far as the contrast with a margin allows.
 QColor dimmed(const QColor& ink, const QColor& background) {
     constexpr double most = 0.4, step = 0.05;
-    for (double t = most; t > 0; t -= step) {
-        const QColor c = blend(ink, background, t);
-        if (contrastRatio(c, background) >= minimumContrast)
-            return c;
-    }
+    for (const double target : adjustedTargets)
+        for (double t = most; t > 0; t -= step) {
+            const QColor c = blend(ink, background, t);
+            if (contrastRatio(c, background) >= target)
+                return c;
+        }
     return ink;
 }
 
-// A colour that carries a meaning (warm, hot), moved toward the ink only as far as it takes to
-// read on the background.
+// A colour that carries a meaning (warm, hot) as it is when it reads on the background; else
+// moved toward the ink only as far as it takes to read there with the margin.
 QColor readable(const QColor& color, const QColor& ink, const QColor& background) {
+    if (contrastRatio(color, background) >= minimumContrast)
+        return color;
     constexpr double step = 0.05;
-    for (double t = 0; t < 1; t += step) {
-        const QColor c = blend(color, ink, t);
-        if (contrastRatio(c, background) >= minimumContrast)
-            return c;
-    }
+    for (const double target : adjustedTargets)
+        for (double t = step; t < 1; t += step) {
+            const QColor c = blend(color, ink, t);
+            if (contrastRatio(c, background) >= target)
+                return c;
+        }
     return ink;
 }
 

@@ -40,6 +40,10 @@ double contrastOn(const QColor& ink, const QColor& background);
 
 // The least contrast every ink keeps against what is behind it.
 inline constexpr double minimumContrast = 4.5;
+// What a colour the ink dims or moves toward the ink is taken to: a margin above the least
+// (the enhanced level of 7 : 1), since a glyph's anti-aliased pixels are paler than its
+// colour, and a thin stroke off the pixel grid (a dash at scale 2) has no solid pixel at all.
+inline constexpr double adjustedContrast = 7.0;
 
 // Ink for a tray whose background colour is known.
 TrayInk inkOnBackground(const QColor& background);

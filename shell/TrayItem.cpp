@@ -264,6 +264,10 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     m_poll = new QTimer(this);
     m_poll->setInterval(hostPollMs);
     connect(m_poll, &QTimer::timeout, this, &SystemTrayItem::pollHost);
+    m_inkSample = new QTimer(this);
+    m_inkSample->setSingleShot(true);
+    m_inkSample->setInterval(inkSampleDelayMs);
+    connect(m_inkSample, &QTimer::timeout, this, &SystemTrayItem::refreshInk);
     // A StatusNotifierItem host that comes, goes or registers, and an XEmbed tray that
     // comes, goes or is replaced, are heard of at once; an item still waiting for any tray
     // also looks again now and then.
@@ -526,7 +530,13 @@ bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
         // The tray paints what is behind the icon once it is mapped.
         QTimer::singleShot(0, this, &SystemTrayItem::fitEmbedWidget);
         QTimer::singleShot(0, this, &SystemTrayItem::pollHost);
-        QTimer::singleShot(inkSampleDelayMs, this, &SystemTrayItem::refreshInk);
+        m_inkSample->start();
+        break;
+    case QEvent::Paint:
+        // On a busy machine the tray may paint its background after the reading that followed
+        // the show: each repaint of the icon reads it again, so the ink never stays the one
+        // chosen for what was there before.
+        m_inkSample->start();
         break;
     case QEvent::Hide:
     case QEvent::Destroy: // the tray that held the icon went away

@@ -102,7 +102,7 @@ public:
 
     // How often an item without a tray host looks for one.
     static constexpr int hostPollMs = 1000;
-    // How long after an XEmbed tray shows the icon its background is read.
+    // How long after an XEmbed tray shows or repaints the icon its background is read.
     static constexpr int inkSampleDelayMs = 100;
 
 protected:
@@ -135,6 +135,7 @@ private:
     QWidget* m_embed = nullptr;        // in an XEmbed tray
     std::unique_ptr<QMenu> m_hostMenu;
     QTimer* m_poll = nullptr;
+    QTimer* m_inkSample = nullptr; // the next reading of the XEmbed tray's background
     TrayInk m_embedInk = plateInk();
     bool m_docked = false;
     QSize m_embedSize;

@@ -156,9 +156,16 @@ bool DisplaySession::startTray(std::optional<TrayLook> look) {
         args << "--transparent" << "true" << "--alpha" << "0" << "--tint"
              << (look->dark ? "0x262626" : "0xeeeeee");
     m_trayer->start("trayer", args);
-    // A GTK program's first window can take long on a busy machine, as the panel's can.
-    return m_trayer->waitForStarted(5000) &&
-           waitUntil([this] { return trayWindow() != 0; }, 20000);
+    // A GTK program's first window can take long on a busy machine (many seconds with every
+    // core taken several times over), as the panel's can: the bound only ends a failing run.
+    const bool up = m_trayer->waitForStarted(5000) &&
+                    waitUntil([this] { return trayWindow() != 0; }, 60000);
+    if (!up)
+        qWarning("trayer did not come up (%s, exit %d): %s\n%s",
+                 m_trayer->state() == QProcess::Running ? "running" : "not running",
+                 m_trayer->exitCode(), m_trayer->readAllStandardError().constData(),
+                 qPrintable(run("xwininfo", {"-root", "-tree"})));
+    return up;
 }
 
 void DisplaySession::stopTray() { stop(m_trayer); }
@@ -189,7 +196,7 @@ bool DisplaySession::startWindowManager() {
     // Managing the screen: it has put its own window on the root's supporting-WM property.
     const bool up = waitUntil([this] {
         return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-    }, 20000);
+    }, 60000);
     if (!up)
         qWarning("xfwm4 did not come up: %s", m_wm->readAllStandardError().constData());
     return up;
@@ -199,7 +206,13 @@ QImage DisplaySession::screenshot() const {
     QProcess import;
     import.setProcessEnvironment(environment());
     import.start("import", {"-window", "root", "png:-"});
-    if (!import.waitForFinished(10000))
+    // As run(): with an application object its events go on meanwhile, so a host asking this
+    // process for its item's picture is answered even while the screen is read.
+    if (QCoreApplication::instance())
+        waitUntil([&] { return import.state() == QProcess::NotRunning; }, 10000);
+    else
+        import.waitForFinished(10000);
+    if (import.state() != QProcess::NotRunning || import.exitStatus() != QProcess::NormalExit)
         return {};
     return QImage::fromData(import.readAllStandardOutput(), "PNG");
 }
@@ -253,7 +266,7 @@ bool DisplaySession::startStatusNotifierHost(TrayLook look) {
                              "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
                              "IsStatusNotifierHostRegistered"})
             .contains("true");
-    }, 20000);
+    }, 60000);
 }
 
 void DisplaySession::stopStatusNotifierHost() { stop(m_panel); }

@@ -22,7 +22,8 @@ inline QString startAndReadLine(QProcess& process, const QString& program, const
         return {};
     QElapsedTimer clock;
     clock.start();
-    while (!process.canReadLine() && clock.elapsed() < 10000)
+    // Only a failing start waits this long; a starved machine can take many seconds.
+    while (!process.canReadLine() && clock.elapsed() < 30000)
         process.waitForReadyRead(200);
     return QString::fromUtf8(process.readLine()).trimmed();
 }

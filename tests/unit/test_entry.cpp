@@ -38,7 +38,7 @@ TEST(Entry, ModeChoice) {
         {{"brelo", "--leaktest", "--selftest"}, false, EntryMode::leakTest},
         {{"brelo", "--iconsheet", "--selftest"}, false, EntryMode::selfTest},
         {{"brelo", "--iconsheet"}, true, EntryMode::iconSheet},
-        {{"brelo", "--probe2", "--PROBE", "-probe", "--probe "}, false, EntryMode::application},
+        {{"brelo", "probe", "PROBE", "help"}, false, EntryMode::application},
         {{"--probe"}, false, EntryMode::probe}, // the program path is an element like any other
         {{"brelo", "--uitest"}, false, EntryMode::application},
         // "--help" and "--version" come before every mode, the renderer and the application.
@@ -46,7 +46,15 @@ TEST(Entry, ModeChoice) {
         {{"brelo", "--version", "--help"}, false, EntryMode::help},
         {{"brelo", "--probe", "--version"}, true, EntryMode::version},
         {{"brelo", "--uitest", "--version"}, false, EntryMode::version},
-        {{"brelo", "--help=all", "--Version", "-h", "-v"}, false, EntryMode::application},
+        {{"brelo", "-h", "--probe"}, false, EntryMode::help},
+        {{"brelo", "-v", "--selftest"}, true, EntryMode::version},
+        {{"brelo", "-v", "-h"}, false, EntryMode::help},
+        // An option Brelo does not know comes before everything; Qt's own options with their
+        // values are no such option.
+        {{"brelo", "--probe", "--probe2"}, false, EntryMode::unknownOption},
+        {{"brelo", "--help", "--PROBE"}, false, EntryMode::unknownOption},
+        {{"brelo", "-platform", "offscreen", "--probe"}, false, EntryMode::probe},
+        {{"brelo", "--display", ":5", "-style=fusion", "-reverse"}, false, EntryMode::application},
     };
     for (const Case& c : cases)
         EXPECT_EQ(chooseMode(c.args, c.render), c.want) << c.args.join(' ').toStdString();
@@ -71,7 +79,7 @@ QString sourceText(const char* name) {
 // describes the same options, and everything the README names is in both.
 TEST(Entry, UsageManualAndReadmeAgree) {
     const QString usage = usageText();
-    const QSet<QString> listed = matches(usage, "(?m)^  (--[a-z-]+) ");
+    const QSet<QString> listed = matches(usage, "(?m)^  (?:-[a-z], )?(--[a-z-]+) ");
     QSet<QString> known = {"--help", "--version", "--probe", "--loginstatus", "--login-on",
                            "--login-off", "--updatetest", "--leaktest", "--selftest", "--iconsheet"};
     for (const QString& option : testModeArguments)
@@ -81,7 +89,9 @@ TEST(Entry, UsageManualAndReadmeAgree) {
 
     QString manual = sourceText("resources/brelo.1.in");
     manual.replace(QStringLiteral("\\-"), QStringLiteral("-"));
-    EXPECT_EQ(matches(manual, "(?m)^\\.B (--[a-z-]+)$"), listed);
+    EXPECT_EQ(matches(manual, "(?m)^\\.BR? (?:-[a-z] \", \" )?(--[a-z-]+)$"), listed);
+    // The short forms are the same in both.
+    EXPECT_EQ(matches(usage, "(?m)^  (-[a-z]), --"), matches(manual, "(?m)^\\.BR (-[a-z]) \", \" --"));
     EXPECT_TRUE(manual.contains(QStringLiteral(".BI BRELO_RENDER= scene")));
 
     const QString readme = sourceText("README.md");
@@ -90,6 +100,36 @@ TEST(Entry, UsageManualAndReadmeAgree) {
     EXPECT_TRUE(listed.contains(named)) << readme.toStdString();
     for (const QString& variable : matches(readme, "`(BRELO_[A-Z_]+)"))
         EXPECT_TRUE(usage.contains("  " + variable + "=")) << variable.toStdString();
+}
+
+// The first argument that begins with "-" and that neither Brelo nor Qt takes; a value of a
+// Qt option is never one, and the program path is not an argument here.
+TEST(Entry, UnknownOption) {
+    struct Case {
+        QStringList args;
+        QString want;
+    };
+    const Case cases[] = {
+        {{"brelo"}, ""},
+        {{"-brelo"}, ""},
+        {{"brelo", "--bogus"}, "--bogus"},
+        {{"brelo", "--probe2", "--PROBE"}, "--probe2"},
+        {{"brelo", "-probe"}, "-probe"},
+        {{"brelo", "--probe "}, "--probe "},
+        {{"brelo", "--help=all"}, "--help=all"},
+        {{"brelo", "--Version"}, "--Version"},
+        {{"brelo", "-"}, "-"},
+        {{"brelo", "somefile", "-x"}, "-x"},
+        {{"brelo", "-platform", "-x", "-y"}, "-y"},
+        {{"brelo", "--platform", "xcb", "-display", ":1", "-session", "s1", "-stylesheet", "a.qss"}, ""},
+        {{"brelo", "-style", "fusion", "-style=fusion", "-qmljsdebugger=port:1", "-widgetcount"}, ""},
+        {{"brelo", "-reverse", "-platformtheme", "gtk3", "-qwindowtitle", "T", "-name", "n"}, ""},
+        {{"brelo", "-platform=xcb"}, "-platform=xcb"},
+        {{"brelo", "-reverse=1"}, "-reverse=1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unknownOption(c.args), c.want) << c.args.join(' ').toStdString();
+    EXPECT_EQ(unknownOptionLine("--bogus"), "brelo: unknown option '--bogus'; see 'brelo --help'");
 }
 
 TEST(Entry, StatusTexts) {

@@ -498,16 +498,34 @@ struct FakeController {
 constexpr int setupFailed = 100;
 constexpr int mountsRefused = 103;
 
+// A file the private mounts below would hide (a build under /dev/shm) is used from a copy in
+// tmp; any other file where it is.
+std::string outsideCoveredFolders(const std::string& path, const TempDir& tmp) {
+    const std::string real = fs::weakly_canonical(path).string();
+    for (const char* covered : {"/dev/", "/sys/class/"})
+        if (real.rfind(covered, 0) == 0) {
+            const fs::path copy = tmp.path / fs::path(real).filename();
+            fs::copy_file(real, copy, fs::copy_options::overwrite_existing);
+            return copy.string();
+        }
+    return path;
+}
+
 // Starts the helper for "nvme0" over the fake controller with the given environment and
 // standard output (-1: inherited). Returns its process id.
 pid_t startHelperOver(const FakeController& c, const TempDir& tmp,
-                      const std::vector<std::string>& env, int stdoutFd = -1) {
+                      std::vector<std::string> env, int stdoutFd = -1) {
     const std::string keptNull = tmp.write("null", "").string();
+    const std::string helper = outsideCoveredFolders(helperExe, tmp);
+    const std::string preload = "LD_PRELOAD=";
+    for (std::string& e : env)
+        if (e.rfind(preload, 0) == 0)
+            e = preload + outsideCoveredFolders(e.substr(preload.size()), tmp);
     std::vector<char*> envp;
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(helperExe.c_str()), const_cast<char*>("nvme0"), nullptr};
+    char* argv[] = {const_cast<char*>(helper.c_str()), const_cast<char*>("nvme0"), nullptr};
     pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -544,7 +562,7 @@ pid_t startHelperOver(const FakeController& c, const TempDir& tmp,
     }
     if (stdoutFd >= 0 && dup2(stdoutFd, STDOUT_FILENO) < 0)
         fail(8);
-    execve(helperExe.c_str(), argv, envp.data());
+    execve(helper.c_str(), argv, envp.data());
     fail(9);
     return -1;
 }

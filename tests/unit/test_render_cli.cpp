@@ -2,6 +2,7 @@
 // without a display. Lines alone prove nothing (ok is printed even when a write fails), so
 // every file is checked too.
 #include "ImageChecks.h"
+#include "PrivateMount.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -48,10 +50,22 @@ Outcome runBrelo(const QStringList& arguments, const QMap<QString, QString>& env
     return run;
 }
 
+// A find(1) pattern that matches path itself.
+QString exactPattern(const QString& path) {
+    QString pattern;
+    for (const QChar c : path) {
+        if (QStringLiteral("*?[]\\").contains(c))
+            pattern += '\\';
+        pattern += c;
+    }
+    return brelo::test::shellQuoted(pattern);
+}
+
 // Runs the program with a /tmp of its own (a private mount only it sees), in which prepare,
-// a shell line, has first put what another user left there. Afterwards the entries of that
-// /tmp whose path holds "brelo-" are in left ("<owner uid> <path>", sorted). Status -2: no
-// private mount here.
+// a shell line, has first put what another user left there. The build and source folders
+// stay at their places when they lie under /tmp. Afterwards the entries of that /tmp whose
+// path holds "brelo-" are in left ("<owner uid> <path>", sorted), the kept folders and the
+// folders above them aside. Status -2: no private mount here.
 struct PrivateRun {
     int status = -1;
     QString out, err;
@@ -59,11 +73,25 @@ struct PrivateRun {
 };
 PrivateRun runWithPrivateTmp(const QString& prepare, const QStringList& arguments,
                              const QMap<QString, QString>& env) {
+    PrivateRun run;
+    QTemporaryDir staging;
+    if (!staging.isValid())
+        return run;
+    const QStringList kept = brelo::test::foldersUnder("/tmp", brelo::test::testFolders());
+    QString pruned, above;
+    for (const QString& folder : kept) {
+        pruned += (pruned.isEmpty() ? "" : " -o ") + QStringLiteral("-path ") + exactPattern(folder);
+        for (QString up = QFileInfo(folder).path(); up != "/tmp"; up = QFileInfo(up).path())
+            above += QStringLiteral(" ! -path ") + exactPattern(up);
+    }
+    const QString listing =
+        (pruned.isEmpty() ? QString() : QStringLiteral("\\( %1 \\) -prune -o ").arg(pruned)) +
+        QStringLiteral("-path '*brelo-*'") + above + QStringLiteral(" -printf '%U %p\\n'");
     const QString script =
-        QStringLiteral("mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 97; %1 || exit 98; "
-                       "\"$0\" \"$@\"; s=$?; echo @@left; "
-                       "find /tmp -mindepth 1 -path '*brelo-*' -printf '%U %p\\n' | sort; exit $s")
-            .arg(prepare);
+        brelo::test::tmpfsOverKeeping("/tmp", "mode=1777", kept, staging.path()) +
+        QStringLiteral("%1 || exit 98; \"$0\" \"$@\"; s=$?; echo @@left; "
+                       "find /tmp -mindepth 1 %2 | sort; exit $s")
+            .arg(prepare, listing);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -76,7 +104,6 @@ PrivateRun runWithPrivateTmp(const QString& prepare, const QStringList& argument
     process.start(QStringLiteral("unshare"),
                   QStringList{"--mount", "sh", "-c", script, qEnvironmentVariable("BRELO_EXE")} +
                       arguments);
-    PrivateRun run;
     if (!process.waitForFinished(60000))
         return run;
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

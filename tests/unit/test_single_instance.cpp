@@ -2,6 +2,7 @@
 // copies of the program started side by side.
 #include "BuildInfo.h"
 #include "Instances.h"
+#include "PrivateMount.h"
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
@@ -590,7 +591,8 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
 }
 
 // "--help" and "--version" answer at once, even beside a running copy and without a display:
-// the copy keeps running and keeps its lock, and no start-up trace is left behind.
+// the copy keeps running and keeps its lock, and no start-up trace is left behind. An unknown
+// option is one line on standard error and status 2, and starts nothing either.
 TEST_F(Copies, HelpAndVersionLeaveTheRunningCopyAlone) {
     auto app = start(homeA.path());
     const QString entry = folderOf(homeA.path()) + "/instances/" + QString::number(app->processId());
@@ -599,17 +601,30 @@ TEST_F(Copies, HelpAndVersionLeaveTheRunningCopyAlone) {
     const QStringList registeredBefore = QDir(folderOf(homeA.path()) + "/instances").entryList(QDir::Files);
 
     const QString version = QStringLiteral("Brelo %1 (%2)\n").arg(build::version, build::buildNumber);
+    const QString usage = QStringLiteral("Usage: brelo [OPTION]\n");
+    auto unknown = [](const char* option) {
+        return QStringLiteral("brelo: unknown option '%1'; see 'brelo --help'\n").arg(option);
+    };
     struct Case {
         QStringList args;
         QString home;
         bool display;
+        int status = 0;
+        QString out = {}; // what standard output begins with
+        QString err = {};
     };
     const Case cases[] = {
-        {{"--version"}, homeA.path(), true},
-        {{"--help"}, homeA.path(), true},
-        {{"--uitest", "--help"}, homeA.path(), true},
-        {{"--version"}, homeB.path(), false},
-        {{"--help"}, homeB.path(), false},
+        {{"--version"}, homeA.path(), true, 0, version},
+        {{"-v"}, homeA.path(), true, 0, version},
+        {{"--help"}, homeA.path(), true, 0, usage},
+        {{"-h"}, homeA.path(), true, 0, usage},
+        {{"--uitest", "--help"}, homeA.path(), true, 0, usage},
+        {{"-platform", "offscreen", "-v"}, homeA.path(), true, 0, version},
+        {{"--bogus"}, homeA.path(), true, 2, "", unknown("--bogus")},
+        {{"--version"}, homeB.path(), false, 0, version},
+        {{"--help"}, homeB.path(), false, 0, usage},
+        {{"--probe", "-x"}, homeB.path(), false, 2, "", unknown("-x")},
+        {{"--bogus"}, homeB.path(), false, 2, "", unknown("--bogus")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -622,13 +637,14 @@ TEST_F(Copies, HelpAndVersionLeaveTheRunningCopyAlone) {
         p.start(exe(), c.args);
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.exitCode(), c.status);
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        if (c.args.contains("--help"))
-            EXPECT_TRUE(out.startsWith("Usage: brelo [OPTION]\n")) << out.toStdString();
-        else
+        if (c.out == version) {
             EXPECT_EQ(out, version);
-        EXPECT_EQ(p.readAllStandardError(), "");
+        } else {
+            EXPECT_TRUE(c.out.isEmpty() ? out.isEmpty() : out.startsWith(c.out)) << out.toStdString();
+        }
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), c.err);
     }
 
     EXPECT_EQ(app->state(), QProcess::Running);
@@ -888,9 +904,12 @@ TEST_F(Copies, StartsWithoutHome) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for a private mount of the account's home";
     const QString home = QFile::decodeName(::getpwuid(::geteuid())->pw_dir);
-    const QString body = QStringLiteral(
-        R"(mount -t tmpfs -o mode=0700 tmpfs "%1" && exec env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME "$1")")
-                             .arg(home);
+    // The program and its folders stay where they are when they lie in that home.
+    QTemporaryDir staging;
+    ASSERT_TRUE(staging.isValid());
+    const QString body =
+        test::tmpfsOverKeeping(home, "mode=0700", test::testFolders(), staging.path()) +
+        QStringLiteral(R"(exec env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME "$1")");
     auto run = script(homeA.path(), {"unshare", "--mount"}, body);
     // The program runs in place of the script; the account's home is seen through its root.
     const QString lock = QStringLiteral("/proc/%1/root%2/.local/share/Brelo/instance.lock")
@@ -907,7 +926,7 @@ TEST_F(Copies, StartsWithoutHome) {
         return record == want || run->state() != QProcess::Running;
     }));
     const QByteArray said = run->readAllStandardOutput() + run->readAllStandardError();
-    if (run->state() != QProcess::Running && said.contains("tmpfs"))
+    if (run->state() != QProcess::Running && said.contains("private mount refused"))
         GTEST_SKIP() << "no private mounts here: " << said.toStdString();
     ASSERT_EQ(run->state(), QProcess::Running) << said.toStdString();
     EXPECT_EQ(record, want);

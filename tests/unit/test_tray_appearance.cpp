@@ -146,11 +146,12 @@ TEST(TrayInk, ReadsOnEveryBackground) {
     struct Case {
         QColor background;
         bool darkInk;
+        bool roomForMargin = true; // a mid grey leaves none: the least contrast holds
     };
     const Case cases[] = {
         {QColor(0x35, 0x35, 0x35), false}, {QColor(0x26, 0x26, 0x26), false},
         {QColor(0xf6, 0xf5, 0xf4), true},  {QColor(0xda, 0xda, 0xd6), true},
-        {QColor(0x80, 0x80, 0x80), true},  {QColor(0x1e, 0x3a, 0x8a), false},
+        {QColor(0x80, 0x80, 0x80), true, false},  {QColor(0x1e, 0x3a, 0x8a), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.background.name().toStdString());
@@ -158,22 +159,26 @@ TEST(TrayInk, ReadsOnEveryBackground) {
         EXPECT_FALSE(ink.plate);
         EXPECT_EQ(ink.glyph.lightness() < 128, c.darkInk);
         EXPECT_GE(contrastRatio(ink.glyph, c.background), minimumContrast);
-        EXPECT_GE(contrastRatio(ink.secondary, c.background), minimumContrast);
+        // Dimmed with a margin: the anti-aliased pixels of a thin font still read.
+        const double adjusted = c.roomForMargin ? adjustedContrast : minimumContrast;
+        EXPECT_GE(contrastRatio(ink.secondary, c.background), adjusted);
         EXPECT_NE(ink.secondary, ink.glyph) << "the dash is dimmer";
-        // Warm and hot keep their hue, moved toward the ink only as far as reading needs.
-        EXPECT_GE(contrastRatio(ink.warm, c.background), minimumContrast);
-        EXPECT_GE(contrastRatio(ink.hot, c.background), minimumContrast);
+        // Warm and hot keep their hue, moved toward the ink only as far as reading needs, and
+        // when moved, with the same margin.
         for (const auto& [shown, design] :
              {std::pair{ink.warm, c.darkInk ? Theme::amber().light : Theme::amber().dark},
-              std::pair{ink.hot, c.darkInk ? Theme::red().light : Theme::red().dark}})
+              std::pair{ink.hot, c.darkInk ? Theme::red().light : Theme::red().dark}}) {
             EXPECT_NEAR(shown.hueF(), design.hueF(), 0.03);
+            EXPECT_GE(contrastRatio(shown, c.background),
+                      shown == design ? minimumContrast : adjusted);
+        }
     }
     // The item's own plate: every ink on it, and on its lighter form while the panel is open.
     const TrayInk plate = plateInk();
     ASSERT_TRUE(plate.plate);
     for (const QColor& behind : {*plate.plate, plate.highlight}) {
         EXPECT_GE(contrastRatio(plate.glyph, behind), minimumContrast);
-        EXPECT_GE(contrastRatio(plate.secondary, behind), minimumContrast);
+        EXPECT_GE(contrastRatio(plate.secondary, behind), adjustedContrast);
         EXPECT_GE(contrastRatio(plate.warm, behind), minimumContrast);
         EXPECT_GE(contrastRatio(plate.hot, behind), minimumContrast);
     }
@@ -204,9 +209,9 @@ TEST(TrayInk, PublishedColours) {
     const TrayInk onDark = inkFromTrayColors(*colors, QColor(0x30, 0x30, 0x30));
     EXPECT_EQ(onDark.glyph, colors->foreground);
     EXPECT_EQ(onDark.warm, colors->warning);
-    EXPECT_GE(contrastRatio(onDark.hot, QColor(0x30, 0x30, 0x30)), minimumContrast)
-        << "the published red, lightened to read";
-    EXPECT_GE(contrastRatio(onDark.secondary, QColor(0x30, 0x30, 0x30)), minimumContrast);
+    EXPECT_GE(contrastRatio(onDark.hot, QColor(0x30, 0x30, 0x30)), adjustedContrast)
+        << "the published red, lightened to read with a margin";
+    EXPECT_GE(contrastRatio(onDark.secondary, QColor(0x30, 0x30, 0x30)), adjustedContrast);
     EXPECT_EQ(inkFromTrayColors(*colors, std::nullopt).glyph, colors->foreground);
     // White published for a light background: the background decides.
     EXPECT_EQ(inkFromTrayColors(*colors, QColor(0xf0, 0xf0, 0xf0)),

@@ -3,6 +3,7 @@
 // AppIndicator, Cinnamon and Budgie have) or trayer (XEmbed), with a dark or a light panel,
 // at the scale QT_SCALE_FACTOR gives. BRELO_TEST_TRAY ("xfce" or "trayer") and
 // BRELO_TEST_PANEL ("dark" or "light") choose the host; each combination is a test of its own.
+// BRELO_TEST_FONT chooses the default sans-serif the item's title is drawn in.
 #include "AppDelegate.h"
 #include "AppStore.h"
 #include "DisplayApp.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -57,6 +59,34 @@ struct Host {
             .arg(scale);
     }
 };
+
+// The default sans-serif of this run, by BRELO_TEST_FONT: the defaults of Debian, KDE, GNOME
+// and many others. A private fontconfig file puts it first for this process and what it
+// starts, and leaves the machine's own choice alone. Its family; empty for an unknown name.
+QString useDefaultFont(const QTemporaryDir& folder) {
+    const QHash<QString, QString> families = {{"dejavu", "DejaVu Sans"},
+                                              {"noto", "Noto Sans"},
+                                              {"cantarell", "Cantarell"},
+                                              {"liberation", "Liberation Sans"}};
+    const QString family = families.value(qEnvironmentVariable("BRELO_TEST_FONT", "dejavu"));
+    const QString file = folder.filePath("fonts.conf");
+    QFile conf(file);
+    if (family.isEmpty() || !conf.open(QIODevice::WriteOnly))
+        return {};
+    conf.write(QStringLiteral(
+                   "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                   "<fontconfig>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                   "  <match target=\"pattern\">\n"
+                   "    <test name=\"family\"><string>sans-serif</string></test>\n"
+                   "    <edit name=\"family\" mode=\"prepend_first\" binding=\"strong\">"
+                   "<string>%1</string></edit>\n"
+                   "  </match>\n</fontconfig>\n")
+                   .arg(family)
+                   .toUtf8());
+    conf.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(file));
+    return family;
+}
 
 QColor dominantColor(const QImage& image) {
     QHash<QRgb, int> seen;
@@ -108,6 +138,8 @@ class TrayHosts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         host = Host::fromEnvironment();
+        fontFamily = useDefaultFont(fontFolder);
+        ASSERT_FALSE(fontFamily.isEmpty()) << "unknown BRELO_TEST_FONT";
         session = new DisplaySession;
         ASSERT_TRUE(session->start());
         const DisplaySession::TrayLook look{host.dark, 0, host.scale};
@@ -133,8 +165,9 @@ protected:
     // The item's rectangle on the screen, in device pixels; empty until the host shows it.
     // Under XEmbed it is the icon window of wmClass. xfce4-panel's status tray has no window
     // per item: the item is the widest run of columns of the panel that differ from its
-    // background (the panel's handle at its left end is a few pixels wide).
-    static QRect itemRect(const QString& wmClass) {
+    // background (the panel's handle at its left end is a few pixels wide) in screen, a
+    // screenshot.
+    static QRect itemRect(const QString& wmClass, const QImage& screen) {
         if (!host.statusNotifier) {
             const auto icon = session->laidOutTrayIcon(wmClass);
             return icon ? icon->rect : QRect();
@@ -142,7 +175,7 @@ protected:
         const QRect panel = session->statusNotifierPanel();
         if (panel.isEmpty())
             return {};
-        const QImage shot = session->screenshot().copy(panel);
+        const QImage shot = screen.copy(panel);
         // Against each row's own background: the panel's border rows are of another colour.
         QList<QColor> background;
         for (int y = 0; y < shot.height(); ++y)
@@ -175,26 +208,38 @@ protected:
         return best.width() >= 8 * host.scale ? best.translated(panel.topLeft()) : QRect();
     }
 
-    // The item's picture on the screen once cond holds for it (hosts repaint on their own
-    // time), saved 6 × larger under tests/pictures for a look.
+    // The item's picture on the screen once cond holds for it, saved 6 × larger under
+    // tests/pictures for a look; a null picture when it never did. Hosts repaint on their own
+    // time, and a busy machine can keep a host from showing a new item for many seconds: the
+    // bound only ends a failing run. The rectangle and the picture come from one screenshot,
+    // so that a host moving the item between two of them is never read.
     static QImage waitForPicture(const QString& wmClass, const QString& name,
                                  const std::function<bool(const QImage&)>& cond) {
-        QImage picture;
-        waitUntil([&] {
-            const QRect rect = itemRect(wmClass);
+        QImage picture, screen;
+        const bool shown = waitUntil([&] {
+            screen = session->screenshot();
+            const QRect rect = itemRect(wmClass, screen);
             if (rect.isEmpty())
                 return false;
-            picture = session->screenshot().copy(rect);
+            picture = screen.copy(rect);
             return cond(picture);
-        }, 10000);
+        }, 60000);
         const QString folder = QString(BRELO_BINARY_DIR) + "/tests/pictures";
         QDir().mkpath(folder);
-        picture.scaled(picture.size() * 6).save(folder + "/tray-" + host.name() + '-' + name +
-                                                ".png");
+        const QString file = folder + "/tray-" + host.name() + '-' +
+                             fontFamily.section(' ', 0, 0).toLower() + '-' + name;
+        if (!shown) {
+            // The whole screen as it was last, for a look at what the host showed instead.
+            screen.save(file + "-never.png");
+            return {};
+        }
+        picture.scaled(picture.size() * 6).save(file + ".png");
         return picture;
     }
 
     static inline Host host;
+    static inline QTemporaryDir fontFolder;
+    static inline QString fontFamily;
     static inline DisplaySession* session = nullptr;
     static inline std::unique_ptr<QApplication> application;
 };
@@ -205,6 +250,8 @@ protected:
 // StatusNotifierItem host.
 TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
     app();
+    ASSERT_EQ(QFontInfo(QApplication::font()).family(), fontFamily)
+        << "the font is not installed (scripts/bootstrap test installs it)";
     QTemporaryDir folder;
     PreferenceStore prefs("com.korvale.brelo", folder.path());
     Settings settings(prefs);
@@ -246,23 +293,27 @@ TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
         settings.setUnit(look.unit);
         store.replaceDrives(look.tempC ? QList<Drive>{driveAt(*look.tempC)} : QList<Drive>{});
         const TrayItem::Shown& shown = delegate.trayItem().shown();
-        ASSERT_TRUE(waitUntil([&] { return shown.appearance.title == look.title; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shown.appearance.title == look.title; }, 20000));
         const TrayInk ink = shown.ink;
         const QColor expected = look.colour == Look::warm  ? ink.warm
                                 : look.colour == Look::hot ? ink.hot
                                                            : ink.glyph;
         // The host shows the new picture once the screen changed and then holds still (a
-        // look whose picture is the last one's changes nothing).
+        // look whose picture is the last one's changes nothing), with ink on it: amber or red
+        // for a warm or hot look. Thin digits in a small square have hardly a pixel of the
+        // plain ink's own colour, so a plain look's ink is only what stands out.
         const bool samePicture = shown.image == lastImage;
         lastImage = shown.image;
         QImage previousGrab;
         const QImage picture = waitForPicture(wmClass, look.name, [&](const QImage& p) {
             const bool still = p == previousGrab;
             previousGrab = p;
-            return still && (samePicture || p != lastScreen) && shareNear(p, expected) > 0.01;
+            const bool inked = look.colour == Look::plain ? readPicture(p).inkTop >= 0
+                                                          : shareNear(p, expected) > 0.01;
+            return still && (samePicture || p != lastScreen) && inked;
         });
         lastScreen = picture;
-        ASSERT_FALSE(picture.isNull());
+        ASSERT_FALSE(picture.isNull()) << "the host never showed this look";
         // Under XEmbed the glyph and the title stand side by side: each is read on its own,
         // against the backing of the whole item.
         const Reading read = readPicture(picture);
@@ -277,8 +328,9 @@ TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
                                            read.backing)}};
         }
         for (const auto& [part, r] : parts) {
-            std::printf("%s %s %s: ink %.1f:1 on %s\n", qPrintable(host.name()), look.name,
-                        part, r.inkContrast, qPrintable(r.backing.name()));
+            std::printf("%s %s %s %s: ink %.2f:1 on %s\n", qPrintable(host.name()),
+                        qPrintable(fontFamily), look.name, part, r.inkContrast,
+                        qPrintable(r.backing.name()));
             if (look.colour == Look::plain || std::string_view(part) == "glyph") {
                 EXPECT_GE(r.inkContrast, minimumContrast)
                     << part << " ink " << r.inkContrast << ":1 on "
@@ -317,7 +369,7 @@ TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
     // item the panel is still removing or adding beside it moves it).
     QRect icon, before;
     ASSERT_TRUE(waitUntil([&] {
-        before = std::exchange(icon, itemRect("brelo"));
+        before = std::exchange(icon, itemRect("brelo", session->screenshot()));
         return !icon.isEmpty() && icon == before &&
                std::abs(icon.width() - icon.height()) <= 2 * host.scale;
     }, 20000)) << "no square item in the panel: " << icon.width() << "x" << icon.height();
@@ -348,10 +400,10 @@ TEST_F(TrayHosts, ClickOnTheIconClosesTheOpenPanelAndNothingReachesTheTaskbar) {
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE(round);
         xdo({"mousemove", x, y, "click", "1"});
-        ASSERT_TRUE(waitUntil(panelShown, 10000)) << "a click opens the panel";
+        ASSERT_TRUE(waitUntil(panelShown, 30000)) << "a click opens the panel";
         EXPECT_EQ(inTaskbar(), QStringList());
         xdo({"mousemove", x, y, "click", "1"});
-        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 10000)) << "a click closes it";
+        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 30000)) << "a click closes it";
         // And it stays closed: no activation reopens it.
         EXPECT_FALSE(waitUntil(panelShown, 700)) << "the panel came back";
     }
