@@ -357,6 +357,9 @@ QRect SystemTrayItem::geometry() const { return m_icon ? m_icon->geometry() : QR
 
 void SystemTrayItem::setHostMenu(QMenu* menu) {
     m_hostMenu.reset(menu);
+    // Qt's menu stands in for the host's copy and hears when the host shows it.
+    if (menu)
+        connect(menu, &QMenu::aboutToShow, this, &TrayItem::hostMenuShown);
     // An XEmbed tray gets no menu from Qt: Qt would open it on the press, before the
     // delegate has seen the click.
     if (m_statusNotifier && m_icon)

@@ -64,6 +64,8 @@ signals:
     void released();
     // A right click: the item's menu should show.
     void contextMenuRequested();
+    // A host that draws its own menus shows the item's menu (from setHostMenu).
+    void hostMenuShown();
     // The pointer entered or left the item.
     void entered();
     void left();
