@@ -127,6 +127,8 @@ TEST_P(WaylandDisplay, ItemDocksAndClicksActOnThePanel) {
     EXPECT_TRUE(waitUntil([&] { return session->hasWindowNamed("Brelo"); }, 5000))
         << "the gear did not open Settings";
     EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000));
+    session->run("swaymsg", {"[title=\"^Brelo$\"]", "kill"}); // the window's close button
+    EXPECT_TRUE(waitUntil([&] { return !session->hasWindowNamed("Brelo"); }, 5000));
 
     // A click on the item opens the panel, another closes it; a right click closes it too.
     session->click(onItem);
@@ -135,6 +137,23 @@ TEST_P(WaylandDisplay, ItemDocksAndClicksActOnThePanel) {
     EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000)) << "the item did not close it";
     session->click(onItem);
     ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
+
+    // A click elsewhere closes it; a click on the item after that opens it again (it is not
+    // taken for the end of the click that closed it). Through XWayland at once: a press the X
+    // server saw is never on a Wayland tray. On Wayland itself the close is only the panel
+    // losing focus, which a tray that takes the focus on a press also causes: a click on the
+    // item within a second of it counts as that press's end, so this one comes later.
+    session->click({60, 60});
+    ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 5000)) << "the click outside left it open";
+    if (native())
+        waitUntil([] { return false; }, 1200);
+    session->click(onItem);
+    EXPECT_TRUE(waitUntil([&] { return panelShown(); }, 5000))
+        << "the click on the item after a close was swallowed";
+    if (!panelShown()) {
+        session->click(onItem);
+        ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
+    }
     session->click(onItem, 3);
     EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000))
         << "the right click left the panel open";
