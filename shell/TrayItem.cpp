@@ -227,9 +227,15 @@ void SystemTrayItem::createIcon() {
             return;
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) {
             // The host tells no event: no window, and the time it arrived.
+            const double now = double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
+            const bool repeated =
+                m_lastActivation >= 0 && now - m_lastActivation < hostRepeatMs / 1000.0;
+            m_lastActivation = now;
+            if (repeated)
+                return;
             TrayClick click;
             click.clickCount = r == QSystemTrayIcon::DoubleClick ? 2 : 1;
-            click.stamp = double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
+            click.stamp = now;
             click.pressedButtons = int(QGuiApplication::mouseButtons());
             deliver(click);
             click.type = TrayClick::Type::leftUp;

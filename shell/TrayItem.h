@@ -101,6 +101,9 @@ public:
     static constexpr int hostPollMs = 1000;
     // How long after an XEmbed tray shows the icon its background is read.
     static constexpr int inkSampleDelayMs = 100;
+    // A host's activation this soon after the last one is that click again (waybar can send
+    // one click twice); no hand clicks twice that fast.
+    static constexpr int hostRepeatMs = 50;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,6 +128,7 @@ private:
     bool m_docked = false;
     QSize m_embedSize;
     int m_pressCount = 1; // the click count of the last left press, for its release
+    double m_lastActivation = -1; // seconds, when the host last activated the item
 };
 
 } // namespace brelo

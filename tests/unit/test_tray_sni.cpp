@@ -197,10 +197,16 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         readLabels(layout.arguments()[1].value<QDBusArgument>(), labels, &ids);
         EXPECT_EQ(labels, QStringList({"Open Brelo", ""}) + delegate.menuItemTitles());
 
-        // Activate is a click: a press, then a release.
+        // Activate is a click: a press, then a release. A host sending one click twice at once
+        // (waybar can) still makes one.
+        QDBusMessage activate = QDBusMessage::createMethodCall(service, path, sni, "Activate");
+        activate.setArguments({0, 0});
+        host.bus.asyncCall(activate);
         host.call(service, path, sni, "Activate", {0, 0});
-        EXPECT_TRUE(waitUntil([&] { return releases == 1; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return releases >= 1; }, 3000));
+        waitUntil([] { return false; }, 300);
         EXPECT_EQ(presses, 1);
+        EXPECT_EQ(releases, 1);
 
         // Choosing the first entry, as the host does, opens the panel; the host about to show
         // the menu (waybar asks for the group of the top menu) closes it, as a right click
