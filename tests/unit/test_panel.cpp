@@ -126,10 +126,12 @@ struct Rig {
     QPointF pointer{1012, 12};
     std::unique_ptr<PanelController> panel;
 
-    explicit Rig(AppStore* store = nullptr, bool globalPointer = true) {
+    explicit Rig(AppStore* store = nullptr, bool globalPointer = true,
+                 bool pressesMayBeOnItem = true) {
         app();
         PanelController::Host host;
         host.pointerIsGlobal = globalPointer;
+        host.outsidePressMayBeOnItem = pressesMayBeOnItem;
         host.buttonRect = [this] { return button; };
         host.setHighlight = [this](bool on) { highlight = on; };
         host.hoverSetting = [this] { return hoverSetting; };
@@ -479,7 +481,8 @@ TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePin
 
 // A host that tells no rectangle (StatusNotifierItem) reports a click on the item only once
 // the button is up, after the press has already been seen as outside: both are one click,
-// which closes the panel. A later or elsewhere click, or a right press, still opens it.
+// which closes the panel. A later or elsewhere click, a right press, or a press on a server
+// that holds no tray, still opens it.
 TEST(PanelController, OutsidePressAndTheItemsActivationAreOneClickWithoutItemRectangle) {
     struct Case {
         const char* what;
@@ -488,6 +491,7 @@ TEST(PanelController, OutsidePressAndTheItemsActivationAreOneClickWithoutItemRec
         QPointF moved;     // pointer movement meanwhile
         bool globalPointer;
         bool reopens;
+        bool pressMayBeOnItem = true; // false: the monitor's server holds no tray (XWayland)
     };
     const Case cases[] = {
         {"a click on the item", PressButton::left, 0.15, {0, 0}, true, false},
@@ -497,10 +501,15 @@ TEST(PanelController, OutsidePressAndTheItemsActivationAreOneClickWithoutItemRec
         {"a right press, then a click", PressButton::right, 0.15, {0, 0}, true, true},
         {"no global pointer, soon", PressButton::unknown, 0.3, {0, 0}, false, false},
         {"no global pointer, late", PressButton::unknown, 1.5, {0, 0}, false, true},
+        // XWayland: its pointer stays where it left the X windows, and a Wayland tray's click
+        // never reaches the X server.
+        {"XWayland, the item at once", PressButton::left, 0.1, {0, 0}, false, true, false},
+        {"XWayland, the item within 5 s", PressButton::left, 3.0, {0, 0}, false, true, false},
+        {"a stale pointer, no tray on the server", PressButton::left, 0.3, {0, 0}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig r(nullptr, c.globalPointer);
+        Rig r(nullptr, c.globalPointer, c.pressMayBeOnItem);
         r.button = QRect();
         r.pointer = QPointF(700, 12);
         r.click();

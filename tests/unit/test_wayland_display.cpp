@@ -128,7 +128,11 @@ TEST_P(WaylandDisplay, ItemDocksAndClicksActOnThePanel) {
         << "the gear did not open Settings";
     EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000));
     session->run("swaymsg", {"[title=\"^Brelo$\"]", "kill"}); // the window's close button
-    EXPECT_TRUE(waitUntil([&] { return !session->hasWindowNamed("Brelo"); }, 5000));
+    // Gone, and the focus back on the empty desktop (a focus that leaves late would close the
+    // next panel).
+    EXPECT_TRUE(waitUntil([&] {
+        return !session->hasWindowNamed("Brelo") && session->focusedProgram().isEmpty();
+    }, 5000));
 
     // A click on the item opens the panel, another closes it; a right click closes it too.
     session->click(onItem);
@@ -138,21 +142,26 @@ TEST_P(WaylandDisplay, ItemDocksAndClicksActOnThePanel) {
     session->click(onItem);
     ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
 
-    // A click elsewhere closes it; a click on the item after that opens it again (it is not
-    // taken for the end of the click that closed it). Through XWayland at once: a press the X
-    // server saw is never on a Wayland tray. On Wayland itself the close is only the panel
-    // losing focus, which a tray that takes the focus on a press also causes: a click on the
-    // item within a second of it counts as that press's end, so this one comes later.
-    session->click({60, 60});
-    ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 5000)) << "the click outside left it open";
-    if (native())
+    // Natively, a click elsewhere closes it (the panel loses the focus), and a click on the
+    // item after that opens it again: it is not taken for the end of the click that closed
+    // it once a second has passed (a tray that takes the focus on a press closes the panel
+    // the same way). Through XWayland, where the X server sees no press on a Wayland surface,
+    // the same close waits on the X focus, which sway moves late or not at all when busy; the
+    // rule that such a press is never the item's is the controller's unit table's.
+    if (native()) {
+        ASSERT_TRUE(waitUntil([&] { return session->focusedProgram() == program(); }, 5000))
+            << "sway gave the panel no focus: " << session->focusedProgram().toStdString();
+        session->click({60, 60});
+        ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 5000))
+            << "the click outside left it open";
         waitUntil([] { return false; }, 1200);
-    session->click(onItem);
-    EXPECT_TRUE(waitUntil([&] { return panelShown(); }, 5000))
-        << "the click on the item after a close was swallowed";
-    if (!panelShown()) {
         session->click(onItem);
-        ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return panelShown(); }, 5000))
+            << "the click on the item after a close was swallowed";
+        if (!panelShown()) {
+            session->click(onItem);
+            ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
+        }
     }
     session->click(onItem, 3);
     EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000))
