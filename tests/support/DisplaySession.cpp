@@ -76,15 +76,15 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 }
 
 DisplaySession::~DisplaySession() {
-    stop(m_panel);
-    stop(m_wm);
-    stop(m_dunst);
-    stop(m_trayer);
-    stop(m_xvfb);
-    stop(m_busProcess);
+    stopProcess(m_panel);
+    stopProcess(m_wm);
+    stopProcess(m_dunst);
+    stopProcess(m_trayer);
+    stopProcess(m_xvfb);
+    stopProcess(m_busProcess);
 }
 
-void DisplaySession::stop(std::unique_ptr<QProcess>& process) {
+void stopProcess(std::unique_ptr<QProcess>& process) {
     if (process && process->state() != QProcess::NotRunning) {
         process->terminate();
         if (!process->waitForFinished(3000))
@@ -161,7 +161,7 @@ bool DisplaySession::startTray(std::optional<TrayLook> look) {
            waitUntil([this] { return trayWindow() != 0; }, 20000);
 }
 
-void DisplaySession::stopTray() { stop(m_trayer); }
+void DisplaySession::stopTray() { stopProcess(m_trayer); }
 
 bool DisplaySession::startNotifications(const QString& configFile) {
     m_dunst = std::make_unique<QProcess>();

@@ -79,20 +79,10 @@ QString WaylandSession::unavailable() {
 WaylandSession::~WaylandSession() {
     if (m_pointer)
         m_pointer->closeWriteChannel(); // it ends at the end of its input
-    stop(m_pointer);
-    stop(m_bar);
-    stop(m_sway);
-    stop(m_busProcess);
-}
-
-void WaylandSession::stop(std::unique_ptr<QProcess>& process) {
-    if (process && process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(3000))
-            process->kill();
-        process->waitForFinished(3000);
-    }
-    process.reset();
+    stopProcess(m_pointer);
+    stopProcess(m_bar);
+    stopProcess(m_sway);
+    stopProcess(m_busProcess);
 }
 
 bool WaylandSession::start() {
@@ -273,7 +263,7 @@ bool WaylandSession::startBar() {
     }, 20000);
 }
 
-void WaylandSession::stopBar() { stop(m_bar); }
+void WaylandSession::stopBar() { stopProcess(m_bar); }
 
 QStringList WaylandSession::registeredItems() const {
     const QString reply = QString::fromUtf8(

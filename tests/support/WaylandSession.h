@@ -83,7 +83,6 @@ private:
     QJsonObject tree() const;
     // Sends one command to the pointer and waits for its answer.
     bool point(const QByteArray& command);
-    static void stop(std::unique_ptr<QProcess>& process);
 
     QTemporaryDir m_root;
     QString m_runtime, m_bus, m_swaySocket, m_waylandDisplay, m_xDisplay;
