@@ -137,6 +137,7 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 struct HostQuestion {
     bool heard = false;  // the last answer
+    bool known = false;  // an answer was heard at all
     bool asking = false; // a question is on its way
     QList<std::pair<QPointer<QObject>, std::function<void()>>> listeners;
 };
@@ -148,6 +149,7 @@ HostQuestion& hostQuestion() {
 
 void hear(bool present) {
     HostQuestion& question = hostQuestion();
+    question.known = true;
     if (std::exchange(question.heard, present) == present)
         return;
     const auto listeners = question.listeners; // a callback may add one
@@ -155,6 +157,17 @@ void hear(bool present) {
         if (context)
             changed();
 }
+
+// Receives the watcher's signals about its hosts (the bus delivers them to a slot).
+class WatcherSignals : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void hostsChanged();
+private slots:
+    void hostSignal() { emit hostsChanged(); }
+};
 
 } // namespace
 
@@ -180,7 +193,10 @@ std::optional<QString> missingDisplay() {
 
 bool settleSessionBus() {
     const QByteArray address = probes::sessionBusAddress();
-    if (probes::askStatusNotifierHost(address, busAnswerMs).reply != probes::Reply::silent)
+    const probes::BusAnswer answer = probes::askStatusNotifierHost(address, busAnswerMs);
+    // The tray item's first choice: no second question before the icon shows.
+    hear(answer.hostRegistered);
+    if (answer.reply != probes::Reply::silent)
         return true;
     // Every D-Bus client in this process reads the address from here: one that names no
     // transport makes each of them fail at once, as with no bus at all.
@@ -220,6 +236,14 @@ bool statusNotifierHostHeard() {
     return question.heard;
 }
 
+bool statusNotifierHostLastHeard() { return hostQuestion().heard; }
+
+bool statusNotifierHostFirstAnswer() {
+    if (!hostQuestion().known)
+        hear(statusNotifierHostPresent());
+    return hostQuestion().heard;
+}
+
 bool trayHostCanAppear() {
     return QGuiApplication::platformName() == QLatin1String("xcb") ||
            QDBusConnection::sessionBus().isConnected();
@@ -234,8 +258,13 @@ void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed)
         return;
     auto* watcher = new QDBusServiceWatcher(watcherService, bus,
                                             QDBusServiceWatcher::WatchForOwnerChange, context);
-    QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, context,
-                     [changed = std::move(changed)] { changed(); });
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, context, changed);
+    // A host registers with a watcher that is there already: the watcher says so.
+    auto* hosts = new WatcherSignals(context);
+    QObject::connect(hosts, &WatcherSignals::hostsChanged, context, changed);
+    for (const char* name : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+        bus.connect(QString(), QStringLiteral("/StatusNotifierWatcher"), watcherService,
+                    QLatin1String(name), hosts, SLOT(hostSignal()));
 }
 
 void requestEmbeddedSize(unsigned long window, QSize size) {
@@ -344,3 +373,5 @@ void failWritesPastFileSizeLimit() {
 }
 
 } // namespace brelo
+
+#include "AppSession.moc"

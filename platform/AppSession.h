@@ -31,13 +31,19 @@ bool statusNotifierHostPresent();
 // Each call asks again; an answer that differs from the last is told to the callbacks given to
 // watchStatusNotifierWatcher.
 bool statusNotifierHostHeard();
+// The answer last heard, asking nothing.
+bool statusNotifierHostLastHeard();
+// The answer settleSessionBus heard when it ran, else statusNotifierHostPresent's; either is
+// kept as the answer last heard.
+bool statusNotifierHostFirstAnswer();
 
 // True when a tray host could still appear for this process: it is on an X11 display (an
 // XEmbed tray) or has a session bus (a StatusNotifierItem host).
 bool trayHostCanAppear();
 
 // Calls changed (on context's thread) whenever a StatusNotifierItem watcher appears on the
-// session bus or leaves it, and when statusNotifierHostHeard hears a new answer.
+// session bus or leaves it, when it says a host registered or left, and when
+// statusNotifierHostHeard hears a new answer.
 void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed);
 
 // Asks the XEmbed tray holding window for size. The tray sizes its slot from such a request;

@@ -3,7 +3,17 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
-#include <QtEndian>
+#include <QScopeGuard>
+
+#include <dbus/dbus.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <cerrno>
 #include <cstddef>
@@ -107,7 +117,7 @@ private:
     int m_fd = -1;
 };
 
-// --- D-Bus: the address, the authentication and two method calls ---------------------------
+// --- D-Bus, through libdbus on a private connection ------------------------------------------
 
 struct UnixAddress {
     QByteArray name;
@@ -115,7 +125,8 @@ struct UnixAddress {
 };
 
 // The Unix socket entries of a bus address, in order ("unix:path=...", "unix:abstract=...",
-// "unix:runtime=yes"); other transports are not reachable here.
+// "unix:runtime=yes"); other transports (one that starts a program among them) are not used
+// here.
 QList<UnixAddress> unixAddresses(const QByteArray& address) {
     QList<UnixAddress> found;
     for (const QByteArray& entry : address.split(';')) {
@@ -140,196 +151,95 @@ QList<UnixAddress> unixAddresses(const QByteArray& address) {
     return found;
 }
 
-constexpr quint32 helloSerial = 1;
-constexpr quint32 questionSerial = 2;
-constexpr int maxMessage = 1 << 20;
+// The most a reply may hold: a peer sending more is not read on.
+constexpr long maxReceived = 1 << 20;
 
-// A little-endian message under construction; alignment counts from its first byte.
-class Marshal {
-public:
-    void align(int n) {
-        while (m_bytes.size() % n)
-            m_bytes.append('\0');
+struct DBusErrorScope {
+    DBusError error;
+    DBusErrorScope() { dbus_error_init(&error); }
+    ~DBusErrorScope() { dbus_error_free(&error); }
+    // A call that got no answer in time (or whose peer went away meanwhile).
+    bool unanswered() const {
+        return dbus_error_is_set(&error) &&
+               (dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) ||
+                dbus_error_has_name(&error, DBUS_ERROR_TIMEOUT));
     }
-    void byte(char c) { m_bytes.append(c); }
-    void u32(quint32 v) {
-        align(4);
-        const quint32 le = qToLittleEndian(v);
-        m_bytes.append(reinterpret_cast<const char*>(&le), 4);
-    }
-    void string(const QByteArray& s) {
-        u32(quint32(s.size()));
-        m_bytes.append(s).append('\0');
-    }
-    void signature(const QByteArray& s) {
-        byte(char(s.size()));
-        m_bytes.append(s).append('\0');
-    }
-    // A header field: its code, then a variant of one string-like type.
-    void field(char code, char type, const QByteArray& value) {
-        align(8);
-        byte(code);
-        signature(QByteArray(1, type));
-        if (type == 'g')
-            signature(value);
-        else
-            string(value);
-    }
-    void patchU32(qsizetype at, quint32 v) { qToLittleEndian(v, m_bytes.data() + at); }
-    QByteArray& bytes() { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
 };
 
-struct Call {
-    quint32 serial;
-    QByteArray path, interface, member, destination, signature, body;
-    bool noAutoStart = false;
+struct MessageRef {
+    DBusMessage* message;
+    ~MessageRef() {
+        if (message)
+            dbus_message_unref(message);
+    }
 };
 
-QByteArray methodCall(const Call& call) {
-    Marshal m;
-    m.byte('l');
-    m.byte(1); // a method call
-    m.byte(call.noAutoStart ? 2 : 0);
-    m.byte(1); // protocol version
-    m.u32(quint32(call.body.size()));
-    m.u32(call.serial);
-    m.u32(0); // the header fields' length, filled in below
-    const qsizetype fieldsStart = m.bytes().size();
-    m.field(1, 'o', call.path);
-    m.field(2, 's', call.interface);
-    m.field(3, 's', call.member);
-    m.field(6, 's', call.destination);
-    if (!call.signature.isEmpty())
-        m.field(8, 'g', call.signature);
-    m.patchU32(fieldsStart - 4, quint32(m.bytes().size() - fieldsStart));
-    m.align(8);
-    return m.bytes() + call.body;
+int remainingMs(const QDeadlineTimer& deadline) {
+    return int(std::max<qint64>(1, deadline.remainingTime()));
 }
 
-// One received message, as far as the questions here need it.
-struct Message {
-    int type = 0; // 2 a method return, 3 an error
-    quint32 replySerial = 0;
-    QByteArray signature, body;
-};
+// The question itself, each call bounded by the deadline: a connection of our own (the
+// authentication takes place in the first call), the bus's hello, then the watcher's property.
+BusAnswer askOverLibdbus(const QList<UnixAddress>& entries, const QDeadlineTimer& deadline) {
+    BusAnswer answer;
+    for (const UnixAddress& entry : entries) {
+        if (deadline.hasExpired())
+            return {Reply::silent, false};
+        char* escaped = dbus_address_escape_value(entry.name.constData());
+        if (!escaped)
+            return answer;
+        const QByteArray address =
+            QByteArray(entry.abstract ? "unix:abstract=" : "unix:path=") + escaped;
+        dbus_free(escaped);
+        DBusErrorScope opened;
+        DBusConnection* connection = dbus_connection_open_private(address.constData(), &opened.error);
+        if (!connection)
+            continue; // nothing listening there: the next entry, as for the bus's own clients
+        dbus_connection_set_exit_on_disconnect(connection, FALSE);
+        dbus_connection_set_max_received_size(connection, maxReceived);
+        dbus_connection_set_max_message_size(connection, maxReceived);
+        const auto closing = qScopeGuard([connection] {
+            dbus_connection_close(connection);
+            dbus_connection_unref(connection);
+        });
 
-enum class Parsed { incomplete, message, invalid };
+        const MessageRef hello{dbus_message_new_method_call(
+            DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello")};
+        DBusErrorScope helloError;
+        const MessageRef welcome{hello.message ? dbus_connection_send_with_reply_and_block(
+                                                     connection, hello.message,
+                                                     remainingMs(deadline), &helloError.error)
+                                               : nullptr};
+        if (!welcome.message)
+            return {helloError.unanswered() ? Reply::silent : Reply::absent, false};
 
-// Reads the fields of an incoming message, bounds-checked against its header's end.
-class Unmarshal {
-public:
-    Unmarshal(const QByteArray& bytes, qsizetype end, bool bigEndian)
-        : m_bytes(bytes), m_end(end), m_big(bigEndian) {}
-    bool ok() const { return m_ok; }
-    qsizetype pos() const { return m_pos; }
-    void seek(qsizetype at) { m_pos = at; }
-    void align(int n) { m_pos = (m_pos + n - 1) / n * n; }
-    char byte() {
-        if (!need(1))
-            return 0;
-        return m_bytes[m_pos++];
-    }
-    quint32 u32() {
-        align(4);
-        if (!need(4))
-            return 0;
-        const char* at = m_bytes.constData() + m_pos;
-        m_pos += 4;
-        return m_big ? qFromBigEndian<quint32>(at) : qFromLittleEndian<quint32>(at);
-    }
-    QByteArray text(quint32 length) {
-        if (!need(qsizetype(length) + 1))
-            return {};
-        const QByteArray s = m_bytes.mid(m_pos, length);
-        m_pos += qsizetype(length) + 1;
-        return s;
-    }
-
-private:
-    bool need(qsizetype n) {
-        if (m_ok && n >= 0 && m_pos + n <= m_end)
-            return true;
-        m_ok = false;
-        return false;
-    }
-    const QByteArray& m_bytes;
-    qsizetype m_end;
-    bool m_big;
-    qsizetype m_pos = 0;
-    bool m_ok = true;
-};
-
-// Takes the first whole message off the front of buffer.
-Parsed takeMessage(QByteArray& buffer, Message& out) {
-    if (buffer.size() < 16)
-        return Parsed::incomplete;
-    const char order = buffer[0];
-    if (order != 'l' && order != 'B')
-        return Parsed::invalid;
-    Unmarshal fixed(buffer, 16, order == 'B');
-    fixed.seek(4);
-    const quint32 bodyLength = fixed.u32();
-    fixed.u32(); // the sender's serial
-    const quint32 fieldsLength = fixed.u32();
-    if (bodyLength > maxMessage || fieldsLength > maxMessage)
-        return Parsed::invalid;
-    const qsizetype headerEnd = 16 + qsizetype(fieldsLength);
-    const qsizetype bodyStart = (headerEnd + 7) / 8 * 8;
-    const qsizetype total = bodyStart + qsizetype(bodyLength);
-    if (buffer.size() < total)
-        return Parsed::incomplete;
-
-    out = Message{};
-    out.type = buffer[1];
-    Unmarshal fields(buffer, headerEnd, order == 'B');
-    fields.seek(16);
-    while (fields.ok()) {
-        fields.align(8);
-        if (fields.pos() >= headerEnd)
-            break;
-        const char code = fields.byte();
-        const QByteArray type = fields.text(quint32(uchar(fields.byte())));
-        if (type.size() != 1)
-            return Parsed::invalid;
-        QByteArray value;
-        switch (type[0]) {
-        case 's':
-        case 'o':
-            value = fields.text(fields.u32());
-            break;
-        case 'g':
-            value = fields.text(quint32(uchar(fields.byte())));
-            break;
-        case 'u': {
-            const quint32 number = fields.u32();
-            if (code == 5)
-                out.replySerial = number;
-            break;
+        // A bus that said hello answers, whatever becomes of the watcher.
+        answer.reply = Reply::answered;
+        const char* watcher = "org.kde.StatusNotifierWatcher";
+        const char* property = "IsStatusNotifierHostRegistered";
+        const MessageRef get{dbus_message_new_method_call(
+            watcher, "/StatusNotifierWatcher", DBUS_INTERFACE_PROPERTIES, "Get")};
+        if (!get.message ||
+            !dbus_message_append_args(get.message, DBUS_TYPE_STRING, &watcher, DBUS_TYPE_STRING,
+                                      &property, DBUS_TYPE_INVALID))
+            return answer;
+        dbus_message_set_auto_start(get.message, FALSE);
+        DBusErrorScope getError;
+        const MessageRef reply{dbus_connection_send_with_reply_and_block(
+            connection, get.message, remainingMs(deadline), &getError.error)};
+        DBusMessageIter body, variant;
+        if (reply.message && dbus_message_iter_init(reply.message, &body) &&
+            dbus_message_iter_get_arg_type(&body) == DBUS_TYPE_VARIANT) {
+            dbus_message_iter_recurse(&body, &variant);
+            if (dbus_message_iter_get_arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
+                dbus_bool_t registered = FALSE;
+                dbus_message_iter_get_basic(&variant, &registered);
+                answer.hostRegistered = registered;
+            }
         }
-        default:
-            return Parsed::invalid;
-        }
-        if (code == 8)
-            out.signature = value;
+        return answer;
     }
-    if (!fields.ok())
-        return Parsed::invalid;
-    out.body = buffer.mid(bodyStart, bodyLength);
-    buffer.remove(0, total);
-    return Parsed::message;
-}
-
-// The Boolean in the body of a Properties.Get reply (a variant holding "b").
-bool variantBoolean(const Message& reply) {
-    const QByteArray& b = reply.body;
-    if (reply.signature != "v" || b.size() < 8 || b[0] != 1 || b[1] != 'b' || b[2] != '\0')
-        return false;
-    // The variant's value is aligned to 4 within the body; the message's byte order is the
-    // bus's own, and a Boolean is 0 or 1 either way.
-    return b[4] != 0 || b[7] != 0;
+    return answer;
 }
 
 } // namespace
@@ -345,71 +255,33 @@ QByteArray sessionBusAddress() {
 
 BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    Socket socket;
-    Reply connected = Reply::absent;
-    // The first entry that takes the connection is the bus, as for its own clients.
-    for (const UnixAddress& entry : unixAddresses(address)) {
-        const Reply r = socket.connectTo(entry.name, entry.abstract);
-        if (r == Reply::answered) {
-            connected = r;
-            break;
-        }
-        if (r == Reply::silent)
-            connected = Reply::silent;
-    }
-    if (connected != Reply::answered)
-        return {connected, false};
-
-    // The bus knows its clients by their user id, sent as its decimal digits in hex.
-    const QByteArray auth =
-        QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex() + "\r\n";
-    if (!socket.sendAll(auth, deadline))
-        return {Reply::absent, false};
-    QByteArray line;
-    while (!line.contains("\r\n")) {
-        const Reply r = socket.receive(line, deadline);
-        if (r != Reply::answered)
-            return {r, false};
-        if (line.size() > 4096)
-            return {Reply::answered, false};
-    }
-    if (!line.startsWith("OK "))
-        return {Reply::answered, false}; // it answers, but not to us
-    // Anything after the line is protocol noise here: the bus sends nothing before BEGIN.
-
-    const QByteArray dbus = "org.freedesktop.DBus";
-    const QByteArray watcher = "org.kde.StatusNotifierWatcher";
-    Marshal names;
-    names.string(watcher);
-    names.string("IsStatusNotifierHostRegistered");
-    const QByteArray requests =
-        "BEGIN\r\n" +
-        methodCall({helloSerial, "/org/freedesktop/DBus", dbus, "Hello", dbus, {}, {}, false}) +
-        methodCall({questionSerial, "/StatusNotifierWatcher", dbus + ".Properties", "Get", watcher,
-                    "ss", names.bytes(), true});
-    if (!socket.sendAll(requests, deadline))
-        return {Reply::absent, false};
-
-    bool helloAnswered = false;
-    QByteArray buffer;
-    for (;;) {
-        Message message;
-        Parsed parsed;
-        while ((parsed = takeMessage(buffer, message)) == Parsed::message) {
-            if (message.replySerial == helloSerial)
-                helloAnswered = true;
-            if (message.replySerial == questionSerial && (message.type == 2 || message.type == 3))
-                return {Reply::answered, message.type == 2 && variantBoolean(message)};
-        }
-        if (parsed == Parsed::invalid)
-            return {Reply::answered, false};
-        const Reply r = socket.receive(buffer, deadline);
-        if (r != Reply::answered)
-            // A bus that said hello answers, whatever became of the watcher.
-            return {helloAnswered ? Reply::answered : r, false};
-        if (buffer.size() > maxMessage)
-            return {Reply::answered, false};
-    }
+    const QList<UnixAddress> entries = unixAddresses(address);
+    if (entries.isEmpty())
+        return {};
+    // libdbus bounds every call, but not its connect(): a listener whose queue is full holds
+    // that one forever. The question runs on a thread of its own, left behind then.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<BusAnswer> answer;
+    };
+    dbus_threads_init_default();
+    const auto shared = std::make_shared<Shared>();
+    std::thread([shared, entries, deadline] {
+        const BusAnswer answer = askOverLibdbus(entries, deadline);
+        const std::lock_guard lock(shared->mutex);
+        shared->answer = answer;
+        shared->done.notify_all();
+    }).detach();
+    // The calls end at the deadline on their own; the thread is given a little longer to say
+    // how they ended.
+    constexpr qint64 reportMs = 250;
+    std::unique_lock lock(shared->mutex);
+    if (!shared->done.wait_for(lock,
+                               std::chrono::milliseconds(deadline.remainingTime() + reportMs),
+                               [&] { return shared->answer.has_value(); }))
+        return {Reply::silent, false};
+    return *shared->answer;
 }
 
 Reply askWaylandDisplay(const QString& display, int timeoutMs) {

@@ -25,8 +25,9 @@ struct BusAnswer {
 QByteArray sessionBusAddress();
 
 // Connects to the bus at address, says hello and asks the StatusNotifierItem watcher whether
-// a host is registered, all within timeoutMs. Only Unix socket addresses are reachable here.
-// A bus that answered its hello answers, even when the watcher itself does not.
+// a host is registered, all within timeoutMs (libdbus on a private connection, each call given
+// what is left of the time). Only Unix socket addresses are reachable here. A bus that
+// answered its hello answers, even when the watcher itself does not.
 BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs);
 
 // Connects to the Wayland display (a socket name in XDG_RUNTIME_DIR, or an absolute path) and

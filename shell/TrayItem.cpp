@@ -6,6 +6,7 @@
 #include "TrayHost.h"
 #include "TrayInk.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -18,14 +19,20 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace brelo {
 
 namespace {
 
-// Qt's own window for an icon in an XEmbed tray.
+// The icon's own window in an XEmbed tray.
 constexpr const char* embedWidgetName = "QSystemTrayIconSys";
 // The side of Qt's tray window, the smallest slot a tray gives.
 constexpr int embedSide = 22;
@@ -179,6 +186,132 @@ private:
     QList<QImage> m_pictures;
 };
 
+// Tells of the XEmbed trays on the screen: one that let the icon's window go (a tray that ends
+// hands the windows it held back to the root window) and a new one (its MANAGER announcement
+// on the root window).
+class EmbedTrayEvents : public QAbstractNativeEventFilter {
+public:
+    EmbedTrayEvents(std::function<unsigned long()> iconWindow, std::function<void()> gone,
+                    std::function<void()> announced)
+        : m_iconWindow(std::move(iconWindow)), m_gone(std::move(gone)),
+          m_announced(std::move(announced)) {
+        xcb_connection_t* c = x11Connection();
+        if (!c)
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> manager(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 7, "MANAGER"), nullptr), &std::free);
+        if (manager)
+            m_manager = manager->atom;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (reparent->parent == m_root && reparent->window == m_iconWindow())
+                m_gone();
+            break;
+        }
+        case XCB_CLIENT_MESSAGE:
+            if (m_manager &&
+                reinterpret_cast<const xcb_client_message_event_t*>(event)->type == m_manager)
+                m_announced();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<unsigned long()> m_iconWindow;
+    std::function<void()> m_gone, m_announced;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_manager = 0;
+};
+
+// The icon's own window in an XEmbed tray, docked by the XEmbed system tray protocol. Qt's
+// X11 platform knows such a window by its name: it gives it the background the tray shows
+// behind its icons, and treats it as a window another one has taken in.
+class EmbeddedTrayWindow : public QWidget {
+public:
+    EmbeddedTrayWindow()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint) {
+        setObjectName(QLatin1String(embedWidgetName));
+        setAttribute(Qt::WA_AlwaysShowToolTips);
+        setAttribute(Qt::WA_QuitOnClose, false);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setGeometry(0, 0, embedSide, embedSide);
+        setMinimumSize(embedSide, embedSide);
+        setMouseTracking(true);
+    }
+
+    // Asks the screen's XEmbed tray to take the window in; false when there is none.
+    bool dock() {
+        xcb_connection_t* c = x11Connection();
+        const unsigned long tray = systemTrayOwner();
+        if (!c || !tray)
+            return false;
+        createWinId();
+        const QByteArray opcode = "_NET_SYSTEM_TRAY_OPCODE";
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(opcode.size()), opcode.constData()),
+                                  nullptr),
+            &std::free);
+        if (!atom)
+            return false;
+        xcb_client_message_event_t request = {};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = xcb_window_t(tray);
+        request.type = atom->atom;
+        request.data.data32[0] = XCB_CURRENT_TIME;
+        request.data.data32[1] = 0; // SYSTEM_TRAY_REQUEST_DOCK
+        request.data.data32[2] = xcb_window_t(winId());
+        xcb_send_event(c, 0, xcb_window_t(tray), XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(c);
+        show();
+        return true;
+    }
+
+    void setIcon(const QIcon& icon) {
+        m_icon = icon;
+        update();
+    }
+
+    // Where the tray shows the window, from the X server (Qt does not follow a window that a
+    // tray has taken in).
+    QRect globalGeometry() const {
+        xcb_connection_t* c = x11Connection();
+        if (!c || !internalWinId())
+            return {};
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, xcb_window_t(internalWinId()), root, 0, 0), nullptr);
+        if (!at)
+            return {};
+        const QPoint origin(at->dst_x, at->dst_y);
+        std::free(at);
+        const qreal ratio = devicePixelRatio();
+        return QRect(QPoint(int(origin.x() / ratio), int(origin.y() / ratio)), size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        // Qt has put the tray's background in already.
+        QPainter painter(this);
+        m_icon.paint(&painter, rect());
+    }
+
+private:
+    QIcon m_icon;
+};
+
 } // namespace
 
 void TrayItem::deliver(const TrayClick& click) {
@@ -197,62 +330,108 @@ void TrayItem::deliver(const TrayClick& click) {
 }
 
 SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
-    createIcon();
     qApp->installEventFilter(this);
     m_poll = new QTimer(this);
     m_poll->setInterval(hostPollMs);
     connect(m_poll, &QTimer::timeout, this, &SystemTrayItem::pollHost);
-    // Docked, the item learns of a host leaving from its window being hidden (XEmbed) or the
-    // watcher leaving the bus (StatusNotifierItem); only an item still waiting, where a host
-    // could still appear, looks again.
+    // A StatusNotifierItem host that comes, goes or registers, and an XEmbed tray that
+    // comes, goes or is replaced, are heard of at once; an item still waiting for any tray
+    // also looks again now and then.
     watchStatusNotifierWatcher(this, [this] { pollHost(); });
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_embedEvents = std::make_unique<EmbedTrayEvents>(
+            [this] { return m_embed ? (unsigned long)m_embed->internalWinId() : 0ul; },
+            [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayGone); },
+            [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayAnnounced); });
+        qApp->installNativeEventFilter(m_embedEvents.get());
+    }
+    // The first choice from the start-up probe's answer when there is one.
+    const Route first = statusNotifierHostFirstAnswer() ? Route::statusNotifier : availableRoute();
+    if (first != Route::none)
+        useRoute(first);
     m_docked = isDocked();
     if (!m_docked && trayHostCanAppear())
         m_poll->start();
 }
 
 SystemTrayItem::~SystemTrayItem() {
+    if (m_embedEvents)
+        qApp->removeNativeEventFilter(m_embedEvents.get());
     delete m_icon; // before the menu it shows
+    delete m_embed;
 }
 
-void SystemTrayItem::createIcon() {
-    delete m_icon;
-    // Qt chooses the host protocol when the icon is made: a StatusNotifierItem when a
-    // watcher is on the session bus, else XEmbed.
-    m_statusNotifier = statusNotifierHostPresent();
-    m_icon = new QSystemTrayIcon(this);
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        // Under XEmbed the event filter has seen the press and release already.
-        if (!m_statusNotifier)
-            return;
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) {
-            // The host tells no event: no window, and the time it arrived.
-            const double now = double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
-            const bool repeated =
-                m_lastActivation >= 0 && now - m_lastActivation < hostRepeatMs / 1000.0;
-            m_lastActivation = now;
-            if (repeated)
-                return;
-            TrayClick click;
-            click.clickCount = r == QSystemTrayIcon::DoubleClick ? 2 : 1;
-            click.stamp = now;
-            click.pressedButtons = int(QGuiApplication::mouseButtons());
-            deliver(click);
-            click.type = TrayClick::Type::leftUp;
-            deliver(click);
-        }
-    });
-    if (m_statusNotifier && m_hostMenu)
-        m_icon->setContextMenu(m_hostMenu.get());
-    // Shown with its first picture (Qt refuses an icon without one).
+SystemTrayItem::Route SystemTrayItem::availableRoute() const {
+    if (statusNotifierHostHeard())
+        return Route::statusNotifier;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && systemTrayOwner())
+        return Route::embedded;
+    return Route::none;
+}
+
+void SystemTrayItem::useRoute(Route route) {
+    delete std::exchange(m_icon, nullptr);
+    delete std::exchange(m_embed, nullptr);
+    m_embedSize = {};
+    m_route = route;
+    if (route == Route::statusNotifier) {
+        // Made only while a host is registered, so that Qt's one decision for the process
+        // (asked of the watcher when the first icon is made) is the StatusNotifierItem.
+        m_icon = new QSystemTrayIcon(this);
+        connect(m_icon, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason r) {
+                    if (r != QSystemTrayIcon::Trigger && r != QSystemTrayIcon::DoubleClick)
+                        return;
+                    // The host tells no event: no window, and the time it arrived.
+                    const double now = double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
+                    const bool repeated = m_lastActivation >= 0 &&
+                                          now - m_lastActivation < hostRepeatMs / 1000.0;
+                    m_lastActivation = now;
+                    if (repeated)
+                        return;
+                    TrayClick click;
+                    click.clickCount = r == QSystemTrayIcon::DoubleClick ? 2 : 1;
+                    click.stamp = now;
+                    click.pressedButtons = int(QGuiApplication::mouseButtons());
+                    deliver(click);
+                    click.type = TrayClick::Type::leftUp;
+                    deliver(click);
+                });
+        if (m_hostMenu)
+            m_icon->setContextMenu(m_hostMenu.get());
+    } else if (route == Route::embedded) {
+        // A new window for each tray, as a tray expects of a window it has not held.
+        m_embed = new EmbeddedTrayWindow;
+    }
+    // Shown with its first picture (a tray shows no icon without one).
     if (m_shown.hasImage)
         render(m_shown.appearance);
 }
 
+void SystemTrayItem::embedTrayGone() {
+    if (m_route != Route::embedded)
+        return;
+    // The window goes with the tray that held it; the next tray gets a new one. The tray's
+    // selection can outlive its window a moment, so the item looks for a tray on its next poll.
+    useRoute(Route::none);
+    m_poll->start();
+    if (std::exchange(m_docked, false))
+        emit dockedChanged(false);
+}
+
+void SystemTrayItem::embedTrayAnnounced() {
+    // A new tray took the screen's selection: the window the old one held (if any) goes.
+    if (m_route == Route::embedded)
+        useRoute(Route::none);
+    pollHost();
+}
+
 void SystemTrayItem::pollHost() {
-    // A StatusNotifierItem host that arrives later is only used by a new icon.
-    if (!m_statusNotifier && !isDocked() && statusNotifierHostHeard())
-        createIcon();
+    // A tray of the other kind, or the preferred kind, is taken up when it is there; with
+    // none, the item stays where it was, to be taken in again when its tray comes back.
+    const Route available = availableRoute();
+    if (available != Route::none && available != m_route)
+        useRoute(available);
     const bool docked = isDocked();
     if (docked)
         m_poll->stop();
@@ -274,12 +453,13 @@ void SystemTrayItem::apply(const TrayAppearance& appearance) {
 }
 
 void SystemTrayItem::render(const TrayAppearance& appearance) {
-    const TrayInk ink = m_statusNotifier ? plateInk() : m_embedInk;
+    const bool statusNotifier = m_route == Route::statusNotifier;
+    const TrayInk ink = statusNotifier ? plateInk() : m_embedInk;
     const StatusLabel label = titleLabel(appearance, ink);
     m_shown.appearance = appearance;
     m_shown.titleWidth = appearance.showsTitle() ? int(label.width()) : 0;
     QList<QImage> pictures;
-    if (m_statusNotifier) {
+    if (statusNotifier) {
         for (const int side : squareSides)
             pictures.append(squareImage(appearance, ink, side));
         m_embedSize = {};
@@ -294,21 +474,27 @@ void SystemTrayItem::render(const TrayAppearance& appearance) {
     m_shown.image = pictures.last();
     m_shown.ink = ink;
     m_shown.hasImage = !m_shown.image.isNull();
-    m_icon->setIcon(QIcon(new PictureIconEngine(pictures)));
-    if (m_statusNotifier) {
+    const QIcon icon(new PictureIconEngine(pictures));
+    if (m_icon) {
+        m_icon->setIcon(icon);
         // The host draws the tooltip, its title as plain text. It shows the item's name in
         // place of an empty one, so there is no withholding it while the panel is open.
         m_icon->setToolTip(appearance.tooltip);
-    } else if (appearance.highlighted) {
-        // While the panel is open the icon tells nothing more: a tooltip would cover it.
-        m_icon->setToolTip(QString());
-        QToolTip::hideText();
-    } else {
-        m_icon->setToolTip(embeddedTrayToolTip(appearance.tooltip));
+        if (!m_icon->isVisible())
+            m_icon->show();
+    } else if (auto* window = static_cast<EmbeddedTrayWindow*>(m_embed)) {
+        window->setIcon(icon);
+        if (!window->isVisible())
+            window->dock();
+        if (appearance.highlighted) {
+            // While the panel is open the icon tells nothing more: a tooltip would cover it.
+            window->setToolTip(QString());
+            QToolTip::hideText();
+        } else {
+            window->setToolTip(embeddedTrayToolTip(appearance.tooltip));
+        }
+        fitEmbedWidget();
     }
-    if (!m_icon->isVisible())
-        m_icon->show();
-    fitEmbedWidget();
 }
 
 TrayInk SystemTrayItem::readEmbedInk() const {
@@ -325,7 +511,7 @@ TrayInk SystemTrayItem::readEmbedInk() const {
 }
 
 void SystemTrayItem::refreshInk() {
-    if (m_statusNotifier)
+    if (m_route != Route::embedded)
         return;
     const TrayInk ink = readEmbedInk();
     if (ink == m_embedInk)
@@ -335,12 +521,7 @@ void SystemTrayItem::refreshInk() {
         render(m_shown.appearance);
 }
 
-QWidget* SystemTrayItem::embedWidget() const {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(embedWidgetName))
-            return w;
-    return nullptr;
-}
+QWidget* SystemTrayItem::embedWidget() const { return m_embed; }
 
 void SystemTrayItem::fitEmbedWidget() {
     QWidget* w = embedWidget();
@@ -356,10 +537,18 @@ void SystemTrayItem::fitEmbedWidget() {
 }
 
 bool SystemTrayItem::isDocked() const {
-    return m_icon && m_icon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_icon)
+        return m_icon->isVisible() && statusNotifierHostLastHeard();
+    return m_embed && m_embed->isVisible() && systemTrayOwner();
 }
 
-QRect SystemTrayItem::geometry() const { return m_icon ? m_icon->geometry() : QRect(); }
+QRect SystemTrayItem::geometry() const {
+    if (m_icon)
+        return m_icon->geometry();
+    if (m_embed)
+        return static_cast<const EmbeddedTrayWindow*>(m_embed)->globalGeometry();
+    return {};
+}
 
 void SystemTrayItem::setHostMenu(QMenu* menu) {
     m_hostMenu.reset(menu);
@@ -368,7 +557,7 @@ void SystemTrayItem::setHostMenu(QMenu* menu) {
         connect(menu, &QMenu::aboutToShow, this, &TrayItem::hostMenuShown);
     // An XEmbed tray gets no menu from Qt: Qt would open it on the press, before the
     // delegate has seen the click.
-    if (m_statusNotifier && m_icon)
+    if (m_icon)
         m_icon->setContextMenu(menu);
 }
 
@@ -378,7 +567,7 @@ bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
         refreshInk();
         return false;
     }
-    if (!watched->isWidgetType() || watched->objectName() != QLatin1String(embedWidgetName))
+    if (!m_embed || watched != m_embed)
         return false;
     const auto click = [&](TrayClick::Type type, int count) {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
@@ -386,7 +575,7 @@ bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
         c.type = type;
         c.clickCount = count;
         c.stamp = double(mouse->timestamp()) / 1000;
-        c.window = QLatin1String(watched->metaObject()->className());
+        c.window = watched->objectName();
         c.pressedButtons = int(mouse->buttons());
         return c;
     };
@@ -413,8 +602,7 @@ bool SystemTrayItem::eventFilter(QObject* watched, QEvent* event) {
         emit left();
         break;
     case QEvent::Show:
-        // Qt makes a new window each time a tray takes the icon in; the tray paints what is
-        // behind it once it is mapped.
+        // The tray paints what is behind the icon once it is mapped.
         QTimer::singleShot(0, this, &SystemTrayItem::fitEmbedWidget);
         QTimer::singleShot(0, this, &SystemTrayItem::pollHost);
         QTimer::singleShot(inkSampleDelayMs, this, &SystemTrayItem::refreshInk);

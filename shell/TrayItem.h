@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QAbstractNativeEventFilter;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -79,10 +80,14 @@ protected:
     Shown m_shown;
 };
 
-// The item in the desktop's tray (QSystemTrayIcon). Under an XEmbed tray the icon's window is
-// widened to the glyph and title; under a StatusNotifierItem host, whose icons are square, a
-// showing title is drawn alone in large digits. Without any host the item waits and docks as
-// soon as one appears.
+// The item in the desktop's tray. It goes where the session has a tray now, and moves when
+// that changes: to a StatusNotifierItem host through QSystemTrayIcon, else to an XEmbed tray
+// through a window of its own (Qt decides its own tray protocol once per process, so a
+// QSystemTrayIcon made after that decision could not follow a tray that starts later or is
+// replaced by one of the other kind). Under an XEmbed tray the icon's window is widened to the
+// glyph and title; under a StatusNotifierItem host, whose icons are square, a showing title is
+// drawn alone in large digits. Without any host the item waits and docks as soon as one
+// appears.
 class SystemTrayItem : public TrayItem {
     Q_OBJECT
 public:
@@ -95,7 +100,7 @@ public:
     void setHostMenu(QMenu* menu) override;
 
     // True when the icon goes through a StatusNotifierItem host.
-    bool usesStatusNotifier() const { return m_statusNotifier; }
+    bool usesStatusNotifier() const { return m_route == Route::statusNotifier; }
 
     // How often an item without a tray host looks for one.
     static constexpr int hostPollMs = 1000;
@@ -109,9 +114,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The XEmbed tray that held the icon ended; a new XEmbed tray took the screen's selection.
+    void embedTrayGone();
+    void embedTrayAnnounced();
+    enum class Route { none, embedded, statusNotifier };
+
+    // The tray the session has now: a StatusNotifierItem host before an XEmbed tray; none
+    // when it has neither.
+    Route availableRoute() const;
+    // Drops the icon of the route in use and makes one for route.
+    void useRoute(Route route);
     // Paints the appearance and hands it to the tray, even when it is the one shown.
     void render(const TrayAppearance& appearance);
-    void createIcon();
     // The colours for the XEmbed tray holding the icon, read from it; and a redraw when they
     // changed.
     TrayInk readEmbedInk() const;
@@ -120,10 +134,12 @@ private:
     QWidget* embedWidget() const;
     void fitEmbedWidget();
 
-    QSystemTrayIcon* m_icon = nullptr;
+    std::unique_ptr<QAbstractNativeEventFilter> m_embedEvents;
+    Route m_route = Route::none;
+    QSystemTrayIcon* m_icon = nullptr; // under a StatusNotifierItem host
+    QWidget* m_embed = nullptr;        // in an XEmbed tray
     std::unique_ptr<QMenu> m_hostMenu;
     QTimer* m_poll = nullptr;
-    bool m_statusNotifier = false;
     TrayInk m_embedInk = plateInk();
     bool m_docked = false;
     QSize m_embedSize;

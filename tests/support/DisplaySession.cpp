@@ -256,6 +256,22 @@ bool DisplaySession::startStatusNotifierHost(TrayLook look) {
     }, 20000);
 }
 
+void DisplaySession::stopStatusNotifierHost() { stopProcess(m_panel); }
+
+QStringList DisplaySession::registeredStatusNotifierItems() const {
+    const QString reply =
+        run("gdbus", {"call", "--session", "--timeout", "2", "--dest",
+                      "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher",
+                      "--method", "org.freedesktop.DBus.Properties.Get",
+                      "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems"});
+    // (<['service/path', ...]>,)
+    const QStringList parts = reply.split('\'');
+    QStringList items;
+    for (qsizetype i = 1; i < parts.size(); i += 2) // the quoted ones
+        items << parts[i];
+    return items;
+}
+
 QString DisplaySession::run(const QString& program, const QStringList& args,
                             int* exitCode) const {
     QProcess p;

@@ -46,6 +46,11 @@ public:
     // A panel with only the status tray (xfce4-panel, dark unless the look says light); true
     // once the watcher has a host registered.
     bool startStatusNotifierHost(TrayLook look = {true, 0, 1});
+    void stopStatusNotifierHost();
+    // The panel's process (which owns the watcher), for tests that stop it; 0 while none.
+    qint64 statusNotifierHostProcessId() const { return m_panel ? m_panel->processId() : 0; }
+    // The items registered with the watcher ("service/path"); empty when none or no watcher.
+    QStringList registeredStatusNotifierItems() const;
     // A window manager (xfwm4), which keeps the client list a taskbar shows.
     bool startWindowManager();
 

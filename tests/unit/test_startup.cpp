@@ -256,6 +256,9 @@ TEST(Install, MenuEntryAndIcon) {
     ASSERT_TRUE(exec.hasMatch());
     EXPECT_TRUE(QFile::exists(root.path() + exec.captured(1))) << "the installed program";
     EXPECT_TRUE(text.contains("\nIcon=com.korvale.brelo\n"));
+    // Desktops match the program's windows to the entry by their class (WM_CLASS), which is
+    // the application's name; the display tests find the windows by it.
+    EXPECT_TRUE(text.contains("\nStartupWMClass=brelo\n"));
     EXPECT_TRUE(installed.contains("/share/icons/hicolor/scalable/apps/com.korvale.brelo.svg"));
 }
 

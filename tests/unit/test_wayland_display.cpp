@@ -173,6 +173,19 @@ TEST_P(WaylandDisplay, ItemDocksAndClicksActOnThePanel) {
     EXPECT_EQ(log("brelo.log").find("opacity"), std::string::npos) << log("brelo.log");
 }
 
+// The bar that starts beside the program at login, here 5 s after it: the item docks in it
+// without a restart.
+TEST_P(WaylandDisplay, ItemDocksInABarThatStartsLater) {
+    startProgram();
+    waitUntil([] { return false; }, 5000);
+    ASSERT_EQ(brelo.state(), QProcess::Running);
+    ASSERT_TRUE(session->startBar()) << log("waybar.log");
+    const QRect item = dockedItem();
+    ASSERT_FALSE(item.isEmpty()) << "the item never showed in waybar's tray";
+    session->click(item.center());
+    EXPECT_TRUE(waitUntil([&] { return panelShown(); }, 5000)) << "the click did not open it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sway, WaylandDisplay, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "Native" : "XWayland";
