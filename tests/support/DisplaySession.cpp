@@ -248,22 +248,26 @@ bool DisplaySession::startStatusNotifierHost(TrayLook look) {
     if (!m_panel->waitForStarted(5000))
         return false;
     return waitUntil([this] {
-        return run("gdbus", {"call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
-                             "--object-path", "/StatusNotifierWatcher", "--method",
-                             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
-                             "IsStatusNotifierHostRegistered"})
-            .contains("true");
+        return run("gdbus", watcherPropertyQuery("IsStatusNotifierHostRegistered")).contains("true");
     }, 20000);
 }
 
 void DisplaySession::stopStatusNotifierHost() { stopProcess(m_panel); }
 
 QStringList DisplaySession::registeredStatusNotifierItems() const {
-    const QString reply =
-        run("gdbus", {"call", "--session", "--timeout", "2", "--dest",
-                      "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher",
-                      "--method", "org.freedesktop.DBus.Properties.Get",
-                      "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems"});
+    return registeredItemsIn(run("gdbus", watcherPropertyQuery("RegisteredStatusNotifierItems")));
+}
+
+QStringList watcherPropertyQuery(const QString& property) {
+    return {"call",          "--session",
+            "--timeout",     "2",
+            "--dest",        "org.kde.StatusNotifierWatcher",
+            "--object-path", "/StatusNotifierWatcher",
+            "--method",      "org.freedesktop.DBus.Properties.Get",
+            "org.kde.StatusNotifierWatcher", property};
+}
+
+QStringList registeredItemsIn(const QString& reply) {
     // (<['service/path', ...]>,)
     const QStringList parts = reply.split('\'');
     QStringList items;

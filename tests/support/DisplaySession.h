@@ -98,6 +98,11 @@ private:
 // when it did not come up.
 QString startPrivateBus(QProcess& bus, const QString& configFile, const QString& servicesDir = {});
 
+// gdbus's arguments that ask the StatusNotifierItem watcher for one of its properties.
+QStringList watcherPropertyQuery(const QString& property);
+// The items ("service/path" each) in gdbus's answer for RegisteredStatusNotifierItems.
+QStringList registeredItemsIn(const QString& reply);
+
 // Ends a helper program (terminate, then kill when it does not end) and lets it go.
 void stopProcess(std::unique_ptr<QProcess>& process);
 

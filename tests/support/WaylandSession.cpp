@@ -255,28 +255,15 @@ bool WaylandSession::startBar() {
     if (!m_bar->waitForStarted(5000))
         return false;
     return waitUntil([this] {
-        return run("gdbus", {"call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
-                             "--object-path", "/StatusNotifierWatcher", "--method",
-                             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
-                             "IsStatusNotifierHostRegistered"})
-            .contains("true");
+        return run("gdbus", watcherPropertyQuery("IsStatusNotifierHostRegistered")).contains("true");
     }, 20000);
 }
 
 void WaylandSession::stopBar() { stopProcess(m_bar); }
 
 QStringList WaylandSession::registeredItems() const {
-    const QString reply = QString::fromUtf8(
-        run("gdbus", {"call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
-                      "--object-path", "/StatusNotifierWatcher", "--method",
-                      "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
-                      "RegisteredStatusNotifierItems"}));
-    // (<['service/path', ...]>,)
-    QStringList items;
-    for (const QString& part : reply.split('\'', Qt::SkipEmptyParts))
-        if (part.contains('/') && !part.contains('<') && !part.contains('>'))
-            items << part;
-    return items;
+    return registeredItemsIn(
+        QString::fromUtf8(run("gdbus", watcherPropertyQuery("RegisteredStatusNotifierItems"))));
 }
 
 QImage WaylandSession::screenshot() const {
