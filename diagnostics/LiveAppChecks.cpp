@@ -152,7 +152,7 @@ void runHoverCheck(AppDelegate& delegate) {
     QPointF pointer = centreOf(button);
     const QPointF iconPoint = pointer;
     const QPointF awayPoint(20, 200);
-    panel.pointerLocation = [&pointer] { return pointer; };
+    panel.setPointerLocation([&pointer] { return pointer; });
     const QString before = frontmostApplicationName();
 
     int failures = 0;

@@ -60,12 +60,17 @@ AppDelegate::AppDelegate(AppStore& store, PreferenceStore& appDefaults,
     m_updater = std::make_unique<Updater>(store.settings().store(), std::nullopt, services);
     connect(m_tray.get(), &TrayItem::clicked, this, &AppDelegate::statusItemClicked);
     connect(m_tray.get(), &TrayItem::contextMenuRequested, this, &AppDelegate::showContextMenu);
+    // The host's menu takes the panel's place, as the program's own does on a right click.
+    connect(m_tray.get(), &TrayItem::hostMenuShown, this, [this] {
+        if (panel)
+            panel->handleRightClick();
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::launch() {
-    m_tray->setHostMenu(makeMenu());
+    m_tray->setHostMenu(makeHostMenu(qEnvironmentVariable("XDG_CURRENT_DESKTOP")));
     observeModel();
     // The icon first: what can wait follows once a tray has taken it in, or once the grace
     // period shows that none will soon.
@@ -196,6 +201,28 @@ QMenu* AppDelegate::makeMenu(QWidget* parent) {
         else if (row.action == &AppDelegate::openSettings)
             action->setEnabled(bool(windows.openSettings));
     }
+    return menu;
+}
+
+bool AppDelegate::hostMenuOnLeftClick(const QString& desktop) {
+    const QStringList names = desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return names.contains(QLatin1String("GNOME"), Qt::CaseInsensitive) ||
+           names.contains(QLatin1String("Unity"), Qt::CaseInsensitive);
+}
+
+QMenu* AppDelegate::makeHostMenu(const QString& desktop) {
+    QMenu* menu = makeMenu();
+    if (!hostMenuOnLeftClick(desktop))
+        return menu;
+    // One left click shows this menu, so the panel is one entry away.
+    QAction* first = menu->actions().value(0);
+    auto* open = new QAction(localized("Open Brelo"), menu);
+    connect(open, &QAction::triggered, this, [this] {
+        if (panel)
+            panel->requestOpen(true);
+    });
+    menu->insertAction(first, open);
+    menu->insertSeparator(first);
     return menu;
 }
 

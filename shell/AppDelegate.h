@@ -74,6 +74,13 @@ public:
     QMenu* makeMenu(QWidget* parent = nullptr);
     // The titles of a fresh context menu, separators as empty texts.
     QStringList menuItemTitles();
+    // The menu a tray host that draws its own menus shows: the context menu, led by an entry
+    // that opens the panel where the host shows the menu on a left click.
+    QMenu* makeHostMenu(const QString& desktop);
+    // Whether the desktop's tray host (XDG_CURRENT_DESKTOP, colon-separated names) shows an
+    // item's menu on a left click and activates it only on a double click: GNOME's
+    // AppIndicator extension and Unity.
+    static bool hostMenuOnLeftClick(const QString& desktop);
 
     // Menu actions.
     void showAbout();

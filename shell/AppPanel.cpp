@@ -87,6 +87,9 @@ public:
     }
     void setAnchor(const PanelAnchor& anchor) override { m_window.setAnchor(anchor); }
     QRect frame() const override { return m_window.frame(); }
+    std::optional<bool> pointerOver(int margin) const override {
+        return m_window.pointerOver(margin);
+    }
 
 private:
     AppPanel& m_panel;

@@ -141,6 +141,35 @@ bool onX11() {
     return x11Connection() != nullptr;
 }
 
+bool onXWayland() {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return false;
+    static const bool xwayland = [c] {
+        constexpr char name[] = "XWAYLAND";
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+            c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+        const bool present = reply && reply->present;
+        std::free(reply);
+        return present;
+    }();
+    return xwayland;
+}
+
+std::optional<QPoint> pointerInWindow(unsigned long window) {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window)
+        return std::nullopt;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_window_t(window)), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const std::optional<QPoint> at =
+        reply->same_screen ? std::optional(QPoint(reply->win_x, reply->win_y)) : std::nullopt;
+    std::free(reply);
+    return at;
+}
+
 bool anyMouseButtonDown() {
     xcb_connection_t* c = x11Connection();
     if (!c)
@@ -192,8 +221,11 @@ std::unique_ptr<OutsideClickMonitor> makeOutsideClickMonitor(QWidget* panel) {
 
 void fillDesktopInput(PanelController::Host& host) {
     host.systemPointer = [] { return QPointF(QCursor::pos()); };
-    // Off X11 the pointer is only known over our own windows.
-    host.pointerIsGlobal = onX11();
+    // Off X11 the pointer is only known over our own windows; XWayland knows it only over X
+    // windows, and keeps its last place while it is over any other.
+    host.pointerIsGlobal = onX11() && !onXWayland();
+    // A Wayland desktop's tray is no X window: a press XWayland reports is never on the item.
+    host.outsidePressMayBeOnItem = !onXWayland();
     host.mouseButtonsPressed = [] { return anyMouseButtonDown(); };
     host.appActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
 }

@@ -70,7 +70,13 @@ double PanelController::now() const {
 }
 
 void PanelController::resetPointerLocation() {
-    pointerLocation = [this] { return m_host.systemPointer(); };
+    m_pointerLocation = [this] { return m_host.systemPointer(); };
+    m_systemPointer = true;
+}
+
+void PanelController::setPointerLocation(std::function<QPointF()> source) {
+    m_pointerLocation = std::move(source);
+    m_systemPointer = false;
 }
 
 bool PanelController::hoverEnabled() const {
@@ -410,7 +416,8 @@ void PanelController::handleOutsideClick(PressButton button) {
         return;
     // Without the item's rectangle this press may be on the item; a right press never
     // activates it.
-    if (buttonScreenRect().isEmpty() && button != PressButton::right) {
+    if (buttonScreenRect().isEmpty() && button != PressButton::right &&
+        m_host.outsidePressMayBeOnItem) {
         OutsidePress press{now(), std::nullopt};
         if (m_host.pointerIsGlobal)
             press.pointer = pointerLocation().toPoint();
@@ -450,6 +457,12 @@ bool PanelController::pointerInStatusButton() const {
 bool PanelController::pointerInPanel() const {
     if (!m_surface.isShown())
         return false;
+    // Where the window system put the window, not where it was asked to go: a compositor
+    // may place it elsewhere, and a pointer read from it may be stale.
+    if (m_systemPointer) {
+        if (const std::optional<bool> over = m_surface.pointerOver(panelZoneMargin))
+            return *over;
+    }
     const QRect frame = m_surface.frame();
     return !frame.isEmpty() && grownContains(frame, panelZoneMargin, pointerLocation());
 }

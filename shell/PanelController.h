@@ -43,6 +43,9 @@ public:
         // The platform's pointer position, and whether it means anything outside our windows.
         std::function<QPointF()> systemPointer = [] { return QPointF(); };
         bool pointerIsGlobal = true;
+        // Whether a press the outside-click monitor reports can be the press of a click on the
+        // item (whose host tells of the click only once the button is released).
+        bool outsidePressMayBeOnItem = true;
         // Monotonic seconds.
         std::function<double()> clock;
         std::function<void(const QString&)> log = [](const QString&) {};
@@ -99,8 +102,10 @@ public:
     bool pointerInStatusButton() const;
     bool pointerInPanel() const;
 
-    // The pointer source of the zone tests; the hover check replaces it.
-    std::function<QPointF()> pointerLocation;
+    // The pointer source of the zone tests; the hover check replaces it. While it is the
+    // platform's, the panel's own window answers whether the pointer is over it.
+    QPointF pointerLocation() const { return m_pointerLocation(); }
+    void setPointerLocation(std::function<QPointF()> source);
     void resetPointerLocation();
     // When set, replaces the user's hover-to-open setting.
     std::optional<bool> hoverOverride;
@@ -127,6 +132,8 @@ private:
 
     PanelSurface& m_surface;
     OutsideClickMonitor& m_monitor;
+    std::function<QPointF()> m_pointerLocation;
+    bool m_systemPointer = true;
     AppStore* m_store;
     Host m_host;
 

@@ -1,6 +1,8 @@
 #include "PanelPlacement.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <cmath>
 
 namespace brelo {
@@ -13,15 +15,42 @@ bool panelNeedsResize(const QSizeF& content, int height, int width) {
     return std::abs(content.height() - height) >= 0.5 || std::abs(content.width() - width) >= 0.5;
 }
 
-QPoint panelOrigin(const PanelAnchor& anchor, const QRect& available, const QSize& size) {
+TrayEdge trayEdge(const QRect& screen, const QRect& available) {
+    // How far the screen reaches past the work area on each side; a tie keeps the earlier.
+    const std::pair<TrayEdge, int> insets[] = {
+        {TrayEdge::top, available.y() - screen.y()},
+        {TrayEdge::bottom,
+         screen.y() + screen.height() - (available.y() + available.height())},
+        {TrayEdge::left, available.x() - screen.x()},
+        {TrayEdge::right, screen.x() + screen.width() - (available.x() + available.width())},
+    };
+    const auto widest = std::max_element(std::begin(insets), std::end(insets),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    return widest->second > 0 ? widest->first : TrayEdge::top;
+}
+
+QPoint panelOrigin(const PanelAnchor& anchor, const QRect& available, const QSize& size,
+                   const QRect& screen) {
     QRect target;
-    if (!anchor.icon.isEmpty())
+    if (!anchor.icon.isEmpty()) {
         target = anchor.icon;
-    else if (anchor.pointer)
+    } else if (anchor.pointer) {
         target = QRect(*anchor.pointer, QSize(0, 0));
-    else
-        return {available.x() + available.width() - size.width() - panelCornerMargin,
-                available.y() + panelCornerMargin};
+    } else {
+        const int left = available.x() + panelCornerMargin;
+        const int right = available.x() + available.width() - size.width() - panelCornerMargin;
+        const int top = available.y() + panelCornerMargin;
+        const int bottom = available.y() + available.height() - size.height() - panelCornerMargin;
+        switch (trayEdge(screen, available)) {
+        case TrayEdge::top:
+            return {right, top};
+        case TrayEdge::bottom:
+        case TrayEdge::right:
+            return {right, bottom};
+        case TrayEdge::left:
+            return {left, bottom};
+        }
+    }
 
     // QRect::center() rounds down and bottom() is one short of the edge; work with edges.
     const int centreX = target.x() + target.width() / 2;

@@ -44,6 +44,13 @@ public:
     virtual void setAnchor(const PanelAnchor& anchor) = 0;
     // The window's frame in screen coordinates; empty when there is no window.
     virtual QRect frame() const = 0;
+    // Whether the pointer is over the window as the window system has it mapped, grown by
+    // margin where the pointer's place is known outside it; none when the window cannot tell
+    // (the frame and the pointer then decide).
+    virtual std::optional<bool> pointerOver(int margin) const {
+        (void)margin;
+        return std::nullopt;
+    }
 
     // Notices, set by the controller.
     std::function<void()> onWillClose;

@@ -1,5 +1,6 @@
 #include "PanelWindow.h"
 
+#include "DesktopInput.h"
 #include "PanelPlacement.h"
 #include "TrayHost.h"
 
@@ -19,7 +20,7 @@ namespace brelo {
 PanelWindow::PanelWindow(QWidget* content, bool animated, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::NoDropShadowWindowHint),
-      m_content(content), m_animated(animated), m_fade(new QPropertyAnimation(this)) {
+      m_content(content), m_animated(animated && platformSetsOpacity()), m_fade(new QPropertyAnimation(this)) {
     setObjectName(QStringLiteral("BreloPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -147,18 +148,34 @@ QRect PanelWindow::frame() const {
     return isShown() ? frameGeometry() : QRect();
 }
 
+std::optional<bool> PanelWindow::pointerOver(int margin) const {
+    if (!isShown())
+        return false;
+    // X11 tells where the pointer is relative to the window as it is mapped.
+    if (const std::optional<QPoint> at = pointerInWindow(winId()))
+        return QRect(QPoint(0, 0), size()).adjusted(-margin, -margin, margin, margin).contains(*at);
+    // Elsewhere the pointer is known only while it is over one of our windows.
+    if (onX11())
+        return std::nullopt;
+    return underMouse();
+}
+
+bool PanelWindow::platformSetsOpacity() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 void PanelWindow::place() {
-    QPoint probe;
+    // The screen of the icon or the pointer; without either, the primary screen's.
+    QScreen* screen = nullptr;
     if (!m_anchor.icon.isEmpty())
-        probe = m_anchor.icon.center();
+        screen = QGuiApplication::screenAt(m_anchor.icon.center());
     else if (m_anchor.pointer)
-        probe = *m_anchor.pointer;
-    QScreen* screen = QGuiApplication::screenAt(probe);
+        screen = QGuiApplication::screenAt(*m_anchor.pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    move(panelOrigin(m_anchor, screen->availableGeometry(), size()));
+    move(panelOrigin(m_anchor, screen->availableGeometry(), size(), screen->geometry()));
 }
 
 void PanelWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,5 @@
 // The panel's window: a frameless tool window under the tray icon hosting the panel view.
-// It fades in and out when animated; the will-close notice comes when a close starts, the
+// It fades in and out when animated and the platform can fade a window; the will-close notice comes when a close starts, the
 // did-close notice once the window is hidden (on the next turn when not animated). Escape
 // closes it the same way, and so does another application coming forward while the panel has
 // had the focus.
@@ -33,6 +33,11 @@ public:
     double fittingHeight(double width) override;
     void setAnchor(const PanelAnchor& anchor) override;
     QRect frame() const override;
+    std::optional<bool> pointerOver(int margin) const override;
+
+    // Whether this platform's windows take an opacity (X11 does; Wayland and offscreen windows
+    // ignore it with a warning each time, so the panel does not fade there).
+    static bool platformSetsOpacity();
 
     QWidget* content() const { return m_content; }
     bool animated() const { return m_animated; }

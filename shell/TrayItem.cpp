@@ -317,9 +317,15 @@ void SystemTrayItem::useRoute(Route route) {
                     if (r != QSystemTrayIcon::Trigger && r != QSystemTrayIcon::DoubleClick)
                         return;
                     // The host tells no event: no window, and the time it arrived.
+                    const double now = double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
+                    const bool repeated = m_lastActivation >= 0 &&
+                                          now - m_lastActivation < hostRepeatMs / 1000.0;
+                    m_lastActivation = now;
+                    if (repeated)
+                        return;
                     TrayClick click;
                     click.clickCount = r == QSystemTrayIcon::DoubleClick ? 2 : 1;
-                    click.stamp = double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
+                    click.stamp = now;
                     click.pressedButtons = int(QGuiApplication::mouseButtons());
                     deliver(click);
                     click.type = TrayClick::Type::leftUp;
@@ -480,6 +486,9 @@ QRect SystemTrayItem::geometry() const {
 
 void SystemTrayItem::setHostMenu(QMenu* menu) {
     m_hostMenu.reset(menu);
+    // Qt's menu stands in for the host's copy and hears when the host shows it.
+    if (menu)
+        connect(menu, &QMenu::aboutToShow, this, &TrayItem::hostMenuShown);
     // An XEmbed tray gets no menu from Qt: Qt would open it on the press, before the
     // delegate has seen the click.
     if (m_icon)

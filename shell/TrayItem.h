@@ -65,6 +65,8 @@ signals:
     void released();
     // A right click: the item's menu should show.
     void contextMenuRequested();
+    // A host that draws its own menus shows the item's menu (from setHostMenu).
+    void hostMenuShown();
     // The pointer entered or left the item.
     void entered();
     void left();
@@ -104,6 +106,9 @@ public:
     static constexpr int hostPollMs = 1000;
     // How long after an XEmbed tray shows or repaints the icon its background is read.
     static constexpr int inkSampleDelayMs = 100;
+    // A host's activation this soon after the last one is that click again (waybar can send
+    // one click twice); no hand clicks twice that fast.
+    static constexpr int hostRepeatMs = 50;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +145,7 @@ private:
     bool m_docked = false;
     QSize m_embedSize;
     int m_pressCount = 1; // the click count of the last left press, for its release
+    double m_lastActivation = -1; // seconds, when the host last activated the item
 };
 
 } // namespace brelo

@@ -534,6 +534,10 @@
         <translation>Nach Updates suchen…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>Brelo öffnen</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>Brelo beenden</translation>
     </message>

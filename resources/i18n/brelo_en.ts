@@ -534,6 +534,10 @@
         <translation>Check for Updates…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>Open Brelo</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>Quit Brelo</translation>
     </message>

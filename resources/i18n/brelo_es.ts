@@ -534,6 +534,10 @@
         <translation>Buscar actualizaciones…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>Abrir Brelo</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>Salir de Brelo</translation>
     </message>

@@ -534,6 +534,10 @@
         <translation>Rechercher des mises à jour…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>Ouvrir Brelo</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>Quitter Brelo</translation>
     </message>

@@ -534,6 +534,10 @@
         <translation>アップデートを確認…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>Brelo を開く</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>Brelo を終了</translation>
     </message>

@@ -534,6 +534,10 @@
         <translation>업데이트 확인…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>Brelo 열기</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>Brelo 종료</translation>
     </message>

@@ -534,6 +534,10 @@
         <translation>Verificar atualizações…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>Abrir Brelo</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>Encerrar o Brelo</translation>
     </message>

@@ -534,6 +534,10 @@
         <translation>检查更新…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>打开 Brelo</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>退出 Brelo</translation>
     </message>

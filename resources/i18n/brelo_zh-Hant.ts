@@ -534,6 +534,10 @@
         <translation>檢查更新…</translation>
     </message>
     <message>
+        <source>Open Brelo</source>
+        <translation>打開 Brelo</translation>
+    </message>
+    <message>
         <source>Quit Brelo</source>
         <translation>結束 Brelo</translation>
     </message>

@@ -76,15 +76,15 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 }
 
 DisplaySession::~DisplaySession() {
-    stop(m_panel);
-    stop(m_wm);
-    stop(m_dunst);
-    stop(m_trayer);
-    stop(m_xvfb);
-    stop(m_busProcess);
+    stopProcess(m_panel);
+    stopProcess(m_wm);
+    stopProcess(m_dunst);
+    stopProcess(m_trayer);
+    stopProcess(m_xvfb);
+    stopProcess(m_busProcess);
 }
 
-void DisplaySession::stop(std::unique_ptr<QProcess>& process) {
+void stopProcess(std::unique_ptr<QProcess>& process) {
     if (process && process->state() != QProcess::NotRunning) {
         process->terminate();
         if (!process->waitForFinished(3000))
@@ -168,7 +168,7 @@ bool DisplaySession::startTray(std::optional<TrayLook> look) {
     return up;
 }
 
-void DisplaySession::stopTray() { stop(m_trayer); }
+void DisplaySession::stopTray() { stopProcess(m_trayer); }
 
 bool DisplaySession::startNotifications(const QString& configFile) {
     m_dunst = std::make_unique<QProcess>();
@@ -261,22 +261,26 @@ bool DisplaySession::startStatusNotifierHost(TrayLook look) {
     if (!m_panel->waitForStarted(5000))
         return false;
     return waitUntil([this] {
-        return run("gdbus", {"call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
-                             "--object-path", "/StatusNotifierWatcher", "--method",
-                             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
-                             "IsStatusNotifierHostRegistered"})
-            .contains("true");
+        return run("gdbus", watcherPropertyQuery("IsStatusNotifierHostRegistered")).contains("true");
     }, 60000);
 }
 
-void DisplaySession::stopStatusNotifierHost() { stop(m_panel); }
+void DisplaySession::stopStatusNotifierHost() { stopProcess(m_panel); }
 
 QStringList DisplaySession::registeredStatusNotifierItems() const {
-    const QString reply =
-        run("gdbus", {"call", "--session", "--timeout", "2", "--dest",
-                      "org.kde.StatusNotifierWatcher", "--object-path", "/StatusNotifierWatcher",
-                      "--method", "org.freedesktop.DBus.Properties.Get",
-                      "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems"});
+    return registeredItemsIn(run("gdbus", watcherPropertyQuery("RegisteredStatusNotifierItems")));
+}
+
+QStringList watcherPropertyQuery(const QString& property) {
+    return {"call",          "--session",
+            "--timeout",     "2",
+            "--dest",        "org.kde.StatusNotifierWatcher",
+            "--object-path", "/StatusNotifierWatcher",
+            "--method",      "org.freedesktop.DBus.Properties.Get",
+            "org.kde.StatusNotifierWatcher", property};
+}
+
+QStringList registeredItemsIn(const QString& reply) {
     // (<['service/path', ...]>,)
     const QStringList parts = reply.split('\'');
     QStringList items;

@@ -88,8 +88,6 @@ public:
     QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) const;
 
 private:
-    static void stop(std::unique_ptr<QProcess>& process);
-
     QTemporaryDir m_config; // XDG_CONFIG_HOME of the bus's services and the panel
     std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst, m_panel, m_wm;
     QString m_display, m_bus;
@@ -99,6 +97,14 @@ private:
 // demand only the services in servicesDir (none when it is empty); returns its address, empty
 // when it did not come up.
 QString startPrivateBus(QProcess& bus, const QString& configFile, const QString& servicesDir = {});
+
+// gdbus's arguments that ask the StatusNotifierItem watcher for one of its properties.
+QStringList watcherPropertyQuery(const QString& property);
+// The items ("service/path" each) in gdbus's answer for RegisteredStatusNotifierItems.
+QStringList registeredItemsIn(const QString& reply);
+
+// Ends a helper program (terminate, then kill when it does not end) and lets it go.
+void stopProcess(std::unique_ptr<QProcess>& process);
 
 // Waits, processing this process's events, until done() holds; false after ms.
 bool waitUntil(const std::function<bool()>& done, int ms = 10000);

@@ -122,6 +122,29 @@ TEST(AppDelegate, ContextMenuItemsShortcutsAndHooks) {
     EXPECT_EQ(opened, QStringList({"about", "settings"}));
 }
 
+// Hosts that show the item's menu on a left click get an entry that opens the panel first.
+TEST(AppDelegate, HostMenuLeadsWithThePanelWhereALeftClickShowsTheMenu) {
+    Fixture f;
+    const QStringList plain = f.delegate->menuItemTitles();
+    struct Case {
+        const char* desktop;
+        bool leads;
+    };
+    const Case cases[] = {
+        {"GNOME", true},         {"ubuntu:GNOME", true}, {"Unity", true},
+        {"KDE", false},          {"XFCE", false},        {"sway", false},
+        {"", false},             {"GNOME-Flashback-ish", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AppDelegate::hostMenuOnLeftClick(c.desktop), c.leads) << c.desktop;
+        std::unique_ptr<QMenu> menu(f.delegate->makeHostMenu(c.desktop));
+        QStringList titles;
+        for (const QAction* a : menu->actions())
+            titles << (a->isSeparator() ? QString() : a->text());
+        EXPECT_EQ(titles, (c.leads ? QStringList{"Open Brelo", ""} + plain : plain)) << c.desktop;
+    }
+}
+
 TEST(AppDelegate, LegacyMailCredentialIsCleanedOncePerDomain) {
     app();
     QTemporaryDir folder;

@@ -126,10 +126,12 @@ struct Rig {
     QPointF pointer{1012, 12};
     std::unique_ptr<PanelController> panel;
 
-    explicit Rig(AppStore* store = nullptr, bool globalPointer = true) {
+    explicit Rig(AppStore* store = nullptr, bool globalPointer = true,
+                 bool pressesMayBeOnItem = true) {
         app();
         PanelController::Host host;
         host.pointerIsGlobal = globalPointer;
+        host.outsidePressMayBeOnItem = pressesMayBeOnItem;
         host.buttonRect = [this] { return button; };
         host.setHighlight = [this](bool on) { highlight = on; };
         host.hoverSetting = [this] { return hoverSetting; };
@@ -479,7 +481,8 @@ TEST(PanelController, OutsidePressClosesUnlessOnTheIconOrPanelAndAClickInsidePin
 
 // A host that tells no rectangle (StatusNotifierItem) reports a click on the item only once
 // the button is up, after the press has already been seen as outside: both are one click,
-// which closes the panel. A later or elsewhere click, or a right press, still opens it.
+// which closes the panel. A later or elsewhere click, a right press, or a press on a server
+// that holds no tray, still opens it.
 TEST(PanelController, OutsidePressAndTheItemsActivationAreOneClickWithoutItemRectangle) {
     struct Case {
         const char* what;
@@ -488,6 +491,7 @@ TEST(PanelController, OutsidePressAndTheItemsActivationAreOneClickWithoutItemRec
         QPointF moved;     // pointer movement meanwhile
         bool globalPointer;
         bool reopens;
+        bool pressMayBeOnItem = true; // false: the monitor's server holds no tray (XWayland)
     };
     const Case cases[] = {
         {"a click on the item", PressButton::left, 0.15, {0, 0}, true, false},
@@ -497,10 +501,15 @@ TEST(PanelController, OutsidePressAndTheItemsActivationAreOneClickWithoutItemRec
         {"a right press, then a click", PressButton::right, 0.15, {0, 0}, true, true},
         {"no global pointer, soon", PressButton::unknown, 0.3, {0, 0}, false, false},
         {"no global pointer, late", PressButton::unknown, 1.5, {0, 0}, false, true},
+        // XWayland: its pointer stays where it left the X windows, and a Wayland tray's click
+        // never reaches the X server.
+        {"XWayland, the item at once", PressButton::left, 0.1, {0, 0}, false, true, false},
+        {"XWayland, the item within 5 s", PressButton::left, 3.0, {0, 0}, false, true, false},
+        {"a stale pointer, no tray on the server", PressButton::left, 0.3, {0, 0}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig r(nullptr, c.globalPointer);
+        Rig r(nullptr, c.globalPointer, c.pressMayBeOnItem);
         r.button = QRect();
         r.pointer = QPointF(700, 12);
         r.click();
@@ -543,7 +552,7 @@ TEST(AppPanelTest, TrayItemAndMenuDriveThePanel) {
     ASSERT_EQ(delegate.panel, &attached.controller());
     PanelController& panel = attached.controller();
     PanelWindow& window = attached.window();
-    EXPECT_TRUE(window.animated());
+    EXPECT_EQ(window.animated(), PanelWindow::platformSetsOpacity());
 
     emit tray->pressed();
     emit tray->released();
@@ -564,7 +573,7 @@ TEST(AppPanelTest, TrayItemAndMenuDriveThePanel) {
 
     // Hover opens the panel (pinning by a press inside needs a real display: the offscreen
     // platform activates every window it shows).
-    panel.pointerLocation = [] { return QPointF(1012, 12); };
+    panel.setPointerLocation([] { return QPointF(1012, 12); });
     emit tray->left(); // after a click, hover needs the pointer to leave first
     emit tray->entered();
     ASSERT_TRUE(pumpUntil([&] { return window.isVisible(); }, 1000));
@@ -622,25 +631,40 @@ TEST(AppPanelTest, ClosedPanelCatchesUpWhenItOpens) {
     });
 }
 
-// The real window: notices in order, did-close never inside the close call.
+// The real window: notices in order, did-close never inside the close call. It fades only
+// where the platform takes a window's opacity (X11; not this offscreen platform, nor Wayland,
+// which warn at every request), and asks nothing the platform refuses.
+QStringList platformWarnings;
+
 class PanelWindowNotices : public testing::TestWithParam<bool> {};
 
 TEST_P(PanelWindowNotices, WillThenDidAfterTheCloseStarts) {
     app();
-    PanelWindow window(new QLabel(QStringLiteral("drives")), GetParam());
-    QStringList notices;
-    window.onWillClose = [&] { notices << "will"; };
-    window.onDidClose = [&] { notices << "did"; };
-    window.show(PanelAnchor{QRect(400, 0, 22, 22), {}}, true);
-    EXPECT_TRUE(window.isShown());
-    window.performClose();
-    EXPECT_EQ(notices, QStringList{"will"});
-    EXPECT_EQ(window.isShown(), GetParam()) << "shown while it fades out";
-    window.performClose();
-    ASSERT_TRUE(pumpUntil([&] { return notices.size() == 2; }, 1000));
-    EXPECT_EQ(notices, (QStringList{"will", "did"}));
-    EXPECT_FALSE(window.isShown());
-    EXPECT_TRUE(window.frame().isEmpty());
+    platformWarnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            platformWarnings << text;
+        });
+    {
+        PanelWindow window(new QLabel(QStringLiteral("drives")), GetParam());
+        EXPECT_EQ(window.animated(), GetParam() && PanelWindow::platformSetsOpacity());
+        QStringList notices;
+        window.onWillClose = [&] { notices << "will"; };
+        window.onDidClose = [&] { notices << "did"; };
+        window.show(PanelAnchor{QRect(400, 0, 22, 22), {}}, true);
+        EXPECT_TRUE(window.isShown());
+        window.performClose();
+        EXPECT_EQ(notices, QStringList{"will"});
+        EXPECT_EQ(window.isShown(), window.animated()) << "shown while it fades out";
+        window.performClose();
+        ASSERT_TRUE(pumpUntil([&] { return notices.size() == 2; }, 1000));
+        EXPECT_EQ(notices, (QStringList{"will", "did"}));
+        EXPECT_FALSE(window.isShown());
+        EXPECT_TRUE(window.frame().isEmpty());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(platformWarnings.filter(QStringLiteral("opacity")).isEmpty())
+        << platformWarnings.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Animation, PanelWindowNotices, testing::Bool());
@@ -659,10 +683,30 @@ TEST(PanelPlacementTest, Origins) {
         {"far right: kept on screen", {QRect(1001, 1, 22, 22), {}}, QPoint(724, 23)},
         {"far left", {QRect(2, 1, 22, 22), {}}, QPoint(0, 23)},
         {"no geometry: at the pointer", {QRect(), QPoint(600, 10)}, QPoint(450, 10)},
-        {"nothing: top-right corner", {}, QPoint(716, 8)},
+        {"nothing, no panel in the work area: top-right corner", {}, QPoint(716, 8)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(panelOrigin(c.anchor, screen, size), c.origin) << c.name;
+        EXPECT_EQ(panelOrigin(c.anchor, screen, size, screen), c.origin) << c.name;
+
+    // Without an icon or a pointer (a notification click, a host that tells no position): the
+    // corner of the work area at the edge that holds the panels.
+    struct Edge {
+        const char* name;
+        QRect available;
+        QPoint origin;
+    };
+    const Edge edges[] = {
+        {"top panel: top-right", QRect(0, 28, 1024, 740), QPoint(716, 36)},
+        {"bottom panel: bottom-right", QRect(0, 0, 1024, 724), QPoint(716, 516)},
+        {"left panel: bottom-left", QRect(48, 0, 976, 768), QPoint(56, 560)},
+        {"right panel: bottom-right", QRect(0, 0, 976, 768), QPoint(668, 560)},
+        {"panels at top and bottom: the taller one's", QRect(0, 24, 1024, 700), QPoint(716, 516)},
+    };
+    for (const Edge& e : edges)
+        EXPECT_EQ(panelOrigin({}, e.available, size, screen), e.origin) << e.name;
+    // An anchor wins over the work area.
+    EXPECT_EQ(panelOrigin({QRect(), QPoint(600, 10)}, QRect(0, 0, 1024, 724), size, screen),
+              QPoint(450, 10));
     EXPECT_EQ(panelHeightFor(40), 92);
     EXPECT_EQ(panelHeightFor(250.2), 251);
 }

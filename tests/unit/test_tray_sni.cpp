@@ -2,7 +2,10 @@
 // watcher) under Xvfb on a private bus. The item is read over D-Bus as the host reads it, and
 // activated as the host activates it.
 #include "AppDelegate.h"
+#include "AppPanel.h"
 #include "AppStore.h"
+#include "PanelController.h"
+#include "PanelWindow.h"
 #include "DisplayApp.h"
 #include "DisplaySession.h"
 #include "PreferenceStore.h"
@@ -78,21 +81,24 @@ QImage toImage(const Pixmap& p) {
     return image;
 }
 
-// The menu's labels, depth first, from com.canonical.dbusmenu's GetLayout.
-void readLabels(const QDBusArgument& arg, QStringList& labels) {
+// The menu's labels, depth first, from com.canonical.dbusmenu's GetLayout; with their ids
+// when asked.
+void readLabels(const QDBusArgument& arg, QStringList& labels, QList<int>* ids = nullptr) {
     int id = 0;
     QVariantMap props;
     arg.beginStructure();
     arg >> id >> props;
-    if (props.contains("label"))
+    const bool entry = props.contains("label") || props.value("type").toString() == "separator";
+    if (entry) {
         labels << props.value("label").toString();
-    else if (props.value("type").toString() == "separator")
-        labels << QString();
+        if (ids)
+            *ids << id;
+    }
     arg.beginArray();
     while (!arg.atEnd()) {
         QDBusVariant child;
         arg >> child;
-        readLabels(child.variant().value<QDBusArgument>(), labels);
+        readLabels(child.variant().value<QDBusArgument>(), labels, ids);
     }
     arg.endArray();
     arg.endStructure();
@@ -115,7 +121,10 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         LaunchOptions noUpdateCheck;
         noUpdateCheck.uiTest = true;
         AppDelegate delegate(store, prefs, std::move(owned), noUpdateCheck);
+        // GNOME's AppIndicator shows the item's menu on a left click.
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         delegate.launch();
+        qunsetenv("XDG_CURRENT_DESKTOP");
         EXPECT_TRUE(tray->usesStatusNotifier());
         int presses = 0, releases = 0;
         QObject::connect(tray, &TrayItem::pressed, [&] { ++presses; });
@@ -174,22 +183,43 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         EXPECT_LT(icon.pixelColor(icon.width() / 2, 2).lightness(), 60) << "the dark plate";
         icon.scaled(256, 256).save(QString(BRELO_BINARY_DIR) + "/tests/pictures/tray-sni-71.png");
 
-        // The host's menu: the same items as the context menu.
+        // The host's menu: the same items as the context menu, led by an entry that opens
+        // the panel where a left click shows the menu.
         const QString menuPath =
             host.property(service, path, sni, "Menu").value<QDBusObjectPath>().path();
         ASSERT_FALSE(menuPath.isEmpty());
+        const QString dbusmenu = "com.canonical.dbusmenu";
         const QDBusMessage layout =
-            host.call(service, menuPath, "com.canonical.dbusmenu", "GetLayout",
-                      {0, -1, QStringList()});
+            host.call(service, menuPath, dbusmenu, "GetLayout", {0, -1, QStringList()});
         ASSERT_EQ(layout.arguments().size(), 2) << layout.errorMessage().toStdString();
         QStringList labels;
-        readLabels(layout.arguments()[1].value<QDBusArgument>(), labels);
-        EXPECT_EQ(labels, delegate.menuItemTitles());
+        QList<int> ids;
+        readLabels(layout.arguments()[1].value<QDBusArgument>(), labels, &ids);
+        EXPECT_EQ(labels, QStringList({"Open Brelo", ""}) + delegate.menuItemTitles());
 
-        // Activate is a click: a press, then a release.
+        // Activate is a click: a press, then a release. A host sending one click twice at once
+        // (waybar can) still makes one.
+        QDBusMessage activate = QDBusMessage::createMethodCall(service, path, sni, "Activate");
+        activate.setArguments({0, 0});
+        host.bus.asyncCall(activate);
         host.call(service, path, sni, "Activate", {0, 0});
-        EXPECT_TRUE(waitUntil([&] { return releases == 1; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return releases >= 1; }, 3000));
+        waitUntil([] { return false; }, 300);
         EXPECT_EQ(presses, 1);
+        EXPECT_EQ(releases, 1);
+
+        // Choosing the first entry, as the host does, opens the panel; the host about to show
+        // the menu (waybar asks for the group of the top menu) closes it, as a right click
+        // does under every host.
+        AppPanel panel(delegate);
+        ASSERT_FALSE(ids.isEmpty());
+        host.call(service, menuPath, dbusmenu, "Event",
+                  {ids.first(), QString("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        EXPECT_TRUE(waitUntil([&] { return panel.window().isVisible(); }, 5000));
+        EXPECT_TRUE(panel.controller().machine().visible);
+        host.call(service, menuPath, dbusmenu, "AboutToShowGroup", {QVariant::fromValue(QList<int>{0})});
+        EXPECT_TRUE(waitUntil([&] { return !panel.window().isVisible(); }, 5000));
+        EXPECT_FALSE(panel.controller().machine().visible);
     }
     app.reset();
 }
