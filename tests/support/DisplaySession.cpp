@@ -145,8 +145,6 @@ QProcessEnvironment DisplaySession::programEnvironment(const QString& home,
 }
 
 bool DisplaySession::startTray(std::optional<TrayLook> look) {
-    m_trayer = std::make_unique<QProcess>();
-    m_trayer->setProcessEnvironment(environment());
     const int height = (look && look->height ? look->height : 24) * (look ? look->scale : 1);
     QStringList args{"--edge",      "top",     "--align",       "right",
                      "--height",    QString::number(height),
@@ -155,17 +153,29 @@ bool DisplaySession::startTray(std::optional<TrayLook> look) {
     if (look)
         args << "--transparent" << "true" << "--alpha" << "0" << "--tint"
              << (look->dark ? "0x262626" : "0xeeeeee");
-    m_trayer->start("trayer", args);
     // A GTK program's first window can take long on a busy machine (many seconds with every
-    // core taken several times over), as the panel's can: the bound only ends a failing run.
-    const bool up = m_trayer->waitForStarted(5000) &&
-                    waitUntil([this] { return trayWindow() != 0; }, 60000);
-    if (!up)
-        qWarning("trayer did not come up (%s, exit %d): %s\n%s",
-                 m_trayer->state() == QProcess::Running ? "running" : "not running",
-                 m_trayer->exitCode(), m_trayer->readAllStandardError().constData(),
-                 qPrintable(run("xwininfo", {"-root", "-tree"})));
-    return up;
+    // core taken several times over), as the panel's can: the bounds only end a failing run.
+    // Now and then a trayer under heavy load runs on without ever mapping its window; what it
+    // was doing is printed, and a second trayer takes its place.
+    for (const int bound : {30000, 60000}) {
+        m_trayer = std::make_unique<QProcess>();
+        m_trayer->setProcessEnvironment(environment());
+        m_trayer->start("trayer", args);
+        if (m_trayer->waitForStarted(5000) &&
+            waitUntil([this] { return trayWindow() != 0; }, bound))
+            return true;
+        const bool running = m_trayer->state() == QProcess::Running;
+        qWarning("trayer did not come up (%s, exit %d): %s\n%s\n%s",
+                 running ? "running" : "not running", m_trayer->exitCode(),
+                 m_trayer->readAllStandardError().constData(),
+                 qPrintable(run("xwininfo", {"-root", "-tree"})),
+                 running ? qPrintable(run("gdb", {"-batch", "-p",
+                                                  QString::number(m_trayer->processId()), "-ex",
+                                                  "thread apply all bt"}))
+                         : "");
+        stopProcess(m_trayer);
+    }
+    return false;
 }
 
 void DisplaySession::stopTray() { stopProcess(m_trayer); }
