@@ -215,7 +215,22 @@ void WaylandSession::startAsUser(QProcess& process, const QString& program,
     asUser(process);
     process.setWorkingDirectory(m_root.path());
     process.setProcessEnvironment(env);
-    process.start(program, args);
+    process.start(reachableByUser(program), args);
+}
+
+QString WaylandSession::reachableByUser(const QString& program) const {
+    // A program of the build, whose folder the desktop's user may not enter (a clone in a
+    // folder only its owner can enter), runs from a copy in the session's own folder.
+    if (!asRoot() || !program.contains(QLatin1Char('/')))
+        return program;
+    const QString copy = m_root.filePath(QStringLiteral("bin/") + QFileInfo(program).fileName());
+    if (!QFileInfo::exists(copy)) {
+        QDir().mkpath(QFileInfo(copy).path());
+        if (!QFile::copy(program, copy))
+            return program;
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOther | QFile::ReadOther);
+    }
+    return copy;
 }
 
 QByteArray WaylandSession::run(const QString& program, const QStringList& args,

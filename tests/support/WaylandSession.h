@@ -80,6 +80,9 @@ public:
     QString folder() const { return m_root.path(); }
 
 private:
+    // The program as the desktop's user can start it: a program of the build runs from a copy.
+    QString reachableByUser(const QString& program) const;
+
     QJsonObject tree() const;
     // Sends one command to the pointer and waits for its answer.
     bool point(const QByteArray& command);
