@@ -111,14 +111,16 @@ TrayInk inkFromTrayColors(const TrayColors& colors, const std::optional<QColor>&
     return ink;
 }
 
-TrayInk plateInk() {
+TrayInk plateInk(bool open) {
     TrayInk ink;
     ink.plate = plateColor;
     ink.glyph = lightInk;
-    ink.secondary = dimmed(lightInk, openPlateColor);
-    // Readable on the lighter plate of the open panel too.
-    ink.warm = readable(Theme::amber().dark, lightInk, openPlateColor);
-    ink.hot = readable(Theme::red().dark, lightInk, openPlateColor);
+    // Each plate gets its own: the design's red reads on the dark plate, and only on the
+    // lighter one of the open panel has it to move toward the ink (a pale red there).
+    const QColor& behind = open ? openPlateColor : plateColor;
+    ink.secondary = dimmed(lightInk, behind);
+    ink.warm = readable(Theme::amber().dark, lightInk, behind);
+    ink.hot = readable(Theme::red().dark, lightInk, behind);
     ink.highlight = openPlateColor;
     return ink;
 }

@@ -50,8 +50,9 @@ TrayInk inkOnBackground(const QColor& background);
 // Ink from the tray's published colours. When the background is known as well and the
 // published foreground would not read on it, the background decides instead.
 TrayInk inkFromTrayColors(const TrayColors& colors, const std::optional<QColor>& background);
-// The item with its own plate, for a host that tells nothing of its background.
-TrayInk plateInk();
+// The item with its own plate, for a host that tells nothing of its background; open: the
+// colours for the lighter plate shown while the panel is open.
+TrayInk plateInk(bool open = false);
 
 // The title's colour for a peak temperature (none: no reading) at the given levels.
 QColor titleInk(const TrayInk& ink, std::optional<int64_t> peak, int amberC, int redC);

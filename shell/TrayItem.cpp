@@ -388,7 +388,7 @@ void SystemTrayItem::apply(const TrayAppearance& appearance) {
 
 void SystemTrayItem::render(const TrayAppearance& appearance) {
     const bool statusNotifier = m_route == Route::statusNotifier;
-    const TrayInk ink = statusNotifier ? plateInk() : m_embedInk;
+    const TrayInk ink = statusNotifier ? plateInk(appearance.highlighted) : m_embedInk;
     const StatusLabel label = titleLabel(appearance, ink);
     m_shown.appearance = appearance;
     m_shown.titleWidth = appearance.showsTitle() ? int(label.width()) : 0;

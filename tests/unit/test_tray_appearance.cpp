@@ -174,14 +174,19 @@ TEST(TrayInk, ReadsOnEveryBackground) {
         }
     }
     // The item's own plate: every ink on it, and on its lighter form while the panel is open.
-    const TrayInk plate = plateInk();
-    ASSERT_TRUE(plate.plate);
-    for (const QColor& behind : {*plate.plate, plate.highlight}) {
+    for (const bool open : {false, true}) {
+        const TrayInk plate = plateInk(open);
+        ASSERT_TRUE(plate.plate);
+        const QColor behind = open ? plate.highlight : *plate.plate;
         EXPECT_GE(contrastRatio(plate.glyph, behind), minimumContrast);
         EXPECT_GE(contrastRatio(plate.secondary, behind), adjustedContrast);
         EXPECT_GE(contrastRatio(plate.warm, behind), minimumContrast);
         EXPECT_GE(contrastRatio(plate.hot, behind), minimumContrast);
     }
+    // On the closed plate, where the item is seen most, amber and red are the design's own
+    // (moved toward the ink for the open plate, they would read as pale orange and pink).
+    EXPECT_EQ(plateInk().warm, Theme::amber().dark);
+    EXPECT_EQ(plateInk().hot, Theme::red().dark);
 }
 
 TEST(TrayInk, TitleTakesTheColourOfItsLevel) {
