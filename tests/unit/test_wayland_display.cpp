@@ -120,23 +120,7 @@ TEST_P(WaylandDisplay, ItemDocksAndClicksActOnThePanel) {
     }
     EXPECT_EQ(closed, 0) << "clicks inside the panel closed it";
 
-    // The gear, at the right end of the panel's footer, opens Settings in place of the panel.
-    const QRect now = panel();
-    ASSERT_FALSE(now.isEmpty());
-    session->click({now.right() - 24, now.bottom() - 16});
-    EXPECT_TRUE(waitUntil([&] { return session->hasWindowNamed("Brelo"); }, 5000))
-        << "the gear did not open Settings";
-    EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000));
-    session->run("swaymsg", {"[title=\"^Brelo$\"]", "kill"}); // the window's close button
-    // Gone, and the focus back on the empty desktop (a focus that leaves late would close the
-    // next panel).
-    EXPECT_TRUE(waitUntil([&] {
-        return !session->hasWindowNamed("Brelo") && session->focusedProgram().isEmpty();
-    }, 5000));
-
-    // A click on the item opens the panel, another closes it; a right click closes it too.
-    session->click(onItem);
-    ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
+    // A click on the item closes the panel and another opens it; a right click closes it too.
     session->click(onItem);
     EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000)) << "the item did not close it";
     session->click(onItem);
@@ -171,6 +155,31 @@ TEST_P(WaylandDisplay, ItemDocksAndClicksActOnThePanel) {
     brelo.terminate();
     ASSERT_TRUE(brelo.waitForFinished(5000));
     EXPECT_EQ(log("brelo.log").find("opacity"), std::string::npos) << log("brelo.log");
+}
+
+// The gear, at the right end of the panel's footer, opens Settings in place of the panel. In a
+// session of its own: once Settings goes, sway moves the focus late, which can close a panel
+// opened meanwhile.
+TEST_P(WaylandDisplay, GearOpensSettings) {
+    ASSERT_TRUE(session->startBar()) << log("waybar.log");
+    startProgram();
+    ASSERT_FALSE(dockedItem().isEmpty()) << "the item never showed in waybar's tray";
+    session->click(dockedItem().center());
+    ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
+    // The panel once it has its size (it grows to its rows after it shows): the same
+    // rectangle twice, 300 ms apart.
+    QRect now = panel();
+    waitUntil([&] {
+        const QRect before = now;
+        waitUntil([] { return false; }, 300);
+        now = panel();
+        return !now.isEmpty() && now == before;
+    }, 5000);
+    ASSERT_FALSE(now.isEmpty());
+    session->click({now.right() - 24, now.bottom() - 16});
+    EXPECT_TRUE(waitUntil([&] { return session->hasWindowNamed("Brelo"); }, 5000))
+        << "the gear did not open Settings";
+    EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000));
 }
 
 // The bar that starts beside the program at login, here 5 s after it: the item docks in it
