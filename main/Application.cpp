@@ -21,16 +21,20 @@
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "SystemLog.h"
+#include "TrayItem.h"
 #include "WindowIcon.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontMetricsF>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QIcon>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <future>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -118,13 +122,39 @@ bool guardSingleInstance(const QString& folder, const QString& folderProblem,
     return SingleInstance::ensureSingleInstance(parts);
 }
 
+// Finding and loading a font (the font configuration, the font database, the font file) takes
+// longer than anything else before the tray icon shows. Once the icon is on its way, a worker
+// does that for the desktop's font, and then calls loaded (on the worker).
+class FontWarmUp {
+public:
+    explicit FontWarmUp(std::function<void()> loaded)
+        : m_worker([loaded = std::move(loaded)] {
+              // A font of its own: a copy of the application's would share its lookups with
+              // the main thread's copies.
+              QFont font(QGuiApplication::font().family());
+              font.setWeight(QFont::Medium);
+              QFontDatabase::styles(QFontInfo(font).family());
+              loaded();
+          }) {}
+    ~FontWarmUp() { m_worker.join(); }
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+private:
+    std::thread m_worker;
+};
+
 int runApplication(int& argc, char** argv, const QStringList& arguments) {
     // A quit signal ends the process cleanly from here on, also while a step below waits.
     catchTerminateSignal();
+    // The display and the session bus are asked while the preferences are read.
+    std::future<std::optional<QString>> displayProblem =
+        std::async(std::launch::async, missingDisplay);
+    startSettlingSessionBus();
     PreferenceStore appDefaults(QString::fromLatin1(PreferenceStore::applicationDomain));
     migrateLegacyPreferences(appDefaults);
 
-    if (const auto reason = missingDisplay()) {
+    if (const auto reason = displayProblem.get()) {
         std::fprintf(stderr, "brelo: %s\n", reason->toLocal8Bit().constData());
         return 1;
     }
@@ -166,20 +196,9 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         return QIcon::fromTheme(appId, QIcon(QStringLiteral(":/icons/") + appId + QStringLiteral(".svg")));
     });
     installTranslations();
-    // The windows' palette and style, from the desktop's light or dark preference.
-    const AppAppearance appearance;
     // A tray application: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminateSignal();
-    // The Notifications pane asks the session bus whether alerts can be shown.
-    installDesktopNotificationAccess();
-
-    // The tray icon's first picture has a title, and finding and loading its font (the font
-    // configuration, the font file) takes longer than anything else before the icon shows: a
-    // worker does that part while the model is built.
-    const std::unique_ptr<QThread> fontWarmUp(
-        QThread::create([] { QFontMetricsF(QGuiApplication::font()).height(); }));
-    fontWarmUp->start();
 
     const LaunchOptions options = LaunchOptions::fromArguments(arguments);
     // The menu-bar check works on a throw-away domain and the sample drives, scanning nothing.
@@ -190,18 +209,30 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     AppStore store(settings, !options.menubarTest);
     if (options.menubarTest)
         store.replaceDrives(diagnostics::sampleDrives());
-    AppDelegate delegate(store, appDefaults, std::make_unique<SystemTrayItem>(), options);
+    auto tray = std::make_unique<SystemTrayItem>();
+    SystemTrayItem& trayItem = *tray;
+    trayItem.holdTitleUntilFontLoaded();
+    AppDelegate delegate(store, appDefaults, std::move(tray), options);
+    // The icon first, before anything only the windows need: nothing of it reaches a window
+    // before the event loop runs.
+    delegate.launch();
+    // Ends before the tray item does.
+    const FontWarmUp fontWarmUp([&trayItem] {
+        QMetaObject::invokeMethod(&trayItem, &SystemTrayItem::titleFontLoaded, Qt::QueuedConnection);
+    });
+    // The windows' palette and style, from the desktop's light or dark preference.
+    const AppAppearance appearance;
+    // The Notifications pane asks the session bus whether alerts can be shown.
+    installDesktopNotificationAccess();
     AppPanel panel(delegate);
     AppWindows windows(delegate, appDefaults);
     windows.listenTo(FreedesktopNotifications::shared());
     panel.settingsWindowVisible = [&windows] { return windows.settingsWindowVisible(); };
 
-    QTimer::singleShot(0, &delegate, &AppDelegate::launch);
     for (const LiveCheck& check : liveChecks)
         if (options.*check.option)
             QTimer::singleShot(checkDelayMs, &delegate, [&delegate, run = check.run] { run(delegate); });
     const int status = app.exec();
-    fontWarmUp->wait();
     // A copy started while this one winds down must not see it as running.
     registration.reset();
     return status;

@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -191,9 +192,28 @@ std::optional<QString> missingDisplay() {
     return first;
 }
 
-bool settleSessionBus() {
+namespace {
+struct SettlingQuestion {
+    QByteArray address;
+    probes::PendingBusAnswer answer;
+};
+std::optional<SettlingQuestion>& settlingQuestion() {
+    static std::optional<SettlingQuestion> question;
+    return question;
+}
+} // namespace
+
+void startSettlingSessionBus() {
     const QByteArray address = probes::sessionBusAddress();
-    const probes::BusAnswer answer = probes::askStatusNotifierHost(address, busAnswerMs);
+    settlingQuestion() = {address, probes::startAskingStatusNotifierHost(address, busAnswerMs)};
+}
+
+bool settleSessionBus() {
+    if (!settlingQuestion())
+        startSettlingSessionBus();
+    const SettlingQuestion question = *std::exchange(settlingQuestion(), std::nullopt);
+    const QByteArray& address = question.address;
+    const probes::BusAnswer answer = question.answer.wait();
     // The tray item's first choice: no second question before the icon shows.
     hear(answer.hostRegistered);
     if (answer.reply != probes::Reply::silent)

@@ -23,6 +23,9 @@ std::optional<QString> missingDisplay();
 // secret service): it counts as no bus, and false is returned. Call once, before the
 // application object exists.
 bool settleSessionBus();
+// Puts settleSessionBus's question now, so that other start-up work goes on while the bus
+// answers; settleSessionBus then waits for this answer instead of asking again.
+void startSettlingSessionBus();
 
 // True when a StatusNotifierItem host (a watcher with a registered host) is on the session
 // bus, asked with a bounded wait; such a tray shows the icon instead of an XEmbed tray.

@@ -10,6 +10,8 @@
 #include <QDBusReply>
 #include <QPointer>
 
+#include <utility>
+
 namespace brelo {
 
 namespace {
@@ -25,8 +27,13 @@ constexpr int busTimeoutMs = 3000;
 
 FreedesktopNotifications::FreedesktopNotifications(QObject* parent) : NotificationService(parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+}
+
+void FreedesktopNotifications::listen(QDBusConnection& bus)
+{
+    // Only clicks on this program's own notifications count, so the first post is early
+    // enough: connecting to the bus earlier would hold up the start.
+    if (std::exchange(m_listening, true))
         return;
     // QtDBus delivers bus signals only to slots named by signature.
     bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
@@ -81,6 +88,7 @@ void FreedesktopNotifications::post(const NotificationRequest& request)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return; // no server can be reached: the notice is lost, as when it is refused
+    listen(bus);
 
     const uint replaces = request.identifier.isEmpty() ? 0 : m_byIdentifier.value(request.identifier, 0);
     QVariantMap hints;

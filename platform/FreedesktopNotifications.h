@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+class QDBusConnection;
+
 namespace brelo {
 
 class FreedesktopNotifications : public NotificationService {
@@ -30,6 +32,10 @@ private slots:
     void onNotificationClosed(uint id, uint reason);
 
 private:
+    // Hears the server's clicks and closings from now on.
+    void listen(QDBusConnection& bus);
+
+    bool m_listening = false;
     QHash<uint, QVariantMap> m_posted;     // user info by the server's notification id
     QHash<QString, uint> m_byIdentifier;   // last server id of each fixed identifier
 };

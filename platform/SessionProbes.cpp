@@ -253,35 +253,47 @@ QByteArray sessionBusAddress() {
     return {};
 }
 
-BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
+// libdbus bounds every call, but not its connect(): a listener whose queue is full holds that
+// one forever. The question runs on a thread of its own, left behind then.
+struct PendingBusAnswer::Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<BusAnswer> answer;
+};
+
+PendingBusAnswer startAskingStatusNotifierHost(const QByteArray& address, int timeoutMs) {
+    PendingBusAnswer pending;
+    pending.m_deadline = QDeadlineTimer(timeoutMs);
     const QList<UnixAddress> entries = unixAddresses(address);
     if (entries.isEmpty())
-        return {};
-    // libdbus bounds every call, but not its connect(): a listener whose queue is full holds
-    // that one forever. The question runs on a thread of its own, left behind then.
-    struct Shared {
-        std::mutex mutex;
-        std::condition_variable done;
-        std::optional<BusAnswer> answer;
-    };
+        return pending;
     dbus_threads_init_default();
-    const auto shared = std::make_shared<Shared>();
-    std::thread([shared, entries, deadline] {
+    pending.m_shared = std::make_shared<PendingBusAnswer::Shared>();
+    std::thread([shared = pending.m_shared, entries, deadline = pending.m_deadline] {
         const BusAnswer answer = askOverLibdbus(entries, deadline);
         const std::lock_guard lock(shared->mutex);
         shared->answer = answer;
         shared->done.notify_all();
     }).detach();
+    return pending;
+}
+
+BusAnswer PendingBusAnswer::wait() const {
+    if (!m_shared)
+        return {};
     // The calls end at the deadline on their own; the thread is given a little longer to say
     // how they ended.
     constexpr qint64 reportMs = 250;
-    std::unique_lock lock(shared->mutex);
-    if (!shared->done.wait_for(lock,
-                               std::chrono::milliseconds(deadline.remainingTime() + reportMs),
-                               [&] { return shared->answer.has_value(); }))
+    std::unique_lock lock(m_shared->mutex);
+    if (!m_shared->done.wait_for(lock,
+                                 std::chrono::milliseconds(m_deadline.remainingTime() + reportMs),
+                                 [&] { return m_shared->answer.has_value(); }))
         return {Reply::silent, false};
-    return *shared->answer;
+    return *m_shared->answer;
+}
+
+BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs) {
+    return startAskingStatusNotifierHost(address, timeoutMs).wait();
 }
 
 Reply askWaylandDisplay(const QString& display, int timeoutMs) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
+
+#include <memory>
 
 namespace brelo::probes {
 
@@ -29,6 +32,20 @@ QByteArray sessionBusAddress();
 // what is left of the time). Only Unix socket addresses are reachable here. A bus that
 // answered its hello answers, even when the watcher itself does not.
 BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs);
+
+// The same question, asked from now on while the caller goes on; wait() gives its answer
+// (within the same bound, counted from the start).
+class PendingBusAnswer {
+public:
+    BusAnswer wait() const;
+
+private:
+    friend PendingBusAnswer startAskingStatusNotifierHost(const QByteArray&, int);
+    struct Shared;
+    std::shared_ptr<Shared> m_shared; // none when there was nothing to ask
+    QDeadlineTimer m_deadline;
+};
+PendingBusAnswer startAskingStatusNotifierHost(const QByteArray& address, int timeoutMs);
 
 // Connects to the Wayland display (a socket name in XDG_RUNTIME_DIR, or an absolute path) and
 // waits within timeoutMs for the answer to one round trip.

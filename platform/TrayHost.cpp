@@ -20,12 +20,60 @@ struct FreeReply {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
-// The atom of a name; none when no client has used the name yet, unless create is set.
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name, bool create = false) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, create ? 0 : 1, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+// Atoms the server has told, by name: an atom names the same string for the server's whole
+// life, so each is asked for once (a name no client has used yet is asked for again).
+QHash<QByteArray, xcb_atom_t>& knownAtoms(xcb_connection_t* c) {
+    static xcb_connection_t* knownFor = nullptr;
+    static QHash<QByteArray, xcb_atom_t> known;
+    if (knownFor != c) {
+        known.clear();
+        knownFor = c;
+    }
+    return known;
 }
+
+// A name, and whether its atom is made when no client has used the name yet.
+struct AtomName {
+    QByteArray name;
+    bool create = false;
+};
+
+// The atoms of names, asked for together (one round trip for all of them).
+void internAtoms(xcb_connection_t* c, const QList<AtomName>& names) {
+    QHash<QByteArray, xcb_atom_t>& known = knownAtoms(c);
+    QList<std::pair<QByteArray, xcb_intern_atom_cookie_t>> asked;
+    for (const auto& [name, create] : names)
+        if (!known.contains(name))
+            asked.append({name, xcb_intern_atom(c, create ? 0 : 1, uint16_t(name.size()),
+                                                name.constData())});
+    for (const auto& [name, cookie] : asked) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        if (reply && reply->atom != XCB_ATOM_NONE)
+            known.insert(name, reply->atom);
+    }
+}
+
+QByteArray traySelectionName(xcb_connection_t* c);
+
+} // namespace
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name, bool create) {
+    const QByteArray key(name);
+    internAtoms(c, {{key, create}});
+    return knownAtoms(c).value(key, XCB_ATOM_NONE);
+}
+
+void internTrayAtoms() {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return;
+    internAtoms(c, {{QByteArrayLiteral("_NET_SYSTEM_TRAY_OPCODE"), true},
+                    {QByteArrayLiteral("MANAGER"), true},
+                    {traySelectionName(c), false},
+                    {QByteArrayLiteral("_NET_SYSTEM_TRAY_COLORS"), false}});
+}
+
+namespace {
 
 const xcb_screen_t* defaultScreen(xcb_connection_t* c, int* number = nullptr) {
     // The screen DISPLAY names (":0.1" is screen 1), as the connection was opened with it.
@@ -39,6 +87,13 @@ const xcb_screen_t* defaultScreen(xcb_connection_t* c, int* number = nullptr) {
     if (number)
         *number = index;
     return it.rem ? it.data : nullptr;
+}
+
+// The XEmbed tray's selection on the default screen.
+QByteArray traySelectionName(xcb_connection_t* c) {
+    int screen = 0;
+    defaultScreen(c, &screen);
+    return "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
 }
 
 QColor fromPixel(quint32 pixel, bool hasAlpha) {
@@ -84,10 +139,7 @@ unsigned long systemTrayOwner() {
     xcb_connection_t* c = x11Connection();
     if (!c)
         return 0;
-    int screen = 0;
-    defaultScreen(c, &screen);
-    const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
-    const xcb_atom_t atom = internAtom(c, selection.constData());
+    const xcb_atom_t atom = internAtom(c, traySelectionName(c).constData());
     if (atom == XCB_ATOM_NONE)
         return 0;
     const Reply<xcb_get_selection_owner_reply_t> owner(

@@ -17,6 +17,13 @@ namespace brelo {
 // The application's connection to the X server; null off X11 or before the application exists.
 xcb_connection_t* x11Connection();
 
+// The atom of a name on the application's X server, asked for once and then remembered; none
+// when no client has used the name yet, unless create is set.
+unsigned int internAtom(xcb_connection_t* c, const char* name, bool create = false);
+// Asks for the atoms of the XEmbed tray protocol all at once, so that each question about the
+// tray later is a single round trip.
+void internTrayAtoms();
+
 // The window of the XEmbed tray of the default screen (the owner of its selection, where it
 // publishes its colours); 0 when there is none.
 unsigned long systemTrayOwner();

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace brelo {
@@ -129,10 +130,7 @@ public:
         if (!c)
             return;
         m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> manager(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 7, "MANAGER"), nullptr), &std::free);
-        if (manager)
-            m_manager = manager->atom;
+        m_manager = internAtom(c, "MANAGER", true);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -187,18 +185,14 @@ public:
         if (!c || !tray)
             return false;
         createWinId();
-        const QByteArray opcode = "_NET_SYSTEM_TRAY_OPCODE";
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(opcode.size()), opcode.constData()),
-                                  nullptr),
-            &std::free);
-        if (!atom)
+        const xcb_atom_t opcode = internAtom(c, "_NET_SYSTEM_TRAY_OPCODE", true);
+        if (opcode == XCB_ATOM_NONE)
             return false;
         xcb_client_message_event_t request = {};
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
         request.window = xcb_window_t(tray);
-        request.type = atom->atom;
+        request.type = opcode;
         request.data.data32[0] = XCB_CURRENT_TIME;
         request.data.data32[1] = 0; // SYSTEM_TRAY_REQUEST_DOCK
         request.data.data32[2] = xcb_window_t(winId());
@@ -260,6 +254,7 @@ void TrayItem::deliver(const TrayClick& click) {
 }
 
 SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
+
     qApp->installEventFilter(this);
     m_poll = new QTimer(this);
     m_poll->setInterval(hostPollMs);
@@ -268,24 +263,38 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     m_inkSample->setSingleShot(true);
     m_inkSample->setInterval(inkSampleDelayMs);
     connect(m_inkSample, &QTimer::timeout, this, &SystemTrayItem::refreshInk);
-    // A StatusNotifierItem host that comes, goes or registers, and an XEmbed tray that
-    // comes, goes or is replaced, are heard of at once; an item still waiting for any tray
-    // also looks again now and then.
-    watchStatusNotifierWatcher(this, [this] { pollHost(); });
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // An XEmbed tray that comes, goes or is replaced is heard of at once, as is a
+    // StatusNotifierItem host once the first picture is out (see watchHosts); an item still
+    // waiting for any tray also looks again now and then.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (x11) {
+        internTrayAtoms();
         m_embedEvents = std::make_unique<EmbedTrayEvents>(
             [this] { return m_embed ? (unsigned long)m_embed->internalWinId() : 0ul; },
             [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayGone); },
             [this] { QTimer::singleShot(0, this, &SystemTrayItem::embedTrayAnnounced); });
         qApp->installNativeEventFilter(m_embedEvents.get());
     }
-    // The first choice from the start-up probe's answer when there is one.
-    const Route first = statusNotifierHostFirstAnswer() ? Route::statusNotifier : availableRoute();
+    // The first choice from the start-up probe's answer and the X selection: the session bus
+    // connection waits until the icon is out.
+    const Route first = statusNotifierHostFirstAnswer() ? Route::statusNotifier
+                        : x11 && systemTrayOwner()        ? Route::embedded
+                                                          : Route::none;
     if (first != Route::none)
         useRoute(first);
     m_docked = isDocked();
-    if (!m_docked && trayHostCanAppear())
+    if (!m_docked && x11)
         m_poll->start();
+    // Without a picture to show there is nothing to wait for.
+    if (first == Route::none)
+        QTimer::singleShot(0, this, &SystemTrayItem::watchHosts);
+}
+
+void SystemTrayItem::watchHosts() {
+    if (std::exchange(m_watchingHosts, true))
+        return;
+    watchStatusNotifierWatcher(this, [this] { pollHost(); });
+    pollHost();
 }
 
 SystemTrayItem::~SystemTrayItem() {
@@ -342,6 +351,15 @@ void SystemTrayItem::useRoute(Route route) {
         render(m_shown.appearance);
 }
 
+void SystemTrayItem::holdTitleUntilFontLoaded() { m_titleHeld = true; }
+
+void SystemTrayItem::titleFontLoaded() {
+    if (!std::exchange(m_titleHeld, false))
+        return;
+    if (m_shown.hasImage && m_shown.appearance.showsTitle())
+        render(m_shown.appearance);
+}
+
 void SystemTrayItem::embedTrayGone() {
     if (m_route != Route::embedded)
         return;
@@ -389,25 +407,35 @@ void SystemTrayItem::apply(const TrayAppearance& appearance) {
 void SystemTrayItem::render(const TrayAppearance& appearance) {
     const bool statusNotifier = m_route == Route::statusNotifier;
     const TrayInk ink = statusNotifier ? plateInk(appearance.highlighted) : m_embedInk;
-    const StatusLabel label = titleLabel(appearance, ink);
     m_shown.appearance = appearance;
-    m_shown.titleWidth = appearance.showsTitle() ? int(label.width()) : 0;
+    // Without its font the picture goes out without its title (see holdTitleUntilFontLoaded).
+    TrayAppearance drawn = appearance;
+    if (m_titleHeld)
+        drawn.title.clear();
+    const std::optional<StatusLabel> label =
+        drawn.showsTitle() ? std::optional(titleLabel(drawn, ink)) : std::nullopt;
+    m_shown.titleWidth = label ? int(label->width()) : 0;
     QList<QImage> pictures;
     if (statusNotifier) {
         for (const int side : squareSides)
-            pictures.append(squareImage(appearance, ink, side));
+            pictures.append(squareImage(drawn, ink, side));
         m_embedSize = {};
     } else {
         const QColor plate =
             ink.plate ? (appearance.highlighted ? ink.highlight : *ink.plate) : QColor();
-        pictures.append(renderStatusImage(glyphVariant(), label, qApp->devicePixelRatio(),
-                                          ink.glyph, appearance.highlighted, plate));
-        const QSizeF size = statusImageSize(label);
+        const qreal ratio = qApp->devicePixelRatio();
+        pictures.append(label ? renderStatusImage(glyphVariant(), *label, ratio, ink.glyph,
+                                                  appearance.highlighted, plate)
+                              : renderGlyphImage(glyphVariant(), ratio, ink.glyph,
+                                                 appearance.highlighted, plate));
+        const QSizeF size = label ? statusImageSize(*label) : MenubarGlyph::glyphSize;
         m_embedSize = QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
     }
     m_shown.image = pictures.last();
     m_shown.ink = ink;
     m_shown.hasImage = !m_shown.image.isNull();
+    if (m_shown.hasImage && !m_watchingHosts)
+        QTimer::singleShot(0, this, &SystemTrayItem::watchHosts);
     const QIcon icon(new PictureIconEngine(pictures));
     if (m_icon) {
         m_icon->setIcon(icon);

@@ -99,6 +99,11 @@ public:
     QRect geometry() const override;
     void setHostMenu(QMenu* menu) override;
 
+    // The title's font is still being loaded elsewhere: until titleFontLoaded, pictures go
+    // out without their title, so that the icon need not wait for the font.
+    void holdTitleUntilFontLoaded();
+    void titleFontLoaded();
+
     // True when the icon goes through a StatusNotifierItem host.
     bool usesStatusNotifier() const { return m_route == Route::statusNotifier; }
 
@@ -131,6 +136,8 @@ private:
     TrayInk readEmbedInk() const;
     void refreshInk();
     void pollHost();
+    // Follows the session bus's tray hosts from now on, and looks at once.
+    void watchHosts();
     QWidget* embedWidget() const;
     void fitEmbedWidget();
 
@@ -143,6 +150,8 @@ private:
     QTimer* m_inkSample = nullptr; // the next reading of the XEmbed tray's background
     TrayInk m_embedInk = plateInk();
     bool m_docked = false;
+    bool m_watchingHosts = false;
+    bool m_titleHeld = false;
     QSize m_embedSize;
     int m_pressCount = 1; // the click count of the last left press, for its release
     double m_lastActivation = -1; // seconds, when the host last activated the item

@@ -205,9 +205,10 @@ void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& gl
     paintStatusBacking(painter, box, backing, box.height() / 4); // 4 px on the 16.2 px item
 }
 
-QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
-                         const QColor& glyphColor, bool highlighted, const QColor& plate) {
-    const QSizeF size = statusImageSize(title);
+namespace {
+QImage renderItem(MenubarGlyph::Variant variant, const StatusLabel* title, qreal scale,
+                  const QColor& glyphColor, bool highlighted, const QColor& plate) {
+    const QSizeF size = title ? statusImageSize(*title) : MenubarGlyph::glyphSize;
     QImage image = blankImage(size, scale);
     if (image.isNull())
         return image;
@@ -224,11 +225,23 @@ QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title
     paintGlyph(variant, painter, glyphColor);
     // Centred, half a pixel above the middle (the title sits on the glyph's optical centre).
     const qreal boxHeight = MenubarGlyph::glyphSize.height();
-    title.paint(painter,
-                QPointF(MenubarGlyph::glyphSize.width(), (boxHeight - title.height()) / 2 - 0.5));
+    if (title)
+        title->paint(painter,
+                     QPointF(MenubarGlyph::glyphSize.width(), (boxHeight - title->height()) / 2 - 0.5));
     painter.end();
     image.setDevicePixelRatio(scale);
     return image;
+}
+} // namespace
+
+QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
+                         const QColor& glyphColor, bool highlighted, const QColor& plate) {
+    return renderItem(variant, &title, scale, glyphColor, highlighted, plate);
+}
+
+QImage renderGlyphImage(MenubarGlyph::Variant variant, qreal scale, const QColor& glyphColor,
+                        bool highlighted, const QColor& plate) {
+    return renderItem(variant, nullptr, scale, glyphColor, highlighted, plate);
 }
 
 } // namespace brelo

@@ -78,6 +78,10 @@ void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& gl
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
                          const QColor& glyphColor = Qt::black, bool highlighted = false,
                          const QColor& plate = QColor());
+// The same without a title: the glyph alone on the same backing, 19.8 × 16.2. Uses no font.
+QImage renderGlyphImage(MenubarGlyph::Variant variant, qreal scale,
+                        const QColor& glyphColor = Qt::black, bool highlighted = false,
+                        const QColor& plate = QColor());
 // The item's size in device-independent pixels for a title.
 QSizeF statusImageSize(const StatusLabel& title);
 

@@ -281,6 +281,31 @@ TEST_F(TrayDisplay, UnchangedAppearanceKeepsOneIconAndTheHeapFlat) {
     EXPECT_EQ(tray.shown().appearance.title, " 44°");
 }
 
+// Held until its font is loaded, the title stays out of the picture: the icon docks with the
+// glyph alone in the smallest slot, and the slot widens to glyph and title once the font is there.
+TEST_F(TrayDisplay, HeldTitleFollowsOnceItsFontIsLoaded) {
+    ASSERT_TRUE(trayUp());
+    app();
+    SystemTrayItem tray;
+    tray.holdTitleUntilFontLoaded();
+    TrayInputs in;
+    in.drive = driveAt(43);
+    in.driveName = QStringLiteral("Disk");
+    tray.apply(trayAppearance(in));
+    ASSERT_TRUE(waitUntil([&] { return tray.isDocked(); }, 5000));
+    EXPECT_EQ(tray.shown().titleWidth, 0);
+    SlotView slot{QCoreApplication::applicationName(), {}, {}};
+    EXPECT_TRUE(slot.waitFor([](const SlotView& v) { return v.rect.width() == 22; }, "held-title",
+                             *session));
+
+    tray.titleFontLoaded();
+    EXPECT_GT(tray.shown().titleWidth, 0);
+    EXPECT_EQ(tray.shown().appearance.title, " 43°");
+    EXPECT_TRUE(slot.waitFor([](const SlotView& v) { return v.rect.width() > 30; },
+                             "held-title-loaded", *session))
+        << "glyph and title";
+}
+
 // A picture that changes at every redraw, each one painted by the tray: the heap stays where
 // it was (every new icon used to leave a scaled copy in Qt's pixmap cache).
 TEST_F(TrayDisplay, ChangingPictureKeepsTheHeapFlat) {
