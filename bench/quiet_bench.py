@@ -9,7 +9,8 @@ private session bus. On demand, never a test:
 
 1. start: exec to the icon docked in the tray (bench/dock_probe.c), each program --starts
    times, interleaved (each round starts every program once, in a rotating order), each start
-   with a fresh HOME (no preferences: the first start of a user);
+   with a fresh HOME (no preferences: the first start of a user). Brelo's icon docks with its
+   glyph; the title follows once its font is loaded, some milliseconds later;
 2. idle: all programs at once, refresh every 30 s (the default), no update check due; after
    --settle seconds, resident memory and its largest parts; then wake-ups a minute (context
    switches of every thread) and CPU over --idle seconds;
