@@ -25,7 +25,11 @@ struct Copy {
     QProcess process;
 
     explicit Copy(const DisplaySession& session) {
-        process.setProcessEnvironment(session.programEnvironment(home.path()));
+        QProcessEnvironment environment = session.programEnvironment(home.path());
+        // Qt's own account of its tray (whether it took the D-Bus route, what it registered),
+        // on standard error beside the test's, for a run that fails.
+        environment.insert("QT_LOGGING_RULES", "qt.qpa.tray=true");
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     ~Copy() {
