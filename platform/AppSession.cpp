@@ -140,6 +140,7 @@ struct HostQuestion {
     bool heard = false;  // the last answer
     bool known = false;  // an answer was heard at all
     bool asking = false; // a question is on its way
+    bool askAgain = false; // asked for meanwhile: the answer on its way may be older
     QList<std::pair<QPointer<QObject>, std::function<void()>>> listeners;
 };
 
@@ -235,7 +236,11 @@ bool statusNotifierHostPresent() {
 bool statusNotifierHostHeard() {
     HostQuestion& question = hostQuestion();
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!question.asking && bus.isConnected() && QCoreApplication::instance()) {
+    // A change heard of while a question is on its way may have come after the watcher
+    // answered it: the question is put again once that answer is in.
+    if (question.asking)
+        question.askAgain = true;
+    else if (bus.isConnected() && QCoreApplication::instance()) {
         question.asking = true;
         QDBusMessage get = QDBusMessage::createMethodCall(
             watcherService, QStringLiteral("/StatusNotifierWatcher"),
@@ -251,7 +256,12 @@ bool statusNotifierHostHeard() {
                              hear(!reply.isError() && reply.value().variant().toBool());
                          });
         // Also when the application object goes first and takes the unanswered question along.
-        QObject::connect(pending, &QObject::destroyed, [] { hostQuestion().asking = false; });
+        QObject::connect(pending, &QObject::destroyed, [] {
+            hostQuestion().asking = false;
+            if (std::exchange(hostQuestion().askAgain, false) && QCoreApplication::instance() &&
+                !QCoreApplication::closingDown())
+                statusNotifierHostHeard();
+        });
     }
     return question.heard;
 }
