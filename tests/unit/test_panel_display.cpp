@@ -314,7 +314,9 @@ TEST_F(PanelDisplay, RightClickClosesThePanelAndTheMenuStays) {
 TEST_F(PanelDisplay, AnotherProgramTakingTheFocusClosesAFocusedPanel) {
     QTemporaryDir home;
     QProcess brelo;
-    const QRect icon = startWithHover(brelo, home);
+    const QRect icon = startWithHover(brelo, home, true);
+    // What the panel's controller did, for a step that fails.
+    const auto trace = [&] { return QString::fromUtf8(brelo.readAllStandardError()).toStdString(); };
     ASSERT_FALSE(icon.isEmpty());
     QProcess other;
     other.setProcessEnvironment(session->environment());
@@ -336,7 +338,7 @@ TEST_F(PanelDisplay, AnotherProgramTakingTheFocusClosesAFocusedPanel) {
 
     xdo({"mousemove", "20", "300"});
     xdo({"mousemove", iconX, iconY});
-    ASSERT_TRUE(waitUntil(panelShown, 5000)) << "hover did not open the panel";
+    ASSERT_TRUE(waitUntil(panelShown, 5000)) << "hover did not open the panel\n" << trace();
     const QString panel = panelId();
     focusOther();
     EXPECT_TRUE(holdsFor(800, panelShown)) << "the hover-opened panel closed";
