@@ -250,6 +250,11 @@ protected:
 // StatusNotifierItem host.
 TEST_F(TrayHosts, EveryLookReadsOnThePanel) {
     app();
+    // A machine without the font skips this look, as the system checks skip without their
+    // tools; in CI, where the bootstrap installs every font, that is a failure.
+    if (QFontInfo(QApplication::font()).family() != fontFamily && qgetenv("CI") != "true")
+        GTEST_SKIP() << qPrintable(fontFamily)
+                     << " is not installed (scripts/bootstrap test installs it)";
     ASSERT_EQ(QFontInfo(QApplication::font()).family(), fontFamily)
         << "the font is not installed (scripts/bootstrap test installs it)";
     QTemporaryDir folder;
