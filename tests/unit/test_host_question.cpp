@@ -3,6 +3,7 @@
 // watcher may have answered before the change.
 #include "AppSession.h"
 #include "DisplaySession.h"
+#include "WatcherName.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -23,31 +24,19 @@ namespace {
 // after it answered; every later one is "yes".
 class LateWatcher {
 public:
-    explicit LateWatcher(const QString& busAddress) {
-        DBusError error;
-        dbus_error_init(&error);
-        m_connection = dbus_connection_open_private(busAddress.toUtf8().constData(), &error);
-        if (m_connection && dbus_bus_register(m_connection, &error))
-            m_owns = dbus_bus_request_name(m_connection, "org.kde.StatusNotifierWatcher",
-                                           DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
-                     DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
-        dbus_error_free(&error);
-        if (m_owns)
+    explicit LateWatcher(const QString& busAddress) : m_name(busAddress) {
+        if (m_name.owned())
             m_thread = std::thread([this] { serve(); });
     }
     ~LateWatcher() {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
-        if (m_connection) {
-            dbus_connection_close(m_connection);
-            dbus_connection_unref(m_connection);
-        }
     }
     LateWatcher(const LateWatcher&) = delete;
     LateWatcher& operator=(const LateWatcher&) = delete;
 
-    bool ownsTheName() const { return m_owns; }
+    bool ownsTheName() const { return m_name.owned(); }
     int questions() const { return m_questions; }
 
 private:
@@ -78,8 +67,8 @@ private:
         dbus_message_unref(reply);
     }
 
-    DBusConnection* m_connection = nullptr;
-    bool m_owns = false;
+    brelo::test::WatcherName m_name;
+    DBusConnection* m_connection = m_name.connection();
     std::atomic<bool> m_stop = false;
     std::atomic<int> m_questions = 0;
     std::thread m_thread;

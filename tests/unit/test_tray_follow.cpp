@@ -3,13 +3,12 @@
 // watcher that never answers beside an XEmbed tray. Each runs in a private desktop of its own
 // (Xvfb, a private bus, trayer and xfce4-panel's status tray).
 #include "DisplaySession.h"
+#include "WatcherName.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <dbus/dbus.h>
 
 using brelo::test::DisplaySession;
 using brelo::test::waitUntil;
@@ -56,32 +55,7 @@ bool withStatusNotifierHost(const DisplaySession& session, int ms = appearsWithi
 
 // A connection that owns the watcher's name and answers nothing: this process never reads
 // what comes to it.
-class SilentWatcher {
-public:
-    explicit SilentWatcher(const QString& busAddress) {
-        DBusError error;
-        dbus_error_init(&error);
-        m_connection = dbus_connection_open_private(busAddress.toUtf8().constData(), &error);
-        if (m_connection && dbus_bus_register(m_connection, &error))
-            m_owns = dbus_bus_request_name(m_connection, "org.kde.StatusNotifierWatcher",
-                                           DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
-                     DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
-        dbus_error_free(&error);
-    }
-    ~SilentWatcher() {
-        if (m_connection) {
-            dbus_connection_close(m_connection);
-            dbus_connection_unref(m_connection);
-        }
-    }
-    SilentWatcher(const SilentWatcher&) = delete;
-    SilentWatcher& operator=(const SilentWatcher&) = delete;
-    bool ownsTheName() const { return m_owns; }
-
-private:
-    DBusConnection* m_connection = nullptr;
-    bool m_owns = false;
-};
+using SilentWatcher = brelo::test::WatcherName;
 
 TEST(TrayFollow, StatusNotifierHostThatStartsLater) {
     DisplaySession session;
@@ -149,7 +123,7 @@ TEST(TrayFollow, SilentWatcherLeavesTheIconToTheXEmbedTray) {
     DisplaySession session;
     ASSERT_TRUE(session.start());
     const SilentWatcher silent(session.busAddress());
-    ASSERT_TRUE(silent.ownsTheName());
+    ASSERT_TRUE(silent.owned());
     ASSERT_TRUE(session.startTray());
     Copy brelo(session);
     QElapsedTimer clock;
