@@ -254,7 +254,6 @@ void TrayItem::deliver(const TrayClick& click) {
 }
 
 SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
-
     qApp->installEventFilter(this);
     m_poll = new QTimer(this);
     m_poll->setInterval(hostPollMs);
