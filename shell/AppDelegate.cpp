@@ -21,6 +21,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace brelo {
 
 namespace {
@@ -196,10 +198,6 @@ QMenu* AppDelegate::makeMenu(QWidget* parent) {
         if (row.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
         connect(action, &QAction::triggered, this, row.action);
-        if (row.action == &AppDelegate::showAbout)
-            action->setEnabled(bool(windows.showAbout));
-        else if (row.action == &AppDelegate::openSettings)
-            action->setEnabled(bool(windows.openSettings));
     }
     return menu;
 }
@@ -249,22 +247,36 @@ void AppDelegate::showContextMenu() {
         menu->activateWindow();
 }
 
+void AppDelegate::attachWindows(WindowHooks hooks) {
+    windows = std::move(hooks);
+    if (auto waiting = std::exchange(m_waitingForWindows, nullptr))
+        withWindows(std::move(waiting));
+}
+
+void AppDelegate::withWindows(std::function<void()> action) {
+    if (windows.showAbout && windows.openSettings && windows.openSettingsFromPanel)
+        action();
+    else
+        m_waitingForWindows = std::move(action);
+}
+
 void AppDelegate::showAbout() {
-    if (windows.showAbout)
-        windows.showAbout();
+    withWindows([this] { windows.showAbout(); });
 }
 
 void AppDelegate::openSettings() {
-    if (windows.openSettings)
-        scheduleOnMainRunLoop(this, 0, [this] { windows.openSettings(false); });
+    scheduleOnMainRunLoop(this, 0, [this] { withWindows([this] { windows.openSettings(false); }); });
+}
+
+void AppDelegate::openSettingsFromPanel() {
+    withWindows([this] { windows.openSettingsFromPanel(); });
 }
 
 void AppDelegate::refreshNow() { m_store.refresh(true); }
 
 void AppDelegate::checkUpdates() {
     scheduleOnMainRunLoop(this, 0, [this] {
-        if (windows.openSettings)
-            windows.openSettings(true);
+        withWindows([this] { windows.openSettings(true); });
         scheduleOnMainRunLoop(this, 0, [this] { m_updater->check(false); });
     });
 }

@@ -32,7 +32,9 @@ struct LaunchOptions {
     bool anyCheck() const { return uiTest || hoverTest || anchorTest || menubarTest; }
 };
 
-// Where the Settings and About windows plug in; a menu item without its hook is disabled.
+// Where the Settings and About windows plug in. The menu's entries are always enabled: a
+// tray host may read the menu before the windows exist, and what was chosen then is done
+// once they are attached.
 struct WindowHooks {
     std::function<void()> showAbout;
     // Opens Settings; general: on the General tab, else on whatever it showed last.
@@ -88,7 +90,11 @@ public:
     void refreshNow();
     void checkUpdates();
     void quit();
+    // The panel's Settings button.
+    void openSettingsFromPanel();
 
+    // Plugs the windows in and carries out a window action chosen before they were.
+    void attachWindows(WindowHooks hooks);
     WindowHooks windows;
     // The panel's controller, once the panel is attached.
     PanelController* panel = nullptr;
@@ -115,6 +121,8 @@ private:
     void showContextMenu();
     void startDeferredWork();
     void startUpdateCheck();
+    // Runs action now when the windows are attached, else once they are (the latest wins).
+    void withWindows(std::function<void()> action);
 
     AppStore& m_store;
     PreferenceStore& m_appDefaults;
@@ -125,6 +133,7 @@ private:
     bool m_trayReported = false;
     bool m_deferredWorkStarted = false;
     bool m_highlighted = false;
+    std::function<void()> m_waitingForWindows;
 };
 
 // The shell's debug trace: "[pop] " + message on standard error while BRELO_DEBUG_POPOVER

@@ -143,10 +143,7 @@ void AppPanel::buildView() {
         return;
     AppDelegate& delegate = m_delegate;
     AppStore& store = delegate.store();
-    m_view = new PanelView(store, store.settings(), [&delegate] {
-        if (delegate.windows.openSettingsFromPanel)
-            delegate.windows.openSettingsFromPanel();
-    });
+    m_view = new PanelView(store, store.settings(), [&delegate] { delegate.openSettingsFromPanel(); });
     m_view->setFollowing(m_window->isShown());
     static_cast<ViewHolder*>(m_content)->hold(m_view);
 }

@@ -203,11 +203,13 @@ QWidget* makeAboutWindow(std::function<void()> onClose, QWidget* parent) {
 
 AppWindows::AppWindows(AppDelegate& delegate, PreferenceStore& appDefaults, QObject* parent)
     : QObject(parent), m_delegate(delegate), m_appDefaults(appDefaults) {
-    delegate.windows.showAbout = [this] { showAbout(); };
-    delegate.windows.openSettings = [this](bool general) {
+    WindowHooks hooks;
+    hooks.showAbout = [this] { showAbout(); };
+    hooks.openSettings = [this](bool general) {
         openSettings(general ? std::optional(SettingsTab::general) : std::nullopt);
     };
-    delegate.windows.openSettingsFromPanel = [this] { openSettingsFromPanel(); };
+    hooks.openSettingsFromPanel = [this] { openSettingsFromPanel(); };
+    delegate.attachWindows(std::move(hooks));
     connect(&delegate.store(), &AppStore::openedIDChanged, this,
             &AppWindows::keepDetailThroughClose);
 }

@@ -56,6 +56,13 @@ QString embeddedTrayToolTip(const QString& tooltip) {
     return Qt::convertFromPlainText(tooltip, Qt::WhiteSpaceNormal);
 }
 
+QString statusNotifierToolTip(const QString& tooltip) {
+    if (!tooltip.contains(QLatin1Char('<')) && !tooltip.contains(QLatin1Char('&')) &&
+        !tooltip.contains(QLatin1Char('>')))
+        return tooltip;
+    return QStringLiteral("<span>") + tooltip.toHtmlEscaped() + QStringLiteral("</span>");
+}
+
 void readMenubarVariables(TrayInputs& in) {
     auto read = [](const char* name) -> std::optional<QString> {
         if (!qEnvironmentVariableIsSet(name))

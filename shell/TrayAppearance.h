@@ -52,6 +52,10 @@ TrayAppearance trayAppearance(const TrayInputs& in);
 // whether a text is markup ("<b>X</b> · 45°C" would show bold), so it gets markup that shows
 // the text as it is.
 QString embeddedTrayToolTip(const QString& tooltip);
+// The tooltip as a StatusNotifierItem host gets it: hosts draw it as markup (Pango's, or Qt's
+// rich text), so a text with markup characters goes escaped, in a span that both read as
+// markup; any other text goes as it is.
+QString statusNotifierToolTip(const QString& tooltip);
 
 // The environment's two overrides, read now.
 void readMenubarVariables(TrayInputs& in);

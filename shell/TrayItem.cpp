@@ -438,9 +438,9 @@ void SystemTrayItem::render(const TrayAppearance& appearance) {
     const QIcon icon(new PictureIconEngine(pictures));
     if (m_icon) {
         m_icon->setIcon(icon);
-        // The host draws the tooltip, its title as plain text. It shows the item's name in
-        // place of an empty one, so there is no withholding it while the panel is open.
-        m_icon->setToolTip(appearance.tooltip);
+        // The host draws the tooltip, as markup. It shows the item's name in place of an
+        // empty one, so there is no withholding it while the panel is open.
+        m_icon->setToolTip(statusNotifierToolTip(appearance.tooltip));
         if (!m_icon->isVisible())
             m_icon->show();
     } else if (auto* window = static_cast<EmbeddedTrayWindow*>(m_embed)) {

@@ -102,24 +102,31 @@ TEST(AppDelegate, ContextMenuItemsShortcutsAndHooks) {
     EXPECT_EQ(titles, QStringList({"About Brelo", "", "Settings…", "Refresh", "Check for Updates…",
                                    "", "Quit Brelo"}));
     EXPECT_EQ(keys, QStringList({"", "", "Ctrl+,", "Ctrl+R", "", "", "Ctrl+Q"}));
-    // Without the windows attached, their items cannot be chosen.
-    EXPECT_FALSE(enabled[0]);
-    EXPECT_FALSE(enabled[2]);
-    EXPECT_TRUE(enabled[3] && enabled[4] && enabled[6]);
+    // Every entry can be chosen at any time: a tray host may read the menu before the
+    // windows exist.
+    EXPECT_EQ(enabled, QList<bool>(titles.size(), true));
     EXPECT_EQ(f.delegate->menuItemTitles(), titles);
     ASSERT_TRUE(f.tray->hostMenu);
+    for (const QAction* a : f.tray->hostMenu->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
+    // Chosen before the windows are attached, Settings opens once they are.
     QStringList opened;
-    f.delegate->windows.showAbout = [&] { opened << "about"; };
-    f.delegate->windows.openSettings = [&](bool general) {
+    menu->actions()[2]->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
+    WindowHooks hooks;
+    hooks.showAbout = [&] { opened << "about"; };
+    hooks.openSettings = [&](bool general) {
         opened << (general ? "settings:general" : "settings");
     };
-    menu.reset(f.delegate->makeMenu());
-    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    hooks.openSettingsFromPanel = [&] { opened << "settings:panel"; };
+    f.delegate->attachWindows(hooks);
+    EXPECT_EQ(opened, QStringList({"settings"}));
     menu->actions()[0]->trigger();
     menu->actions()[2]->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(opened, QStringList({"about", "settings"}));
+    EXPECT_EQ(opened, QStringList({"settings", "about", "settings"}));
 }
 
 // Hosts that show the item's menu on a left click get an entry that opens the panel first.

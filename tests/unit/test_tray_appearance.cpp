@@ -1,5 +1,7 @@
 // What the tray item shows for drives, settings and the two environment overrides, and the
 // colours it is drawn in on each kind of tray.
+#include <glib.h> // before Qt: its headers use names Qt defines as macros
+
 #include "Theme.h"
 #include "TrayAppearance.h"
 #include "TrayGlyph.h"
@@ -97,6 +99,23 @@ TEST(TrayAppearance, Table) {
 
 // The tooltip is plain text on one line, with the name bounded; the XEmbed tray's tooltip window
 // gets markup that shows it as it is.
+// The text GLib's markup parser (Pango's) reads from markup; empty when it cannot be read.
+QString markupText(const QString& markup) {
+    GMarkupParser parser{};
+    parser.text = [](GMarkupParseContext*, const gchar* text, gsize length, gpointer out, GError**) {
+        static_cast<QByteArray*>(out)->append(text, qsizetype(length));
+    };
+    QByteArray text;
+    GMarkupParseContext* context =
+        g_markup_parse_context_new(&parser, GMarkupParseFlags(0), &text, nullptr);
+    const QByteArray document = "<markup>" + markup.toUtf8() + "</markup>";
+    const bool read = g_markup_parse_context_parse(context, document.constData(), document.size(),
+                                                   nullptr) &&
+                      g_markup_parse_context_end_parse(context, nullptr);
+    g_markup_parse_context_free(context);
+    return read ? QString::fromUtf8(text) : QString();
+}
+
 TEST(TrayAppearance, TooltipIsPlainBoundedText) {
     struct Case {
         QString name;
@@ -120,6 +139,16 @@ TEST(TrayAppearance, TooltipIsPlainBoundedText) {
         QTextDocument shown;
         shown.setHtml(handed);
         EXPECT_EQ(shown.toPlainText(), c.want) << handed.toStdString();
+
+        // A StatusNotifierItem host reads it as Pango markup or as Qt's rich text.
+        const QString sni = statusNotifierToolTip(a.tooltip);
+        EXPECT_EQ(markupText(sni), c.want) << sni.toStdString();
+        QTextDocument rich;
+        rich.setHtml(sni);
+        if (Qt::mightBeRichText(sni))
+            EXPECT_EQ(rich.toPlainText(), c.want) << sni.toStdString();
+        else
+            EXPECT_EQ(sni, c.want);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "PanelWindow.h"
 #include "DisplayApp.h"
 #include "DisplaySession.h"
+#include "MenuHost.h"
 #include "PreferenceStore.h"
 #include "Settings.h"
 #include "TestDrives.h"
@@ -30,28 +31,6 @@ using test::waitUntil;
 
 namespace {
 
-
-// A second connection to the bus, as a host would talk to the item; asynchronous, since the
-// item answers from this same thread.
-struct Host {
-    QDBusConnection bus;
-    QDBusMessage call(const QString& service, const QString& path, const QString& interface,
-                      const QString& method, const QVariantList& args = {}) {
-        QDBusMessage m = QDBusMessage::createMethodCall(service, path, interface, method);
-        m.setArguments(args);
-        QDBusPendingCall pending = bus.asyncCall(m);
-        waitUntil([&] { return pending.isFinished(); }, 5000);
-        return pending.reply();
-    }
-    QVariant property(const QString& service, const QString& path, const QString& interface,
-                      const QString& name) {
-        const QDBusMessage reply = call(service, path, "org.freedesktop.DBus.Properties", "Get",
-                                        {interface, name});
-        return reply.arguments().isEmpty()
-                   ? QVariant()
-                   : reply.arguments().first().value<QDBusVariant>().variant();
-    }
-};
 
 struct Pixmap {
     int width = 0, height = 0;
@@ -81,29 +60,6 @@ QImage toImage(const Pixmap& p) {
     return image;
 }
 
-// The menu's labels, depth first, from com.canonical.dbusmenu's GetLayout; with their ids
-// when asked.
-void readLabels(const QDBusArgument& arg, QStringList& labels, QList<int>* ids = nullptr) {
-    int id = 0;
-    QVariantMap props;
-    arg.beginStructure();
-    arg >> id >> props;
-    const bool entry = props.contains("label") || props.value("type").toString() == "separator";
-    if (entry) {
-        labels << props.value("label").toString();
-        if (ids)
-            *ids << id;
-    }
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        QDBusVariant child;
-        arg >> child;
-        readLabels(child.variant().value<QDBusArgument>(), labels, ids);
-    }
-    arg.endArray();
-    arg.endStructure();
-}
-
 TEST(TraySni, ItemReadAndActivatedOverDBus) {
     test::DisplaySession session;
     ASSERT_TRUE(session.start());
@@ -131,7 +87,7 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         QObject::connect(tray, &TrayItem::released, [&] { ++releases; });
         store.replaceDrives({driveAt(71)});
 
-        Host host{QDBusConnection::connectToBus(session.busAddress(), "host")};
+        const test::MenuHost host = test::MenuHost::on(session.busAddress());
         QString service, path;
         ASSERT_TRUE(waitUntil([&] {
             const QStringList items =
@@ -184,18 +140,12 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         icon.scaled(256, 256).save(QString(BRELO_BINARY_DIR) + "/tests/pictures/tray-sni-71.png");
 
         // The host's menu: the same items as the context menu, led by an entry that opens
-        // the panel where a left click shows the menu.
-        const QString menuPath =
-            host.property(service, path, sni, "Menu").value<QDBusObjectPath>().path();
-        ASSERT_FALSE(menuPath.isEmpty());
-        const QString dbusmenu = "com.canonical.dbusmenu";
-        const QDBusMessage layout =
-            host.call(service, menuPath, dbusmenu, "GetLayout", {0, -1, QStringList()});
-        ASSERT_EQ(layout.arguments().size(), 2) << layout.errorMessage().toStdString();
-        QStringList labels;
-        QList<int> ids;
-        readLabels(layout.arguments()[1].value<QDBusArgument>(), labels, &ids);
-        EXPECT_EQ(labels, QStringList({"Open Brelo", ""}) + delegate.menuItemTitles());
+        // the panel where a left click shows the menu; every one of them can be chosen,
+        // although no window is there yet.
+        const QList<test::MenuEntry> entries = host.menu(service, path);
+        EXPECT_EQ(test::labelsOf(entries), QStringList({"Open Brelo", ""}) + delegate.menuItemTitles());
+        for (const test::MenuEntry& e : entries)
+            EXPECT_TRUE(e.enabled) << e.label.toStdString();
 
         // Activate is a click: a press, then a release. A host sending one click twice at once
         // (waybar can) still makes one.
@@ -212,12 +162,12 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         // the menu (waybar asks for the group of the top menu) closes it, as a right click
         // does under every host.
         AppPanel panel(delegate);
-        ASSERT_FALSE(ids.isEmpty());
-        host.call(service, menuPath, dbusmenu, "Event",
-                  {ids.first(), QString("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        ASSERT_FALSE(entries.isEmpty());
+        host.click(service, path, entries.first().id);
         EXPECT_TRUE(waitUntil([&] { return panel.window().isVisible(); }, 5000));
         EXPECT_TRUE(panel.controller().machine().visible);
-        host.call(service, menuPath, dbusmenu, "AboutToShowGroup", {QVariant::fromValue(QList<int>{0})});
+        host.call(service, host.menuPath(service, path), test::MenuHost::menuInterface,
+                  "AboutToShowGroup", {QVariant::fromValue(QList<int>{0})});
         EXPECT_TRUE(waitUntil([&] { return !panel.window().isVisible(); }, 5000));
         EXPECT_FALSE(panel.controller().machine().visible);
     }

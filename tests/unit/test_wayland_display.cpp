@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,6 +80,19 @@ protected:
     QString program() const { return native() ? "com.korvale.brelo" : "brelo"; }
     QRect panel() const { return session->windowOf(program(), 300); }
     bool panelShown() const { return !panel().isEmpty(); }
+
+    // The panel once it has its size (it grows to its rows after it shows): the same
+    // rectangle twice, 300 ms apart.
+    QRect settledPanel() const {
+        QRect now = panel();
+        waitUntil([&] {
+            const QRect before = now;
+            waitUntil([] { return false; }, 300);
+            now = panel();
+            return !now.isEmpty() && now == before;
+        }, 5000);
+        return now;
+    }
 
     // Whether cond holds all through ms.
     static bool holdsFor(int ms, const std::function<bool()>& cond) {
@@ -166,20 +180,92 @@ TEST_P(WaylandDisplay, GearOpensSettings) {
     ASSERT_FALSE(dockedItem().isEmpty()) << "the item never showed in waybar's tray";
     session->click(dockedItem().center());
     ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000));
-    // The panel once it has its size (it grows to its rows after it shows): the same
-    // rectangle twice, 300 ms apart.
-    QRect now = panel();
-    waitUntil([&] {
-        const QRect before = now;
-        waitUntil([] { return false; }, 300);
-        now = panel();
-        return !now.isEmpty() && now == before;
-    }, 5000);
+    const QRect now = settledPanel();
     ASSERT_FALSE(now.isEmpty());
     session->click({now.right() - 24, now.bottom() - 16});
     EXPECT_TRUE(waitUntil([&] { return session->hasWindowNamed("Brelo"); }, 5000))
         << "the gear did not open Settings";
     EXPECT_TRUE(waitUntil([&] { return !panelShown(); }, 5000));
+}
+
+// The menu waybar reads from the item, as it reads it: every entry can be chosen, and the
+// host's pick of "Settings…" opens Settings.
+TEST_P(WaylandDisplay, HostMenuEntriesCanBeChosen) {
+    ASSERT_TRUE(session->startBar()) << log("waybar.log");
+    startProgram();
+    ASSERT_FALSE(dockedItem().isEmpty()) << "the item never showed in waybar's tray";
+    const QString item = session->registeredItems().value(0);
+    const QString service = item.left(item.indexOf('/')), path = item.mid(item.indexOf('/'));
+    const auto gdbus = [&](const QString& objectPath, const QString& method, const QStringList& args) {
+        return QString::fromUtf8(session->run("gdbus", QStringList{"call", "--session", "--dest", service,
+                                                                  "--object-path", objectPath,
+                                                                  "--method", method, "--"} + args));
+    };
+    // (<objectpath '/MenuBar'>,)
+    const QString menuPath = gdbus(path, "org.freedesktop.DBus.Properties.Get",
+                                   {"org.kde.StatusNotifierItem", "Menu"})
+                                 .section('\'', 1, 1);
+    ASSERT_FALSE(menuPath.isEmpty());
+    gdbus(menuPath, "com.canonical.dbusmenu.AboutToShow", {"0"});
+    const QString layout = gdbus(menuPath, "com.canonical.dbusmenu.GetLayout", {"0", "-1", "@as []"});
+    // Each entry: <(id, {properties}, @av [])>
+    static const QRegularExpression entry(R"(<\((\d+), \{([^}]*)\})");
+    static const QRegularExpression label(R"('label': <'([^']*)'>)");
+    QString settingsId;
+    int entries = 0;
+    for (auto it = entry.globalMatch(layout); it.hasNext();) {
+        const auto m = it.next();
+        const QString props = m.captured(2);
+        ++entries;
+        EXPECT_FALSE(props.contains("'enabled': <false>")) << props.toStdString();
+        if (label.match(props).captured(1) == "Settings…")
+            settingsId = m.captured(1);
+    }
+    EXPECT_EQ(entries, 7) << layout.toStdString();
+    ASSERT_FALSE(settingsId.isEmpty()) << layout.toStdString();
+    gdbus(menuPath, "com.canonical.dbusmenu.Event", {settingsId, "clicked", "<0>", "0"});
+    EXPECT_TRUE(waitUntil([&] { return session->hasWindowNamed("Brelo"); }, 5000))
+        << "the host's pick of Settings… opened nothing";
+}
+
+// A panel opened again behaves as the first one did: open, a click inside, a click outside,
+// open again, a click inside; it stays open, and then its gear opens Settings.
+TEST_P(WaylandDisplay, ReopenedPanelKeepsClicksInsideAndItsGearOpensSettings) {
+    ASSERT_TRUE(session->startBar()) << log("waybar.log");
+    startProgram();
+    const QRect item = dockedItem();
+    ASSERT_FALSE(item.isEmpty()) << "the item never showed in waybar's tray";
+    QRect at;
+    for (int round = 1; round <= 3; ++round) {
+        session->click(item.center());
+        ASSERT_TRUE(waitUntil([&] { return panelShown(); }, 5000)) << "round " << round;
+        at = settledPanel();
+        ASSERT_FALSE(at.isEmpty());
+        // A pointer moves over the panel before it clicks there. Through XWayland a press
+        // that comes with no motion over a window mapped again is sent where the X pointer
+        // last was, wherever the compositor's pointer is.
+        session->moveTo({at.center().x() - 3, at.top() + 37});
+        session->click({at.center().x(), at.top() + 40});
+        EXPECT_TRUE(holdsFor(600, [&] { return panelShown(); }))
+            << "a click inside the panel closed it, round " << round;
+        if (round == 3 || !panelShown())
+            break;
+        // Out on the empty desktop. Through XWayland the close waits on sway moving the X
+        // focus; should it not come, the item closes the panel instead.
+        session->click({60, 60});
+        if (!waitUntil([&] { return !panelShown(); }, 5000)) {
+            ASSERT_FALSE(native()) << "the click outside left it open";
+            session->click(item.center());
+            ASSERT_TRUE(waitUntil([&] { return !panelShown(); }, 5000));
+        }
+        // Not the end of the click that closed it.
+        waitUntil([] { return false; }, 1200);
+    }
+    ASSERT_TRUE(panelShown());
+    session->moveTo({at.right() - 26, at.bottom() - 18});
+    session->click({at.right() - 24, at.bottom() - 16});
+    EXPECT_TRUE(waitUntil([&] { return session->hasWindowNamed("Brelo"); }, 5000))
+        << "the gear of the reopened panel did not open Settings";
 }
 
 // The bar that starts beside the program at login, here 5 s after it: the item docks in it
