@@ -270,10 +270,14 @@ start=$(date +%s)
 "$BRELO_EXE" 2>"$log" &
 pid=$!
 n=0
-until grep -q "preferences write failed" "$log" || [ $n -ge 300 ]; do sleep 0.1; n=$((n+1)); done
-while [ $(( $(date +%s) - start )) -lt 3 ]; do sleep 0.1; done
+until grep -q "preferences write failed" "$log" || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done
+# On a slow machine the times count from the failed write rather than from the start.
+seen=$(( $(date +%s) - start ))
+free=3; [ $seen -gt $free ] && free=$seen
+end=$(( free + 9 ))
+while [ $(( $(date +%s) - start )) -lt $free ]; do sleep 0.1; done
 rm "$conf/filler"
-while [ $(( $(date +%s) - start )) -lt 12 ]; do sleep 0.2; done
+while [ $(( $(date +%s) - start )) -lt $end ]; do sleep 0.2; done
 kill -TERM $pid; wait $pid; echo "status $?"
 echo "files: $(ls -A "$conf" | tr '\n' ' ')"
 cat "$conf/com.korvale.brelo.json"
@@ -283,7 +287,7 @@ cat "$conf/com.korvale.brelo.json"
     run.setProcessEnvironment(homeEnvironment(home.path()));
     run.start("unshare", {"-m", "-n", "--propagation", "private", "sh", "-c", script, "sh", conf,
                           log, QString::fromUtf8(prefs)});
-    ASSERT_TRUE(run.waitForFinished(90000));
+    ASSERT_TRUE(run.waitForFinished(150000));
     const QString out = QString::fromUtf8(run.readAllStandardOutput());
     QFile logFile(log);
     const QString said = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
