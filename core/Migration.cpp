@@ -48,24 +48,34 @@ int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
     if (!target.isValid())
         return 0;
     const QString marker = QString::fromLatin1(prefkey::adoptedSettingsFrom);
-    QVariantMap current = target.persistentDomain();
-    if (current.contains(marker))
+    if (target.persistentDomain().contains(marker))
         return 0;
     int copied = 0;
+    bool adopted = false;
     QStringList skipped;
-    for (auto it = old.cbegin(); it != old.cend(); ++it) {
-        if (!isAddressableKey(it.key()) || !PreferenceStore::isStorable(it.value())) {
-            skipped.append(it.key());
-        } else if (!current.contains(it.key())) {
-            current.insert(it.key(), it.value());
-            ++copied;
+    // Decided on the domain as it is on disk when written: a key another process wrote
+    // meanwhile keeps its value and is not overwritten.
+    target.update([&](QVariantMap& current) {
+        copied = 0;
+        skipped.clear();
+        adopted = current.contains(marker);
+        if (adopted)
+            return;
+        for (auto it = old.cbegin(); it != old.cend(); ++it) {
+            if (!isAddressableKey(it.key()) || !PreferenceStore::isStorable(it.value())) {
+                skipped.append(it.key());
+            } else if (!current.contains(it.key())) {
+                current.insert(it.key(), it.value());
+                ++copied;
+            }
         }
-    }
+        current.insert(marker, legacyDomain);
+    });
+    if (adopted)
+        return 0;
     if (!skipped.isEmpty())
         systemLog(QStringLiteral("preferences of %1 not adopted (keys that cannot be stored): %2")
                       .arg(legacyDomain, skipped.join(QStringLiteral(", "))));
-    current.insert(marker, legacyDomain);
-    target.setPersistentDomain(current);
     return target.lastWriteSucceeded() ? copied : 0;
 }
 

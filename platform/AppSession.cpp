@@ -1,5 +1,6 @@
 #include "AppSession.h"
 
+#include "SharedFile.h"
 #include "SessionProbes.h"
 #include "TrayHost.h"
 
@@ -317,6 +318,13 @@ int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t loopQuits = 0;
 char earlyQuitFile[PATH_MAX] = {};
 
+// Nothing is shown yet, and no write is under way: only the register entry goes.
+void endBeforeTheLoop() {
+    if (earlyQuitFile[0])
+        ::unlink(earlyQuitFile);
+    ::_exit(0);
+}
+
 void onQuitSignal(int) {
     if (loopQuits) {
         const int saved = errno;
@@ -325,10 +333,11 @@ void onQuitSignal(int) {
         errno = saved;
         return;
     }
-    // Nothing is shown or changed yet that would need saving: only the register entry goes.
-    if (earlyQuitFile[0])
-        ::unlink(earlyQuitFile);
-    ::_exit(0);
+    // A file being written is finished first (or its temporary removed); the process ends as
+    // that write is done.
+    if (holdQuitUntilWritesEnd(endBeforeTheLoop))
+        return;
+    endBeforeTheLoop();
 }
 
 void onFileTooLarge(int) {}

@@ -56,7 +56,8 @@ void requestEmbeddedSize(unsigned long window, QSize size);
 
 // From now on SIGTERM, SIGINT and SIGHUP (the last two unless the process started with them
 // ignored, as under nohup) end the process at once with exit status 0, removing the file given
-// to removeOnEarlyQuit; quitOnTerminateSignal hands them to the event loop instead. Call on the
+// to removeOnEarlyQuit (a file being written is finished first: the process ends as that write
+// is done); quitOnTerminateSignal hands them to the event loop instead. Call on the
 // main thread before this process can be asked to quit.
 void catchTerminateSignal();
 // The file (this copy's register entry) that a quit signal removes when it ends the process

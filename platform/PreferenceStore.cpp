@@ -6,6 +6,7 @@
 #include "SystemLog.h"
 #include "UserFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +15,16 @@
 #include <QJsonObject>
 #include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -186,14 +191,67 @@ bool validDomainName(const QString& domain) {
            !domain.contains(QLatin1Char('/')) && !domain.contains(QChar(u'\0'));
 }
 
+// How long a write waits while another process writes the same domain.
+constexpr int lockWaitMs = 5000;
+// A failed write is tried again after this long, then after twice as long each time, up to
+// the longest delay.
+constexpr int firstRetryMs = 1000;
+constexpr int longestRetryMs = 64000;
+
+struct DomainFile;
+
+// The domains whose changes are not on disk yet, written again later: on a timer of the
+// application's event loop (armed when the application object exists), and once more as the
+// application quits.
+class WriteRetries {
+public:
+    static WriteRetries& shared() {
+        // Never destroyed: the last stores go while the process ends.
+        static WriteRetries* retries = new WriteRetries;
+        return *retries;
+    }
+    void add(const std::weak_ptr<DomainFile>& file);
+    // Writes every domain that waits now.
+    void retryNow();
+    // Starts the timer when something waits and an application object is there.
+    void arm();
+    // A new application object: a start asked of the one before it is gone with it.
+    void armAnew() {
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_armed = false;
+        }
+        arm();
+    }
+
+private:
+    void startTimer();
+
+    QMutex m_mutex;
+    QList<std::weak_ptr<DomainFile>> m_files;
+    int m_delayMs = firstRetryMs;
+    bool m_armed = false;
+    bool m_retrying = false;
+    QPointer<QTimer> m_timer;
+};
+
 // One domain's file as this process knows it, shared by every store on it. Changes not yet
 // on disk (a write failed) are kept apart, so that they go out with the next write on top of
-// what the file holds then.
-struct DomainFile {
+// what the file holds then, or with a later try of their own.
+//
+// Writes of one domain are ordered between processes by a lock file beside it ("." domain
+// ".lock"), held from the file's reread to its rename: each write puts its changes on top of
+// the file as the last write left it.
+struct DomainFile : std::enable_shared_from_this<DomainFile> {
+    ~DomainFile();
+
     QMutex mutex;
     QString folder;
     QString name;
+    QString lockName;
     QString path;
+    // A write failed and none succeeded since; said once, when it first failed.
+    bool failing = false;
     QVariantMap onDisk;
     QByteArray identity; // of the file last read or written; empty for none
     QVariantMap changed;
@@ -243,10 +301,10 @@ struct DomainFile {
                                   : QStringLiteral("starting from the defaults")));
     }
 
-    // Reads the file again when it is not the one last read or written.
-    void refresh(const Folder& at) {
+    // Reads the file again when it is not the one last read or written, or always.
+    void refresh(const Folder& at, bool always = false) {
         const QByteArray now = fileIdentityAt(at, name);
-        if (!unreadable && now == identity)
+        if (!always && !unreadable && now == identity)
             return;
         unreadable = false;
         const FileRead read = readFileAt(at, name, fileLimit);
@@ -282,39 +340,89 @@ struct DomainFile {
     // Reads the file, when its folder is there and may be used.
     void load() {
         const Folder at = openOwnFolder(folder, false);
-        if (at.isOpen())
+        if (at.isOpen()) {
+            removeLeftovers(at);
             refresh(at);
+        }
         loaded = true;
     }
 
-    // Puts the changes on disk; false, with the changes kept, when that failed.
-    bool write(const QString& what) {
+    // Removes the temporary files of writes that a crash or a signal cut short. Under the lock,
+    // so that no other process's write under way loses its file.
+    void removeLeftovers(const Folder& at) {
+        if (leftoverTemporaries(at, name).isEmpty())
+            return;
+        QString error;
+        const FileLock lock = FileLock::take(at, lockName, lockWaitMs, &error);
+        if (!lock.isHeld()) {
+            systemLog(QStringLiteral("temporary files of %1 left as they are: %2").arg(path, error));
+            return;
+        }
+        if (const int gone = removeLeftoverTemporaries(at, name))
+            systemLog(QStringLiteral("removed %1 temporary file(s) of %2 left by a write cut short")
+                          .arg(gone)
+                          .arg(path));
+    }
+
+    // Puts the changes on disk, under the lock and on top of the file as it is then; merge,
+    // when given, first turns that into the changes (once, also when the write cannot be
+    // made). False, with the reason in *error and the changes kept, when that failed.
+    bool put(QString* error, const std::function<void()>& merge = {}) {
+        auto merged = [&merge] {
+            if (merge)
+                merge();
+        };
+        const Folder at = openOwnFolder(folder, true);
+        if (!at.isOpen()) {
+            merged();
+            *error = path + QStringLiteral(": its folder cannot be used");
+            return false;
+        }
+        const FileLock lock = FileLock::take(at, lockName, lockWaitMs, error);
+        if (!lock.isHeld()) {
+            merged();
+            return false;
+        }
+        // Always read again: another process may have written since, in the same clock tick.
+        refresh(at, true);
+        merged();
         if (!hasChanges())
             return true;
-        QString error;
-        const Folder at = openOwnFolder(folder, true);
-        if (at.isOpen()) {
-            refresh(at);
-            if (unreadable) {
-                error = path + QStringLiteral(": the file there cannot be read");
-            } else {
-                const QVariantMap all = view();
-                const QByteArray bytes = toJson(all);
-                if (bytes.size() > fileLimit) {
-                    error = path + QStringLiteral(": larger than %1 bytes").arg(fileLimit);
-                } else if (writeFileAt(at, name, bytes, &error)) {
-                    onDisk = all;
-                    changed.clear();
-                    removed.clear();
-                    cleared = false;
-                    identity = fileIdentityAt(at, name);
-                    return true;
-                }
-            }
-        } else {
-            error = path + QStringLiteral(": its folder cannot be used");
+        if (unreadable) {
+            *error = path + QStringLiteral(": the file there cannot be read");
+            return false;
         }
-        systemLog(QStringLiteral("preferences write failed (%1): %2").arg(what, error));
+        const QVariantMap all = view();
+        const QByteArray bytes = toJson(all);
+        if (bytes.size() > fileLimit) {
+            *error = path + QStringLiteral(": larger than %1 bytes").arg(fileLimit);
+            return false;
+        }
+        if (!writeFileAt(at, name, bytes, error))
+            return false;
+        onDisk = all;
+        changed.clear();
+        removed.clear();
+        cleared = false;
+        identity = fileIdentityAt(at, name);
+        return true;
+    }
+
+    // Puts the changes on disk; false, with the changes kept and tried again later, when that
+    // failed. A failure is said once, until a write succeeds again.
+    bool write(const QString& what, const std::function<void()>& merge = {}) {
+        if (!merge && !hasChanges())
+            return true;
+        QString error;
+        if (put(&error, merge)) {
+            if (std::exchange(failing, false))
+                systemLog(QStringLiteral("preferences written again: %1 holds every change")
+                              .arg(path));
+            return true;
+        }
+        if (!std::exchange(failing, true))
+            systemLog(QStringLiteral("preferences write failed (%1): %2").arg(what, error));
+        WriteRetries::shared().add(weak_from_this());
         return false;
     }
 
@@ -323,12 +431,16 @@ struct DomainFile {
         const Folder at = openOwnFolder(folder, false);
         if (!at.isOpen())
             return !QFileInfo::exists(path);
+        FileLock lock = FileLock::take(at, lockName, lockWaitMs);
         if (::unlinkat(at.fd(), QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT) {
             onDisk.clear();
             identity.clear();
             changed.clear();
             removed.clear();
             cleared = false;
+            failing = false;
+            // The domain goes with its lock file; a process that waits on it takes a new one.
+            lock.removeFile();
             return true;
         }
         return false;
@@ -345,8 +457,96 @@ struct DomainFile {
     }
 };
 
+// The last store on the domain is gone: changes still waiting get one more try.
+DomainFile::~DomainFile() {
+    if (!hasChanges())
+        return;
+    QString error;
+    QStringList keys = changed.keys() + removed.values();
+    keys.sort();
+    if (put(&error)) {
+        if (failing)
+            systemLog(QStringLiteral("preferences written again: %1 holds every change").arg(path));
+    } else {
+        systemLog(QStringLiteral("preferences not written before the end (%1); changes lost: %2")
+                      .arg(error, cleared ? QStringLiteral("the whole domain")
+                                          : keys.join(QStringLiteral(", "))));
+    }
+}
+
+void WriteRetries::add(const std::weak_ptr<DomainFile>& file) {
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto same = [&file](const std::weak_ptr<DomainFile>& other) {
+            return !other.owner_before(file) && !file.owner_before(other);
+        };
+        if (std::find_if(m_files.cbegin(), m_files.cend(), same) == m_files.cend())
+            m_files.append(file);
+        if (m_retrying)
+            return;
+    }
+    arm();
+}
+
+void WriteRetries::arm() {
+    QCoreApplication* app = QCoreApplication::instance();
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!app || m_armed || m_files.isEmpty())
+            return;
+        m_armed = true;
+    }
+    // On the application's thread, from its event loop.
+    QMetaObject::invokeMethod(app, [this] { startTimer(); }, Qt::QueuedConnection);
+}
+
+void WriteRetries::startTimer() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!m_timer) {
+        m_timer = new QTimer(app);
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { retryNow(); });
+        // Once more as the application quits.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_timer, [this] { retryNow(); });
+    }
+    const QMutexLocker lock(&m_mutex);
+    m_timer->start(m_delayMs);
+}
+
+void WriteRetries::retryNow() {
+    QList<std::shared_ptr<DomainFile>> due;
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_retrying)
+            return;
+        m_retrying = true;
+        for (const std::weak_ptr<DomainFile>& file : std::as_const(m_files))
+            if (std::shared_ptr<DomainFile> held = file.lock())
+                due.append(std::move(held));
+        m_files.clear();
+    }
+    for (const std::shared_ptr<DomainFile>& file : std::as_const(due)) {
+        const QMutexLocker lock(&file->mutex);
+        file->write(QStringLiteral("retry"));
+    }
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_retrying = false;
+        m_armed = false;
+        m_delayMs = m_files.isEmpty() ? firstRetryMs : std::min(m_delayMs * 2, longestRetryMs);
+    }
+    // A domain whose last store went while it was tried goes with this list.
+    due.clear();
+    arm();
+}
+
+// Changes that failed before the application object existed are tried again from its loop.
+void armWriteRetries() { WriteRetries::shared().armAnew(); }
+Q_COREAPP_STARTUP_FUNCTION(armWriteRetries)
+
 // The domain files in use in this process, by path.
-std::shared_ptr<DomainFile> sharedDomainFile(const QString& folder, const QString& name) {
+std::shared_ptr<DomainFile> sharedDomainFile(const QString& folder, const QString& domain) {
+    const QString name = domain + QStringLiteral(".json");
     static QMutex mutex;
     static QHash<QString, std::weak_ptr<DomainFile>> files;
     const QString path = QDir(folder).absoluteFilePath(name);
@@ -358,6 +558,7 @@ std::shared_ptr<DomainFile> sharedDomainFile(const QString& folder, const QStrin
         file = std::make_shared<DomainFile>();
         file->folder = QDir(folder).absolutePath();
         file->name = name;
+        file->lockName = QLatin1Char('.') + domain + QStringLiteral(".lock");
         file->path = path;
         files.insert(path, file);
     }
@@ -386,7 +587,7 @@ PreferenceStore::PreferenceStore(QString domain, QString folder)
     }
     if (!validDomainName(m_domain))
         return;
-    d->file = sharedDomainFile(folder, m_domain + QStringLiteral(".json"));
+    d->file = sharedDomainFile(folder, m_domain);
     const QMutexLocker lock(&d->file->mutex);
     d->file->load();
 }
@@ -505,6 +706,39 @@ void PreferenceStore::remove(const QString& key) {
     d->file->changed.remove(key);
     d->file->removed.insert(key);
     d->lastWriteOk = d->file->write(key);
+}
+
+void PreferenceStore::update(const std::function<void(QVariantMap&)>& change) {
+    if (!d->file) {
+        d->lastWriteOk = false;
+        return;
+    }
+    const QMutexLocker lock(&d->file->mutex);
+    DomainFile& f = *d->file;
+    bool refused = false;
+    d->lastWriteOk = f.write(QStringLiteral("several keys"), [&f, &change, &refused] {
+        const QVariantMap before = f.view();
+        QVariantMap after = before;
+        change(after);
+        if (!isStorable(after)) {
+            refused = true;
+            return;
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!after.contains(it.key())) {
+                f.changed.remove(it.key());
+                f.removed.insert(it.key());
+            }
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!it.key().isEmpty() && before.value(it.key()) != it.value()) {
+                f.removed.remove(it.key());
+                f.changed.insert(it.key(), it.value());
+            }
+    });
+    if (refused) {
+        d->lastWriteOk = false;
+        systemLog(QStringLiteral("preferences write refused (domain %1)").arg(m_domain));
+    }
 }
 
 QVariantMap PreferenceStore::persistentDomain() const {

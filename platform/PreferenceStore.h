@@ -14,11 +14,16 @@
 //
 // Every write puts the whole file on disk at once: a new file beside it, every byte written,
 // synced and closed, then renamed over the old one, so a crash, a full disk or a file size
-// limit leaves the old file as it was (a write cut short is a failed write). The folder is a
+// limit leaves the old file as it was (a write cut short is a failed write); the new file
+// that a crash or a kill left beside it (".<file>.<random>") is removed when a store next
+// opens the domain. A quit signal in the middle of a write ends the process only once the
+// write is done. The folder is a
 // real folder of this user only, entered through a descriptor (one that fails that is not
 // used, said once in the system log). Stores on the same domain in one process share one
-// copy and see each other's writes; a file changed on disk is read again before the next
-// write, which puts this process's changes on top of it. A file that cannot be parsed, that
+// copy and see each other's writes; the file is read again before each write, which puts this
+// process's changes on top of it. Writes of one domain by several processes take turns: a lock
+// file beside it (".<domain>.lock") is held from that reread to the rename, so no change one
+// process wrote is lost to another's write. A file that cannot be parsed, that
 // is larger than 1 MiB (Brelo's own is a few KB), or that is not a plain file (a FIFO, a
 // link) is never overwritten nor waited on: it is renamed to "<file>.corrupt-<UTC
 // timestamp>" when it is met, and the domain goes on from what the process knows.
@@ -29,6 +34,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,13 +73,22 @@ public:
     std::optional<QDateTime> date(const QString& key) const;
 
     // Writes go to disk at once (atomic replace). A value of a kind the file cannot keep
-    // (anything but the kinds above, doubles and bytes) is refused. A failed or refused
-    // write is logged to the system log and reported by lastWriteSucceeded(). A change whose
-    // write failed (a full disk) stays in the process and goes out with the next write, which
-    // is judged on its own.
+    // (anything but the kinds above, doubles and bytes) is refused, said in the system log. A
+    // failed or refused write is reported by lastWriteSucceeded(). A change whose write failed
+    // (a full disk) stays in the process and goes out with the next write, which is judged on
+    // its own, or is tried again by itself: from the application's event loop after 1 s, then
+    // after twice as long each time up to about a minute, once more as the application quits,
+    // and a last time when the last store on the domain goes. The failure is said once in the
+    // system log, and again only after a write succeeded; what is still not written at the
+    // end is said with the keys it loses.
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
     bool lastWriteSucceeded() const;
+
+    // Changes several keys in one write, on top of the domain as it is on disk at that moment
+    // with this process's changes (other processes' writes included, none slipping in
+    // between): change gets that and edits it.
+    void update(const std::function<void(QVariantMap&)>& change);
 
     // The whole domain in one operation.
     QVariantMap persistentDomain() const;

@@ -10,11 +10,16 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace brelo {
@@ -66,7 +71,45 @@ QByteArray identityOf(const struct stat& st) {
            QByteArray::number(qint64(st.st_ctim.tv_nsec));
 }
 
+// The checked writes under way, and the end of the process a quit signal asked for meanwhile.
+std::atomic<int> writesUnderWay{0};
+std::atomic<void (*)()> quitAsked{nullptr};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Counts a write in; false (counted out again) when a quit is waiting, which then happens.
+bool enterWrite() {
+    writesUnderWay.fetch_add(1);
+    if (!quitAsked.load())
+        return true;
+    if (writesUnderWay.fetch_sub(1) == 1)
+        if (void (*end)() = quitAsked.load())
+            end();
+    return false;
+}
+
+void leaveWrite() {
+    if (writesUnderWay.fetch_sub(1) == 1)
+        if (void (*end)() = quitAsked.load())
+            end();
+}
+
+// The random part of the writer's temporary names: one to thirteen of 0-9 and a-z (a 64-bit
+// number in base 36).
+bool isRandomPart(const QByteArray& part) {
+    if (part.isEmpty() || part.size() > 13)
+        return false;
+    for (const char c : part)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool holdQuitUntilWritesEnd(void (*end)()) {
+    quitAsked.store(end);
+    return writesUnderWay.load() > 0;
+}
 
 // ---- folders ----------------------------------------------------------------------------------
 
@@ -264,9 +307,15 @@ bool CheckedFile::open(const Folder& folder, const QString& name) {
     m_error.clear();
     m_path = folder.filePath(name);
     m_name = QFile::encodeName(name);
+    if (!enterWrite()) {
+        fail(EINTR);
+        return false;
+    }
+    m_underWay = true;
     m_dirfd = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
     if (m_dirfd < 0) {
         fail(errno);
+        cancel();
         return false;
     }
     // A new name beside the real one, made here and nowhere else (O_EXCL, no link followed).
@@ -282,7 +331,7 @@ bool CheckedFile::open(const Folder& folder, const QString& name) {
     }
     fail(errno);
     m_temp.clear();
-    ::close(std::exchange(m_dirfd, -1));
+    cancel();
     return false;
 }
 
@@ -325,6 +374,8 @@ bool CheckedFile::commit() {
     m_temp.clear();
     ::fsync(m_dirfd); // the new name itself on disk; the file is whole either way
     ::close(std::exchange(m_dirfd, -1));
+    if (std::exchange(m_underWay, false))
+        leaveWrite();
     return true;
 }
 
@@ -337,6 +388,8 @@ void CheckedFile::cancel() {
         ::close(std::exchange(m_dirfd, -1));
     }
     m_temp.clear();
+    if (std::exchange(m_underWay, false))
+        leaveWrite();
 }
 
 bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& bytes,
@@ -346,6 +399,144 @@ bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& by
     if (!ok)
         setError(error, file.errorString());
     return ok;
+}
+
+QStringList leftoverTemporaries(const Folder& folder, const QString& name) {
+    QStringList found;
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return found;
+    }
+    const QByteArray prefix = '.' + QFile::encodeName(name) + '.';
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!entryName.startsWith(prefix) || !isRandomPart(entryName.mid(prefix.size())))
+            continue;
+        struct stat st {};
+        if (::fstatat(folder.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            found.append(QFile::decodeName(entryName));
+    }
+    ::closedir(dir);
+    found.sort();
+    return found;
+}
+
+int removeLeftoverTemporaries(const Folder& folder, const QString& name) {
+    int removed = 0;
+    for (const QString& temporary : leftoverTemporaries(folder, name)) {
+        const QByteArray n = QFile::encodeName(temporary);
+        // Looked at again just before it goes; unlinkat removes a name, never what a link at
+        // it points to.
+        struct stat st {};
+        if (::fstatat(folder.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::unlinkat(folder.fd(), n.constData(), 0) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+// ---- locking ----------------------------------------------------------------------------------
+
+FileLock::~FileLock() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_dirfd >= 0)
+        ::close(m_dirfd);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_dirfd(std::exchange(other.m_dirfd, -1)),
+      m_name(std::move(other.m_name)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_dirfd >= 0)
+            ::close(m_dirfd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_dirfd = std::exchange(other.m_dirfd, -1);
+        m_name = std::move(other.m_name);
+    }
+    return *this;
+}
+
+FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, QString* error) {
+    const QByteArray n = QFile::encodeName(name);
+    const QString path = folder.filePath(name);
+    struct timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    auto waited = [&start] {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    };
+    for (int pause = 1;;) {
+        // Non-blocking: a FIFO at the name is opened without waiting for a writer, then refused.
+        const int fd = ::openat(folder.fd(), n.constData(),
+                                O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                                0600);
+        if (fd < 0) {
+            const int code = errno;
+            setError(error, path + QStringLiteral(": ") +
+                                (code == ELOOP ? QStringLiteral("not a plain file")
+                                               : errnoText(code)));
+            return {};
+        }
+        FileLock lock;
+        lock.m_fd = fd;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            setError(error, path + QStringLiteral(": ") + errnoText(errno));
+            return {};
+        }
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            setError(error, path + (S_ISREG(st.st_mode) ? QStringLiteral(": belongs to another user")
+                                                        : QStringLiteral(": not a plain file")));
+            return {};
+        }
+        bool busy = false;
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                setError(error, path + QStringLiteral(": ") + errnoText(errno));
+                return {};
+            }
+            if (waited() >= waitMs) {
+                busy = true;
+                break;
+            }
+            const struct timespec nap {0, long(pause) * 1000000};
+            ::nanosleep(&nap, nullptr);
+            pause = std::min(pause * 2, 16);
+        }
+        if (busy) {
+            setError(error, path + QStringLiteral(": held by another process for more than %1 ms")
+                                       .arg(waitMs));
+            return {};
+        }
+        // The lock is on the file at the name only if no holder removed it meanwhile.
+        struct stat now {};
+        if (::fstatat(folder.fd(), n.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+            lock.m_dirfd = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+            lock.m_name = n;
+            return lock;
+        }
+        if (waited() >= waitMs) {
+            setError(error, path + QStringLiteral(": replaced while waiting for it"));
+            return {};
+        }
+    }
+}
+
+void FileLock::removeFile() {
+    if (m_fd >= 0 && m_dirfd >= 0)
+        ::unlinkat(m_dirfd, m_name.constData(), 0);
 }
 
 bool writeSharedFile(const QString& path, const QByteArray& bytes, QString* error) {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 #include <utility>
@@ -126,6 +127,7 @@ private:
     QString m_path;
     QString m_error;
     bool m_failed = false;
+    bool m_underWay = false; // counted among the writes a quit signal waits for
 };
 
 // Writes bytes to a name in folder with CheckedFile. A directory or another user's file at
@@ -135,5 +137,44 @@ bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& by
 
 // Renames what is at name in folder to a new name beside it, never following a link.
 bool renameAt(const Folder& folder, const QString& from, const QString& to);
+
+// The temporary files CheckedFile makes next to name ("." name "." and a random part) that a
+// crash or a signal left in folder: plain files of this user only, by their names.
+QStringList leftoverTemporaries(const Folder& folder, const QString& name);
+// Removes those of them that are still plain files of this user (unlinkat, no link followed);
+// gives how many went. Only where no write of the name can be under way (under its FileLock).
+int removeLeftoverTemporaries(const Folder& folder, const QString& name);
+
+// An exclusive lock between processes on a lock file in a folder, held while the object lives.
+// The lock file is made when missing (0600) and opened without following a link or waiting
+// on what is at its name: anything but a plain file of this user there is refused.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Waits at most waitMs for the lock; not held on failure, with the reason in *error.
+    static FileLock take(const Folder& folder, const QString& name, int waitMs,
+                         QString* error = nullptr);
+    bool isHeld() const { return m_fd >= 0; }
+    // Removes the lock file while it is held: a process that waits on it takes the lock on a
+    // new file instead.
+    void removeFile();
+
+private:
+    int m_fd = -1;
+    int m_dirfd = -1;
+    QByteArray m_name;
+};
+
+// A quit signal that would end the process at once while a CheckedFile write is under way
+// (between its temporary file's making and its rename or removal) calls this, from the
+// handler, with the function that ends the process: true when it must not end now; end is then
+// called (on the writing thread) as the last such write is done. Async-signal-safe.
+bool holdQuitUntilWritesEnd(void (*end)());
 
 } // namespace brelo

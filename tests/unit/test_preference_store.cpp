@@ -4,6 +4,7 @@
 #include "LoginItem.h"
 #include "UserFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -173,9 +175,9 @@ TEST(PreferenceStore, WritesReplaceTheFileAtomically) {
     store.setValue("v", 2);
     EXPECT_EQ(readAll(dir.filePath("old-inode")), before);
     EXPECT_NE(readAll(store.filePath()), before);
-    // Nothing half-written is left beside it.
+    // Nothing half-written is left beside it; the lock file of the writes stays.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"atomic.json", "old-inode"}));
+              (QStringList{".atomic.lock", "atomic.json", "old-inode"}));
 }
 
 TEST(PreferenceStore, FailedAndRefusedWritesAreReported) {
@@ -676,5 +678,202 @@ TEST(PreferenceStore, WhatAnotherUserPutsInASharedConfigFolderIsNotUsed) {
             EXPECT_EQ(readAll(victim), "{\"theirs\": 1}");
         }
         EXPECT_TRUE(QDir(mine.path()).entryList({"*.json*"}, QDir::Files).size() <= 1);
+    }
+}
+
+// Two processes writing the same domain at full speed, each write reported as written: every
+// key of both is on disk at the end.
+TEST(PreferenceStore, TwoProcessesWritingTogetherLoseNothing) {
+    constexpr int keysEach = 200;
+    QTemporaryDir dir;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    auto writer = [&](char prefix) {
+        const pid_t pid = ::fork();
+        if (pid != 0)
+            return pid;
+        ::close(go[1]);
+        char byte = 0;
+        (void)!::read(go[0], &byte, 1); // both start together
+        PreferenceStore store(QStringLiteral("shared"), dir.path());
+        int failed = 0;
+        for (int i = 0; i < keysEach; ++i) {
+            store.setValue(QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')), i);
+            failed += !store.lastWriteSucceeded();
+        }
+        ::_exit(failed == 0 ? 0 : 1);
+    };
+    const pid_t first = writer('a');
+    const pid_t second = writer('b');
+    ::close(go[0]);
+    ::close(go[1]); // end of file: both go
+    for (const pid_t pid : {first, second}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write was reported failed";
+    }
+    const QVariantMap onDisk = PreferenceStore::readDomain(QStringLiteral("shared"), dir.path());
+    QStringList lost;
+    for (const char prefix : {'a', 'b'})
+        for (int i = 0; i < keysEach; ++i) {
+            const QString key = QStringLiteral("%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+            if (onDisk.value(key) != QVariant(qint64(i)))
+                lost << key;
+        }
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " lost: " << lost.join(' ').toStdString();
+}
+
+// What sits at the lock file's name and is not a plain file of this user (a FIFO, a link, a
+// folder) is neither waited on nor followed: the write fails at once and is reported, the file
+// stays as it was, and the link's target is untouched.
+TEST(PreferenceStore, WhatIsAtTheLockNameIsNotUsed) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray& at, const QString& elsewhere)> put;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const QByteArray& at, const QString&) { return ::mkfifo(at.constData(), 0600) == 0; }},
+        {"link", [](const QByteArray& at, const QString& elsewhere) {
+             return ::symlink(QFile::encodeName(elsewhere).constData(), at.constData()) == 0;
+         }},
+        {"folder", [](const QByteArray& at, const QString&) { return ::mkdir(at.constData(), 0700) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QTemporaryDir other;
+        const QString elsewhere = other.filePath("target");
+        writeAll(elsewhere, "theirs");
+        PreferenceStore store(QStringLiteral("locked"), dir.path());
+        store.setValue("kept", 1);
+        ASSERT_TRUE(store.lastWriteSucceeded());
+        const QByteArray before = readAll(store.filePath());
+        const QString lockName = dir.filePath(".locked.lock");
+        ASSERT_TRUE(QFile::remove(lockName));
+        ASSERT_TRUE(c.put(QFile::encodeName(lockName), elsewhere));
+        const auto start = std::chrono::steady_clock::now();
+        store.setValue("later", 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_FALSE(store.lastWriteSucceeded());
+        EXPECT_EQ(readAll(store.filePath()), before);
+        EXPECT_EQ(readAll(elsewhere), "theirs");
+    }
+}
+
+// The temporary files of writes cut short (a crash, a kill) are removed when the domain is next
+// opened: only plain files of this user named as the writer names them, none of another
+// domain, and nothing a link points to.
+TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    const QString outside = other.filePath("outside");
+    writeAll(outside, "outside");
+    writeAll(dir.filePath("app.json"), R"({"k": 1})");
+    struct Entry {
+        QString name;
+        std::function<void(const QString&)> make;
+        bool removed;
+    };
+    const auto plain = [](const QString& path) { writeAll(path, "{\"half\": "); };
+    const auto fifo = [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); };
+    const auto link = [&outside](const QString& path) { QFile::link(outside, path); };
+    const auto theirs = [&plain](const QString& path) {
+        plain(path);
+        if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
+            std::printf("cannot give a file away here\n");
+    };
+    QList<Entry> entries = {
+        {".app.json.3w5e11264sgsf", plain, true},
+        {".app.json.0", plain, true},
+        {".app.json.k2", link, false},
+        {".app.json.k3", fifo, false},
+        {".app.json.Upper", plain, false},
+        {".app.json.toolongtobeours0", plain, false},
+        {".other.json.k4", plain, false},
+        {"app.json.k5", plain, false},
+    };
+    if (::geteuid() == 0)
+        entries.append({".app.json.k6", theirs, false});
+    for (const Entry& e : entries)
+        e.make(dir.filePath(e.name));
+    PreferenceStore store(QStringLiteral("app"), dir.path());
+    EXPECT_EQ(store.integer("k"), 1);
+    for (const Entry& e : entries)
+        EXPECT_EQ(QFileInfo(dir.filePath(e.name)).isSymLink() ||
+                      QFileInfo::exists(dir.filePath(e.name)),
+                  !e.removed)
+            << e.name.toStdString();
+    EXPECT_EQ(readAll(outside), "outside");
+}
+
+namespace {
+
+// Runs body in a child process with an application object whose event loop it may run.
+ChildRun runWithApplication(const std::function<int(QCoreApplication&)>& body) {
+    return runInChild([&body] {
+        int argc = 1;
+        char name[] = "test";
+        char* argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        return body(app);
+    });
+}
+
+// Runs the event loop until done() holds or ms have passed; whether it holds.
+bool runLoopUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+} // namespace
+
+// A change whose write failed is written later without another change coming: by the retry
+// from the event loop while the application runs, as it quits, or as the last store goes.
+// The failure is said once, however many writes and tries fail, and its end once.
+TEST(PreferenceStore, FailedWritesAreTriedAgainUntilTheyAreOnDisk) {
+    enum class Until { retry, quit, storeGone };
+    struct Case {
+        const char* name;
+        Until until;
+    };
+    for (const Case& c : {Case{"retried from the event loop", Until::retry},
+                          Case{"the application quits", Until::quit},
+                          Case{"the last store goes", Until::storeGone}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ChildRun run = runWithApplication([&](QCoreApplication& app) {
+            auto store = std::make_unique<PreferenceStore>(QStringLiteral("later"), dir.path());
+            store->setValue("before", 1);
+            // The file itself: a store on the domain would share this process's changes.
+            auto onDisk = [&] { return readAll(dir.filePath("later.json")).contains("alsoWhileFull"); };
+            auto full = std::make_unique<NoRoomToWrite>();
+            store->setValue("whileFull", 2);
+            store->setValue("alsoWhileFull", 3);
+            if (c.until == Until::retry && runLoopUntil(onDisk, 1500))
+                return 10; // the first retry is still on a full disk
+            full.reset();
+            switch (c.until) {
+            case Until::retry:
+                if (!runLoopUntil(onDisk, 5000))
+                    return 11;
+                break;
+            case Until::quit:
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+                app.exec();
+                break;
+            case Until::storeGone:
+                store.reset();
+                break;
+            }
+            return onDisk() ? 0 : 12;
+        });
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.said.toStdString();
+        EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.said.toStdString();
+        EXPECT_EQ(PreferenceStore::readDomain(QStringLiteral("later"), dir.path()),
+                  (QVariantMap{{"before", 1}, {"whileFull", 2}, {"alsoWhileFull", 3}}));
+        EXPECT_EQ(run.said.count("preferences write failed"), 1) << run.said.toStdString();
+        EXPECT_EQ(run.said.count("preferences written again"), 1) << run.said.toStdString();
     }
 }

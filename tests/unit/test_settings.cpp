@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 
 using namespace brelo;
@@ -511,6 +513,32 @@ TEST(Migration, LegacyDomainIsCopiedOnceWithoutOverwriting) {
     EXPECT_FALSE(app.contains("C"));
     // The legacy domain is left as it was.
     EXPECT_EQ(legacy.persistentDomain().size(), 3);
+}
+
+// A key another process wrote after this one read the domain keeps that process's value: the
+// copy is decided on the file as it is when written, and nothing else in it is lost.
+TEST(Migration, WhatAnotherProcessWroteMeanwhileIsKept) {
+    QTemporaryDir dir;
+    PreferenceStore(QStringLiteral("com.dovi.brelo"), dir.path())
+        .setPersistentDomain({{"A", qint64(1)}, {"B", QStringLiteral("legacy")}});
+    PreferenceStore app(kApp, dir.path());
+    app.setValue("mine", true);
+    // The other process's write, as this process sees it: a new file at the name.
+    QFile other(dir.filePath(QString(kApp) + ".json.new"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(R"({"mine": true, "B": "theirs", "theirs": 2})");
+    other.close();
+    ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(),
+                       QFile::encodeName(dir.filePath(QString(kApp) + ".json")).constData()),
+              0);
+
+    EXPECT_EQ(migratePreferences("com.dovi.brelo", app, kApp), 1);
+    EXPECT_EQ(PreferenceStore::readDomain(kApp, dir.path()),
+              (QVariantMap{{"mine", true},
+                           {"A", qint64(1)},
+                           {"B", QStringLiteral("theirs")},
+                           {"theirs", qint64(2)},
+                           {"adoptedSettingsFrom", "com.dovi.brelo"}}));
 }
 
 // Keys the store cannot address do not stop the others from being adopted.

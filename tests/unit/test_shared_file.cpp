@@ -1,13 +1,18 @@
 // Files and folders at fixed names in folders other users can write to.
 #include "SharedFile.h"
 
+#include "AppSession.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace brelo;
@@ -139,4 +144,51 @@ TEST(SharedFile, PrivateFolder) {
     EXPECT_EQ(lstatOf(fresh).st_mode & 07777, 0700u); // not changed through the link
     EXPECT_FALSE(ensurePrivateFolder(dir.filePath("no/such"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A quit signal before the event loop runs ends the process at once, with status 0; one that
+// comes while a file is being written (from the writing thread or from anywhere in the
+// process) ends it only once the write is done: the file is whole at its name and nothing is
+// left beside it.
+TEST(SharedFile, QuitSignalDuringAWriteEndsTheProcessAfterIt) {
+    enum class When { beforeTheWrite, duringFromTheWriter, duringFromAnotherThread };
+    struct Case {
+        const char* name;
+        When when;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"before the write", When::beforeTheWrite, "(unreadable)"},
+        {"during, raised by the writer", When::duringFromTheWriter, "first half, second half\n"},
+        {"during, sent from another thread", When::duringFromAnotherThread,
+         "first half, second half\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            catchTerminateSignal();
+            if (c.when == When::beforeTheWrite)
+                ::raise(SIGTERM);
+            const Folder folder = openUserFolder(dir.path(), FolderAccess::privateToUser, false);
+            CheckedFile file;
+            if (!file.open(folder, "status.txt") || !file.write("first half, "))
+                ::_exit(3);
+            if (c.when == When::duringFromTheWriter)
+                ::raise(SIGTERM);
+            else
+                std::thread([] { ::kill(::getpid(), SIGTERM); }).join();
+            file.write("second half\n");
+            file.commit();
+            ::_exit(4); // not reached: the quit comes as the write ends
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readAll(dir.filePath("status.txt")), c.file);
+        EXPECT_EQ(entries(dir.path()),
+                  c.when == When::beforeTheWrite ? QStringList() : QStringList{"status.txt"});
+    }
 }

@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -190,7 +195,7 @@ TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
         ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
         EXPECT_EQ(prefs.readAll(), before) << "the file is kept intact";
         EXPECT_EQ(QDir(home.path() + "/.config/brelo").entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"com.korvale.brelo.json"});
+                  (QStringList{".com.korvale.brelo.lock", "com.korvale.brelo.json"}));
         ASSERT_EQ(brelo.state(), QProcess::Running) << err.toStdString();
         brelo.terminate();
         ASSERT_TRUE(brelo.waitForFinished(10000));
@@ -239,6 +244,155 @@ TEST(Startup, FifosAtItsFileNamesDoNotHoldTheProgram) {
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the login item's name is only read";
+}
+
+// Started on a full disk that is freed 3 s later, quit at 12 s: the changes the start made
+// (the converted tray style, the clean-up's marker, the update check's stamp) are on disk,
+// written by a later try of their own, and the failure is said once.
+TEST(Startup, ChangesMadeOnAFullDiskReachItOnceThereIsRoom) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small filesystem";
+    QTemporaryDir home;
+    const QString conf = home.path() + "/.config/brelo";
+    ASSERT_TRUE(QDir().mkpath(conf));
+    const QDateTime oldCheck = QDateTime::currentDateTimeUtc().addDays(-3);
+    const QByteArray prefs = "{\"updateLastCheck\": {\"$date\": \"" +
+                             oldCheck.toString(Qt::ISODateWithMs).toUtf8() +
+                             "\"}, \"menubarStyle\": \"tempOnly\"}";
+    // In a mount namespace of its own (the small filesystem over the preferences folder) and a
+    // network namespace without a route (the update check fails at once and is recorded).
+    const QString script = QString::fromUtf8(R"sh(
+conf="$1"; log="$2"
+mount -t tmpfs -o size=32k,mode=0700 tmpfs "$conf" || { echo 'private mount refused'; exit 97; }
+printf '%s' "$3" > "$conf/com.korvale.brelo.json"
+cat /dev/zero > "$conf/filler" 2>/dev/null
+start=$(date +%s)
+"$BRELO_EXE" 2>"$log" &
+pid=$!
+n=0
+until grep -q "preferences write failed" "$log" || [ $n -ge 600 ]; do sleep 0.1; n=$((n+1)); done
+# On a slow machine the times count from the failed write rather than from the start.
+seen=$(( $(date +%s) - start ))
+free=3; [ $seen -gt $free ] && free=$seen
+end=$(( free + 9 ))
+while [ $(( $(date +%s) - start )) -lt $free ]; do sleep 0.1; done
+rm "$conf/filler"
+while [ $(( $(date +%s) - start )) -lt $end ]; do sleep 0.2; done
+kill -TERM $pid; wait $pid; echo "status $?"
+echo "files: $(ls -A "$conf" | tr '\n' ' ')"
+cat "$conf/com.korvale.brelo.json"
+)sh");
+    const QString log = home.path() + "/brelo.log";
+    QProcess run;
+    run.setProcessEnvironment(homeEnvironment(home.path()));
+    run.start("unshare", {"-m", "-n", "--propagation", "private", "sh", "-c", script, "sh", conf,
+                          log, QString::fromUtf8(prefs)});
+    ASSERT_TRUE(run.waitForFinished(150000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    QFile logFile(log);
+    const QString said = logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : QString();
+    if (out.contains("private mount refused"))
+        GTEST_SKIP() << "no private mount here";
+    std::printf("%s", said.toUtf8().constData());
+    ASSERT_TRUE(out.startsWith("status 0\nfiles: .com.korvale.brelo.lock com.korvale.brelo.json \n"))
+        << out.toStdString() << said.toStdString();
+    const QJsonObject written =
+        QJsonDocument::fromJson(out.section('\n', 2).toUtf8()).object();
+    EXPECT_EQ(written.value("menubarStyle").toString(), "iconAndTemp") << out.toStdString();
+    EXPECT_EQ(written.value("mailCredentialCleaned"), QJsonValue(true)) << out.toStdString();
+    const QDateTime stamp = QDateTime::fromString(
+        written.value("updateLastCheck").toObject().value("$date").toString(), Qt::ISODateWithMs);
+    EXPECT_GT(stamp, oldCheck.addDays(2)) << out.toStdString();
+    EXPECT_EQ(said.count("preferences write failed"), 1) << said.toStdString();
+    EXPECT_EQ(said.count("preferences written again"), 1) << said.toStdString();
+}
+
+// Quit signals and kills sent while the program writes its preferences at start (each round on
+// the first, second or third new file it makes): a quit signal lets the write end and leaves
+// nothing beside the file; what a kill or a core-dumping signal leaves is gone at the next
+// start.
+TEST(Startup, SignalsDuringStartUpWritesLeaveNoTemporaryFile) {
+    const int rounds = qEnvironmentVariableIsSet("BRELO_SIGNAL_ROUNDS")
+                           ? qEnvironmentVariableIntValue("BRELO_SIGNAL_ROUNDS")
+                           : 20;
+    QTemporaryDir home;
+    const QString conf = home.path() + "/.config/brelo";
+    ASSERT_TRUE(QDir().mkpath(conf));
+    QFile legacy(conf + "/com.dovi.brelo.json");
+    ASSERT_TRUE(legacy.open(QIODevice::WriteOnly));
+    legacy.write(R"({"hoverOpen": false})");
+    legacy.close();
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(conf).constData(), IN_CREATE), 0);
+    // How many of the writer's new files have been made since the last call, waiting up to ms
+    // for the first.
+    auto temporariesMade = [watch](int ms) {
+        int made = 0;
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0)
+            return 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len && QByteArray(event->name).startsWith(".com.korvale.brelo.json."))
+                    ++made;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return made;
+    };
+    auto leftovers = [&conf] {
+        return QDir(conf).entryList({".com.korvale.brelo.json.*"}, QDir::Files | QDir::Hidden |
+                                                                       QDir::System);
+    };
+    const int sent[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGKILL};
+    int leftByKills = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const int sig = sent[round % 5];
+        SCOPED_TRACE(testing::Message() << "round " << round << ", signal " << sig);
+        // Each start converts the tray style, adopts the legacy domain and cleans up once.
+        QFile::remove(conf + "/com.korvale.brelo.json");
+        writeNoUpdateDue(home.path(), "\"menubarStyle\": \"tempOnly\"");
+        temporariesMade(0);
+        const QStringList before = leftovers();
+        QProcess brelo;
+        brelo.setProcessEnvironment(homeEnvironment(home.path()));
+        brelo.setChildProcessModifier([] {
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+        });
+        brelo.start(qEnvironmentVariable("BRELO_EXE"));
+        ASSERT_TRUE(brelo.waitForStarted(5000));
+        const int wanted = 1 + round / 5 % 3;
+        QElapsedTimer clock;
+        clock.start();
+        for (int made = 0; made < wanted && clock.elapsed() < 10000;)
+            made += temporariesMade(100);
+        ::kill(pid_t(brelo.processId()), sig);
+        ASSERT_TRUE(brelo.waitForFinished(20000));
+        QStringList left = leftovers();
+        for (const QString& earlier : before)
+            left.removeAll(earlier);
+        if (sig == SIGQUIT || sig == SIGKILL) {
+            leftByKills += left.size();
+        } else {
+            EXPECT_EQ(brelo.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(brelo.exitCode(), 0);
+            EXPECT_EQ(left, QStringList());
+        }
+    }
+    ::close(watch);
+    std::printf("%d rounds; %d temporary file(s) left by kills\n", rounds, leftByKills);
+
+    QProcess next;
+    next.setProcessEnvironment(homeEnvironment(home.path()));
+    next.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(next.waitForStarted(5000));
+    const QByteArray err = test::readErrorUntil(next, "brelo: No system tray.", 30000);
+    EXPECT_EQ(leftovers(), QStringList()) << err.toStdString();
+    next.terminate();
+    EXPECT_TRUE(next.waitForFinished(10000));
 }
 
 // Libraries for work that may never happen are not loaded with the program: the Secret
