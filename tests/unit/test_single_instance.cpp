@@ -347,10 +347,12 @@ TEST(InstanceLock, ArgumentsAndEnvironmentOfAProcess) {
     env.insert("BRELO_ALLOW_MULTI", "1");
     env.insert("BRELO_EMPTY", "");
     copy.setProcessEnvironment(env);
-    copy.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30"), QStringLiteral("a b")});
+    // A shell that waits on, with an argument holding a space.
+    const QStringList arguments{"-c", "sleep 30; :", "sh", "a b"};
+    copy.start(QStringLiteral("/bin/sh"), arguments);
     ASSERT_TRUE(copy.waitForStarted(5000));
     const pid_t pid = pid_t(copy.processId());
-    EXPECT_EQ(instances::argumentsOf(pid), (QStringList{"/bin/sleep", "30", "a b"}));
+    EXPECT_EQ(instances::argumentsOf(pid), QStringList{"/bin/sh"} + arguments);
     EXPECT_EQ(instances::environmentValueOf(pid, "BRELO_ALLOW_MULTI"), QByteArray("1"));
     EXPECT_EQ(instances::environmentValueOf(pid, "BRELO_EMPTY"), QByteArray(""));
     EXPECT_FALSE(instances::environmentValueOf(pid, "BRELO_ALLOW"));
