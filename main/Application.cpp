@@ -65,13 +65,28 @@ void migrateLegacyPreferences(PreferenceStore& appDefaults) {
                       .arg(copied));
 }
 
+// Whether another process of this program runs the guarded tray application: its arguments
+// and the environment it started with choose the application and do not skip the guard. This
+// stands in for the register when there is no lock folder, so that a one-shot run or a check
+// of the running application is never taken for a copy.
+bool runsGuardedApplication(pid_t pid) {
+    const auto arguments = instances::argumentsOf(pid);
+    if (!arguments)
+        return false;
+    const bool render = instances::environmentValueOf(pid, "BRELO_RENDER").has_value();
+    return chooseMode(*arguments, render) == EntryMode::application &&
+           !singleInstanceSkipped(*arguments, instances::environmentValueOf(pid, "BRELO_ALLOW_MULTI"));
+}
+
 // The guard over the real lock file, register and signals. The lock, once taken, stays held
 // until the process ends. A lock that cannot be had here is said on standard error; the
 // running copies then decide alone.
 bool guardSingleInstance(const QString& folder, const QString& folderProblem,
                          const QString& programPath) {
     static int heldLock = -1;
-    const QString lockFile = folder.isEmpty() ? QString() : folder + QStringLiteral("/instance.lock");
+    const QString lockFile = instances::isLockFolderPath(folder)
+                                 ? folder + QStringLiteral("/instance.lock")
+                                 : QString();
     const QByteArray record =
         QByteArray::number(::getpid()) + ' ' + programPath.toUtf8() + '\n';
 
@@ -109,14 +124,18 @@ bool guardSingleInstance(const QString& folder, const QString& folderProblem,
         heldLock = -1;
     };
     const QString program = QFileInfo(programPath).fileName();
+    // Without a lock folder the running copies are found by what they run, and the copy
+    // elected over the others does send them the quit.
+    const bool registered = instances::isLockFolderPath(folder);
     parts.otherInstances = [&] {
         QList<SingleInstance::Candidate> others;
         for (const instances::RunningCopy& copy : instances::otherCopies(folder, program))
-            others.append({copy.pid, copy.path, copy.startTime});
+            if (registered || runsGuardedApplication(copy.pid))
+                others.append({copy.pid, copy.path, copy.startTime});
         return others;
     };
     parts.terminate = [&](const SingleInstance::Candidate& other) {
-        instances::askToQuit(folder, other.pid, program);
+        instances::askToQuit(folder, other.pid, program, runsGuardedApplication);
     };
     parts.sleep = [](int microseconds) { ::usleep(microseconds); };
     return SingleInstance::ensureSingleInstance(parts);

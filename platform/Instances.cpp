@@ -1,8 +1,10 @@
 #include "Instances.h"
 
 #include "SharedFile.h"
+#include "SystemLog.h"
 #include "UserFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -138,9 +140,11 @@ void removeUnheld(const Folder& entries, const QByteArray& name) {
     ::close(fd);
 }
 
-// The register in a lock folder, entered through descriptors; not open when it is not there
-// or is not this user's.
+// The register in a lock folder, entered through descriptors; not open when it is not there,
+// is not this user's, or there is no lock folder.
 Folder registerOf(const QString& folder) {
+    if (!isLockFolderPath(folder))
+        return {};
     const Folder top = openUserFolder(folder, FolderAccess::privateToUser, false);
     return top.isOpen() ? openUserSubfolder(top, QLatin1String(registerFolder), false) : Folder();
 }
@@ -222,12 +226,17 @@ QString entryOf(const QString& folder, pid_t pid) {
 } // namespace
 
 QString lockFolder(QString* error) {
+    // A folder refused is said once: this runs once per start.
+    const auto refused = [](const QString& reason) {
+        systemLog(QStringLiteral("folder not used: %1").arg(reason));
+    };
     QString problem = QStringLiteral("no home folder");
     const QString data = userDataFolder();
     if (!data.isEmpty()) {
         const QString folder = data + QStringLiteral("/Brelo");
         if (makePrivateFolder(folder, &problem))
             return folder;
+        refused(problem);
     }
     // The data folder may sit where others can write (a shared XDG_DATA_HOME) and hold
     // something at our name that we refuse; the session's own runtime folder then keeps the
@@ -235,8 +244,10 @@ QString lockFolder(QString* error) {
     const QString runtime = userRuntimeFolder();
     if (!runtime.isEmpty()) {
         const QString folder = runtime + QStringLiteral("/Brelo");
-        if (ensurePrivateFolder(folder))
+        QString runtimeProblem;
+        if (ensurePrivateFolder(folder, &runtimeProblem))
             return folder;
+        refused(runtimeProblem);
     }
     // Else a private folder of this user in the temporary folder, so that the guard still
     // keeps other copies out; said, since it is not where the lock usually is.
@@ -247,9 +258,14 @@ QString lockFolder(QString* error) {
                      QFile::encodeName(temporary).constData(), problem.toLocal8Bit().constData());
         return temporary;
     }
+    refused(temporaryProblem);
     if (error)
         *error = problem + QStringLiteral("; ") + temporaryProblem;
     return {};
+}
+
+bool isLockFolderPath(const QString& folder) {
+    return !folder.isEmpty() && QDir::isAbsolutePath(folder);
 }
 
 QString ownProgramPath() { return readLink("/proc/self/exe"); }
@@ -275,6 +291,8 @@ LockAttempt acquireLock(const QString& file, const QByteArray& record) {
     // for the folder meanwhile is never followed.
     QString problem;
     const QFileInfo info(file);
+    if (!isLockFolderPath(file) || info.fileName().isEmpty())
+        return unavailable(file, QStringLiteral("no lock folder"));
     const Folder folder =
         openUserFolder(info.absolutePath(), FolderAccess::privateToUser, false, &problem);
     if (!folder.isOpen())
@@ -341,7 +359,7 @@ void releaseLock(int fd) {
 }
 
 Registration::Registration(const QString& folder) {
-    if (folder.isEmpty())
+    if (!isLockFolderPath(folder))
         return;
     // Both folders entered through descriptors: the entry is made in the register of this
     // user's own lock folder, whatever is swapped in at their names meanwhile.
@@ -395,9 +413,49 @@ std::optional<QString> sameProgram(pid_t pid, const QString& program) {
     return path;
 }
 
+namespace {
+
+// A file of /proc/PID as NUL-separated items (the last one's NUL may be missing).
+std::optional<QList<QByteArray>> procItems(pid_t pid, const char* file) {
+    if (pid <= 0)
+        return std::nullopt;
+    QFile items(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    if (!items.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = items.readAll();
+    if (bytes.isEmpty())
+        return std::nullopt; // a process that is ending (or a kernel thread) tells nothing
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return bytes.split('\0');
+}
+
+} // namespace
+
+std::optional<QStringList> argumentsOf(pid_t pid) {
+    const auto items = procItems(pid, "cmdline");
+    if (!items)
+        return std::nullopt;
+    QStringList arguments;
+    for (const QByteArray& item : *items)
+        arguments.append(QString::fromLocal8Bit(item));
+    return arguments;
+}
+
+std::optional<QByteArray> environmentValueOf(pid_t pid, const QByteArray& name) {
+    const auto items = procItems(pid, "environ");
+    if (!items || name.isEmpty())
+        return std::nullopt;
+    const QByteArray key = name + '=';
+    for (const QByteArray& item : *items)
+        if (item.startsWith(key))
+            return item.mid(key.size());
+    return std::nullopt;
+}
+
 QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
     QList<RunningCopy> copies;
-    if (folder.isEmpty()) {
+    if (!isLockFolderPath(folder)) {
         // No lock folder at all, so no register: every process of this user running this
         // program counts, so that the guard still keeps a second copy out.
         const pid_t self = ::getpid();
@@ -454,14 +512,19 @@ QList<RunningCopy> otherCopies(const QString& folder, const QString& program) {
     return copies;
 }
 
-bool askToQuit(const QString& folder, pid_t pid, const QString& program) {
+bool askToQuit(const QString& folder, pid_t pid, const QString& program,
+               const std::function<bool(pid_t)>& unregisteredCopy) {
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0)
         return false;
     // The descriptor pins the process: if it is still alive when signalled, the checks
     // below were made on that same process, not on a later one with a reused id.
+    const bool copy = sameProgram(pid, program) &&
+                      (isLockFolderPath(folder)
+                           ? isHeld(registerOf(folder), QByteArray::number(pid))
+                           : unregisteredCopy && unregisteredCopy(pid));
     bool sent = false;
-    if (sameProgram(pid, program) && isHeld(registerOf(folder), QByteArray::number(pid)))
+    if (copy)
         sent = ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0;
     ::close(pidfd);
     return sent;

@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -20,9 +22,14 @@ namespace brelo::instances {
 // with its parents and kept to this user (0700). When that cannot be one of this user's own
 // folders (no home, or a link, another user's folder or a FIFO at that name, which is left
 // alone), "<runtime folder>/Brelo" instead, else "/tmp/brelo-instance-<uid>" (said on
-// standard error). Every one is entered through a descriptor, never through a link. Empty,
-// with the reasons in *error, when none can be had.
+// standard error). Each of these folders that is refused is said in the system log. Every one
+// is entered through a descriptor, never through a link. Empty, with the reasons in *error,
+// when none can be had.
 QString lockFolder(QString* error = nullptr);
+
+// Whether a path can name a lock folder: an absolute path. An empty or relative one (no lock
+// folder) never stands for the current folder.
+bool isLockFolderPath(const QString& folder);
 
 // The executable of this process (its "/proc/self/exe" link).
 QString ownProgramPath();
@@ -79,6 +86,13 @@ struct RunningCopy {
 // is program (an installed copy and a build copy differ only by folder); none otherwise.
 std::optional<QString> sameProgram(pid_t pid, const QString& program);
 
+// The arguments a process was started with, its program first ("/proc/PID/cmdline"); none
+// when they cannot be read.
+std::optional<QStringList> argumentsOf(pid_t pid);
+// The value a variable had in a process's environment when it started ("/proc/PID/environ");
+// none when the variable was not set or the environment cannot be read.
+std::optional<QByteArray> environmentValueOf(pid_t pid, const QByteArray& name);
+
 // The other registered copies in folder that pass sameProgram, by process id; without a
 // folder (no lock folder could be had), every other process that passes sameProgram. Only plain
 // files in the register count; nothing there is waited on. Entries left over by processes
@@ -87,7 +101,11 @@ std::optional<QString> sameProgram(pid_t pid, const QString& program);
 QList<RunningCopy> otherCopies(const QString& folder, const QString& program);
 
 // Sends SIGTERM through a process descriptor, after checking that the process behind it is
-// still a registered copy of program: a reused process id is never signalled.
-bool askToQuit(const QString& folder, pid_t pid, const QString& program);
+// still a registered copy of program: a reused process id is never signalled. Without a lock
+// folder there is no register: the process is signalled when it passes sameProgram and
+// unregisteredCopy (called with its id while the process descriptor pins it) says it is a
+// copy that runs the guard; without unregisteredCopy, never.
+bool askToQuit(const QString& folder, pid_t pid, const QString& program,
+               const std::function<bool(pid_t)>& unregisteredCopy = {});
 
 } // namespace brelo::instances

@@ -179,7 +179,8 @@ int remainingMs(const QDeadlineTimer& deadline) {
 }
 
 // The question itself, each call bounded by the deadline: a connection of our own (the
-// authentication takes place in the first call), the bus's hello, then the watcher's property.
+// authentication takes place in the first call), the bus's hello, one question to the bus
+// itself, then the watcher's property.
 BusAnswer askOverLibdbus(const QList<UnixAddress>& entries, const QDeadlineTimer& deadline) {
     BusAnswer answer;
     for (const UnixAddress& entry : entries) {
@@ -213,7 +214,26 @@ BusAnswer askOverLibdbus(const QList<UnixAddress>& entries, const QDeadlineTimer
         if (!welcome.message)
             return {helloError.unanswered() ? Reply::silent : Reply::absent, false};
 
-        // A bus that said hello answers, whatever becomes of the watcher.
+        // The bus itself must go on answering after its hello. One that then says nothing, or
+        // sends what is no message, would hold every later caller that waits on it without a
+        // bound of its own (Qt's accessibility bridge asks it whether a screen reader's bus is
+        // there when the tray icon first shows): it counts as not answering.
+        const char* accessibilityBus = "org.a11y.Bus";
+        const MessageRef owner{dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                            DBUS_INTERFACE_DBUS, "NameHasOwner")};
+        if (!owner.message || !dbus_message_append_args(owner.message, DBUS_TYPE_STRING,
+                                                        &accessibilityBus, DBUS_TYPE_INVALID))
+            return answer;
+        DBusErrorScope ownerError;
+        const MessageRef owned{dbus_connection_send_with_reply_and_block(
+            connection, owner.message, remainingMs(deadline), &ownerError.error)};
+        dbus_bool_t hasOwner = FALSE;
+        DBusErrorScope ownerArgs;
+        if (!owned.message || !dbus_message_get_args(owned.message, &ownerArgs.error,
+                                                     DBUS_TYPE_BOOLEAN, &hasOwner,
+                                                     DBUS_TYPE_INVALID))
+            return {Reply::silent, false};
+        // A bus that answers that, answers, whatever becomes of the watcher.
         answer.reply = Reply::answered;
         const char* watcher = "org.kde.StatusNotifierWatcher";
         const char* property = "IsStatusNotifierHostRegistered";

@@ -27,10 +27,11 @@ struct BusAnswer {
 // user's bus socket in XDG_RUNTIME_DIR when there is one; empty when neither.
 QByteArray sessionBusAddress();
 
-// Connects to the bus at address, says hello and asks the StatusNotifierItem watcher whether
-// a host is registered, all within timeoutMs (libdbus on a private connection, each call given
-// what is left of the time). Only Unix socket addresses are reachable here. A bus that
-// answered its hello answers, even when the watcher itself does not.
+// Connects to the bus at address, says hello, asks the bus itself one question and asks the
+// StatusNotifierItem watcher whether a host is registered, all within timeoutMs (libdbus on a
+// private connection, each call given what is left of the time). Only Unix socket addresses
+// are reachable here. A bus that answered its hello and the question put to itself answers,
+// even when the watcher does not; one that sent something else or nothing in time does not.
 BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs);
 
 // The same question, asked from now on while the caller goes on; wait() gives its answer

@@ -102,6 +102,16 @@ TEST(Entry, UsageManualAndReadmeAgree) {
         EXPECT_TRUE(usage.contains("  " + variable + "=")) << variable.toStdString();
 }
 
+// The manual's exit statuses of brelo are those its entry ends with: 0, 1 (a failed check or
+// write, no display) and 2 (an unknown option).
+TEST(Entry, ManualListsEveryExitStatus) {
+    const QString manual = sourceText("resources/brelo.1.in");
+    const qsizetype from = manual.indexOf(QStringLiteral(".SS brelo\n"));
+    ASSERT_GE(from, 0);
+    const QString section = manual.mid(from, manual.indexOf(QStringLiteral(".SS "), from + 1) - from);
+    EXPECT_EQ(matches(section, "(?m)^\\.B (\\d+)$"), (QSet<QString>{"0", "1", "2"}));
+}
+
 // The first argument that begins with "-" and that neither Brelo nor Qt takes; a value of a
 // Qt option is never one, and the program path is not an argument here.
 TEST(Entry, UnknownOption) {

@@ -571,6 +571,23 @@ pid_t startHelperOver(const FakeController& c, const TempDir& tmp,
 
 // The helper's node checks. The node passes them when it is /dev/null under the controller's
 // device number; the NVMe command then fails on it.
+// The manual gives every status the helper ends with, and no other.
+TEST(NVMeHelper, ManualListsEveryExitStatus) {
+    std::ifstream file(BRELO_SOURCE_DIR "/resources/brelo.1.in");
+    ASSERT_TRUE(file);
+    const std::string manual{std::istreambuf_iterator<char>(file), {}};
+    const size_t from = manual.find(".SS brelo\\-nvme\\-helper\n");
+    ASSERT_NE(from, std::string::npos);
+    std::istringstream section(manual.substr(from, manual.find(".SH ", from) - from));
+    std::vector<int> listed;
+    for (std::string line; std::getline(section, line);)
+        if (line.size() > 3 && line.rfind(".B ", 0) == 0 &&
+            std::all_of(line.begin() + 3, line.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            listed.push_back(std::stoi(line.substr(3)));
+    EXPECT_EQ(listed, (std::vector<int>{BRELO_HELPER_OK, BRELO_HELPER_REFUSED,
+                                        BRELO_HELPER_UNUSABLE, BRELO_HELPER_READ_FAILED}));
+}
+
 TEST(NVMeHelper, OpensOnlyTheControllerNode) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root for a private mount namespace";

@@ -1,8 +1,9 @@
 // The program on a desktop session whose bus stops answering: stopped before the program
-// starts, a socket that takes connections and never answers, or stopped while the program
-// runs. The icon still docks in an XEmbed tray (or the program says there is no tray), a quit
+// starts, a socket that takes connections and never answers, a bus that answers the hello and
+// then goes wrong, or stopped while the program runs. The icon still docks in an XEmbed tray (or the program says there is no tray), a quit
 // signal still ends it at once, and a later start is not refused.
 #include "AppSession.h"
+#include "BrokenBus.h"
 #include "DisplaySession.h"
 #include "ReadyLine.h"
 #include "SilentSocket.h"
@@ -10,7 +11,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +91,24 @@ bool docked(const DisplaySession& session, int ms) {
     return waitUntil([&] { return session.laidOutTrayIcon("brelo").has_value(); }, ms);
 }
 
+// The icon has been drawn (more than the tray's flat background shows where it sits): the
+// program's event loop runs.
+bool drawn(const DisplaySession& session, int ms) {
+    return waitUntil(
+        [&] {
+            const auto icon = session.laidOutTrayIcon("brelo");
+            if (!icon)
+                return false;
+            const QImage shot = session.screenshot().copy(icon->rect);
+            QSet<QRgb> colours;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    colours.insert(shot.pixel(x, y));
+            return colours.size() > 1;
+        },
+        ms);
+}
+
 // The tray's question that does not wait hears a StatusNotifierItem host that comes later, and
 // tells those who watch; the question that waits agrees.
 TEST(SessionFaults, HostThatComesLaterIsHeard) {
@@ -150,6 +171,40 @@ TEST(SessionFaults, SilentBusSocket) {
     ASSERT_TRUE(starting.start());
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(starting.entry()); }));
     EXPECT_TRUE(starting.quits());
+}
+
+// A bus that answers the hello and then sends a malformed message, garbage, half a message or
+// nothing more:
+// it counts as no bus, so nothing waits on it (Qt's accessibility bridge would, from the tray
+// icon's first showing): the icon docks in the XEmbed tray and a quit signal ends the program.
+TEST(SessionFaults, BusThatGoesWrongAfterTheHello) {
+    using After = brelo::test::BrokenBus::After;
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.startTray());
+    const std::pair<const char*, After> cases[] = {{"one malformed message", After::malformedMessage},
+                                                   {"garbage", After::garbage},
+                                                   {"a message cut short", After::cutShort},
+                                                   {"silence", After::silence}};
+    for (const auto& [name, after] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir folder;
+        const brelo::test::BrokenBus bus(folder.filePath("bus"), after);
+        ASSERT_TRUE(bus.listening());
+        Copy copy(session, busAt(folder.filePath("bus")));
+        ASSERT_TRUE(copy.start());
+        QElapsedTimer clock;
+        clock.start();
+        // Well below the 25 s a call without a bound of its own waits for its answer.
+        EXPECT_TRUE(drawn(session, 15000))
+            << "not drawn after " << clock.elapsed() << " ms; "
+            << copy.process.readAllStandardError().toStdString();
+        EXPECT_GT(bus.welcomed(), 0);
+        EXPECT_TRUE(copy.quits());
+        const QByteArray err = copy.process.readAllStandardError();
+        EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
+        waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
+    }
 }
 
 // A bus that stops while the program runs holds up neither the icon's return to a tray that

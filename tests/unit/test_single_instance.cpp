@@ -295,6 +295,73 @@ TEST(InstanceLock, WithoutAFolderEveryCopyOfTheProgramIsListed) {
     copy.waitForFinished(5000);
 }
 
+// With no lock folder (none, or a relative path) nothing is taken for the current folder: its
+// mode and its content stay as they are. A copy is asked to quit only when the caller says it
+// runs the guard.
+TEST(InstanceLock, NoLockFolderIsNeverTheCurrentFolder) {
+    QTemporaryDir shared;
+    const QByteArray sharedName = QFile::encodeName(shared.path());
+    ASSERT_EQ(::chmod(sharedName.constData(), 02775), 0);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(shared.path()));
+    struct Back {
+        QString to;
+        ~Back() { QDir::setCurrent(to); }
+    } back{before};
+
+    QProcess copy;
+    copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(copy.waitForStarted(5000));
+    const pid_t pid = pid_t(copy.processId());
+    for (const QString& folder : {QString(), QStringLiteral("."), QStringLiteral("Brelo")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_FALSE(instances::isLockFolderPath(folder));
+        EXPECT_FALSE(instances::Registration(folder).isRegistered());
+        EXPECT_FALSE(instances::askToQuit(folder, pid, "sleep"));
+        EXPECT_FALSE(instances::askToQuit(folder, pid, "sleep", [](pid_t) { return false; }));
+        EXPECT_EQ(copy.state(), QProcess::Running);
+    }
+    for (const QString& file : {QString(), QStringLiteral("instance.lock"), QStringLiteral("Brelo/instance.lock")})
+        EXPECT_EQ(instances::acquireLock(file, "1 x\n").outcome, Outcome::unavailable)
+            << file.toStdString();
+    EXPECT_EQ(modeOf(shared.path()), 02775u);
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // Said to be a copy that runs the guard: asked to quit, the mode still as it was.
+    pid_t asked = 0;
+    EXPECT_TRUE(instances::askToQuit({}, pid, "sleep", [&asked](pid_t p) {
+        asked = p;
+        return true;
+    }));
+    EXPECT_EQ(asked, pid);
+    EXPECT_TRUE(copy.waitForFinished(5000));
+    EXPECT_EQ(copy.exitStatus(), QProcess::CrashExit); // ended by the signal
+    EXPECT_EQ(modeOf(shared.path()), 02775u);
+}
+
+// A process's arguments and the environment it started with, as the guard reads them when
+// there is no register.
+TEST(InstanceLock, ArgumentsAndEnvironmentOfAProcess) {
+    QProcess copy;
+    QProcessEnvironment env;
+    env.insert("BRELO_ALLOW_MULTI", "1");
+    env.insert("BRELO_EMPTY", "");
+    copy.setProcessEnvironment(env);
+    // A shell that waits on, with an argument holding a space.
+    const QStringList arguments{"-c", "sleep 30; :", "sh", "a b"};
+    copy.start(QStringLiteral("/bin/sh"), arguments);
+    ASSERT_TRUE(copy.waitForStarted(5000));
+    const pid_t pid = pid_t(copy.processId());
+    EXPECT_EQ(instances::argumentsOf(pid), QStringList{"/bin/sh"} + arguments);
+    EXPECT_EQ(instances::environmentValueOf(pid, "BRELO_ALLOW_MULTI"), QByteArray("1"));
+    EXPECT_EQ(instances::environmentValueOf(pid, "BRELO_EMPTY"), QByteArray(""));
+    EXPECT_FALSE(instances::environmentValueOf(pid, "BRELO_ALLOW"));
+    EXPECT_FALSE(instances::environmentValueOf(pid, "BRELO_RENDER"));
+    copy.kill();
+    copy.waitForFinished(5000);
+    EXPECT_FALSE(instances::argumentsOf(pid));
+}
+
 TEST(InstanceLock, StartTimeOfAProcess) {
     const auto own = instances::startTime(::getpid());
     ASSERT_TRUE(own);
@@ -880,7 +947,17 @@ TEST_F(Copies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
         ASSERT_TRUE(second->waitForFinished(10000));
         EXPECT_TRUE(second->readAllStandardOutput().startsWith("[brelo] 已有实例在运行"));
         EXPECT_EQ(first->state(), QProcess::Running);
-        EXPECT_FALSE(first->readAllStandardError().contains("instance lock"));
+        // The refused folder is said once in the system log (and on standard error with it),
+        // before the copy registers.
+        const QByteArray refusal = "[brelo] folder not used: " + plantedName + ": ";
+        QByteArray said;
+        EXPECT_TRUE(waitFor([&] {
+            first->waitForReadyRead(20);
+            said += first->readAllStandardError();
+            return said.contains(refusal);
+        }, 5000)) << said.toStdString();
+        EXPECT_EQ(said.count(refusal), 1) << said.toStdString();
+        EXPECT_FALSE(said.contains("instance lock"));
         stop(*first);
 
         // What the other user put there is as it was.
@@ -931,6 +1008,86 @@ TEST_F(Copies, StartsWithoutHome) {
     ASSERT_EQ(run->state(), QProcess::Running) << said.toStdString();
     EXPECT_EQ(record, want);
     stop(*run);
+}
+
+// No lock folder to be had anywhere (a file at the data folder's name, no runtime folder, a
+// file at the temporary folder's name, in a private /tmp): two copies started from a shared
+// project folder still end as one, whichever is elected, and that folder keeps its mode. An
+// installed copy is elected over an older build copy and asks it to quit; of two build copies
+// the newer leaves by itself.
+TEST_F(Copies, WithoutAnyLockFolderTwoCopiesEndAsOne) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a private /tmp and a private installed folder";
+    const QString installedFolder = QString::fromUtf8(build::installedFolder);
+    QTemporaryDir staging(QStringLiteral(BRELO_BINARY_DIR "/staging-XXXXXX"));
+    ASSERT_TRUE(staging.isValid());
+    const QString shared = homeA.filePath("project");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02775), 0);
+    QDir().mkpath(homeA.filePath("data"));
+    QFile blocker(homeA.filePath("data/Brelo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const QString body =
+        test::tmpfsOverKeeping("/tmp", "mode=1777",
+                               test::testFolders() << QFileInfo(exe()).path() << homeA.path(),
+                               staging.path()) +
+        QStringLiteral(R"sh(
+        : > "/tmp/brelo-instance-$(id -u)"
+        mkdir /tmp/upper /tmp/work
+        mount -t overlay overlay -o "lowerdir=$2,upperdir=/tmp/upper,workdir=/tmp/work" "$2" ||
+            { echo 'private mount refused' >&2; exit 97; }
+        cp "$1" "$2/brelo"
+        cd "$3"
+        alive() { [ -e "/proc/$1" ] && ! grep -q ') Z' "/proc/$1/stat"; }
+        build=$1 installed=$2/brelo
+        for newer_copy in build installed; do
+            [ $newer_copy = build ] && second=$build || second=$installed
+            "$build" > older.out 2> older.err & older=$!
+            n=0
+            until grep -q 'No system tray' older.err; do
+                n=$((n + 1)); [ $n -lt 600 ] && alive $older || { echo "older did not start"; cat older.err >&2; exit 3; }
+                sleep 0.05
+            done
+            "$second" > newer.out 2> newer.err & newer=$!
+            n=0
+            while alive $older && alive $newer && [ $n -lt 400 ]; do
+                n=$((n + 1)); sleep 0.05
+            done
+            if ! alive $newer; then left=newer ended=$newer survivor=$older
+            elif ! alive $older; then left=older ended=$older survivor=$newer
+            else left=neither ended= survivor=; fi
+            status=
+            [ -n "$ended" ] && { wait $ended; status=$?; }
+            running=no
+            [ -n "$survivor" ] && alive $survivor && running=yes
+            echo "newer $newer_copy: $left left with status $status, the other running: $running"
+            kill $older $newer 2> /dev/null; wait
+            cat older.err newer.err >&2
+        done
+        echo "mode=$(stat -c %a .)"
+    )sh");
+    QProcess run;
+    QProcessEnvironment env = homeEnvironment(homeA.path());
+    env.insert("XDG_DATA_HOME", homeA.filePath("data"));
+    env.remove("XDG_RUNTIME_DIR");
+    run.setProcessEnvironment(env);
+    // Copies of other runs beside this one (of this user) are out of sight in a process-id
+    // namespace of its own: without a register they would count too.
+    run.start("unshare", {"--mount", "--pid", "--fork", "--mount-proc", "bash", "-c", body, "bash",
+                          exe(), installedFolder, shared});
+    ASSERT_TRUE(run.waitForStarted(5000));
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    if (run.exitCode() == 97)
+        GTEST_SKIP() << "no private mounts here: " << err.toStdString();
+    EXPECT_EQ(out.toStdString(), "newer build: newer left with status 0, the other running: yes\n"
+                                 "newer installed: older left with status 0, the other running: yes\n"
+                                 "mode=2775\n")
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("cannot use the instance lock")) << err.toStdString();
 }
 
 // A lock folder another user left (a run as root), with no runtime folder to keep the lock
