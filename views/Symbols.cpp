@@ -27,18 +27,21 @@ QSvgRenderer* renderer(const QString& name) {
     return it->get();
 }
 
-// The small marks of rows and lists (a dash, a tick, a chevron) are drawn as strokes along
-// the middle of their images' outlines, in a weight that leaves a solid pixel across the
-// stroke at every scale: the images' own strokes are thinner than a pixel at 9 px.
+// The small marks of rows, lists and links (a dash, a tick, a chevron, a link's arrow) are
+// drawn as strokes along the middle of their images' outlines, in a weight that leaves a solid
+// pixel across the stroke at every scale: the images' own strokes are thinner than a pixel at
+// 9 px.
 struct StrokeMark {
-    QList<QPointF> points; // in the images' 960-unit box, y down
+    QList<QPolygonF> lines; // in the images' 960-unit box, y down
 };
 
 const StrokeMark* strokeMark(const QString& name) {
     static const QHash<QString, StrokeMark> marks = {
-        {QStringLiteral("minus"), {{{230, 480}, {730, 480}}}},
-        {QStringLiteral("checkmark"), {{{197, 489}, {378, 667}, {762, 287}}}},
-        {QStringLiteral("chevron.right"), {{{375, 281}, {572, 479}, {375, 678}}}},
+        {QStringLiteral("minus"), {{QPolygonF({{230, 480}, {730, 480}})}}},
+        {QStringLiteral("checkmark"), {{QPolygonF({{197, 489}, {378, 667}, {762, 287}})}}},
+        {QStringLiteral("chevron.right"), {{QPolygonF({{375, 281}, {572, 479}, {375, 678}})}}},
+        {QStringLiteral("arrow.up.right"),
+         {{QPolygonF({{242, 672}, {684, 230}}), QPolygonF({{264, 230}, {684, 230}, {684, 650}})}}},
     };
     const auto it = marks.constFind(name);
     return it == marks.constEnd() ? nullptr : &*it;
@@ -49,12 +52,14 @@ constexpr qreal markWeight = 0.135;
 
 void drawStrokeMark(QPainter& p, const StrokeMark& mark, qreal side, const QColor& color) {
     const qreal unit = side / 960.0;
-    QPolygonF line;
-    for (const QPointF& point : mark.points)
-        line << point * unit;
     p.setPen(QPen(color, side * markWeight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(line);
+    for (const QPolygonF& line : mark.lines) {
+        QPolygonF scaled;
+        for (const QPointF& point : line)
+            scaled << point * unit;
+        p.drawPolyline(scaled);
+    }
 }
 
 } // namespace

@@ -381,6 +381,7 @@ std::unique_ptr<QWidget> buildView(View view, RenderEnv& env) {
 // How an element's contrast is read from the picture.
 enum class Measure {
     onWindow,       // its most distinct pixel against the window: text, links, marks
+    linkArrow,      // the same for the arrow at a link's end (an 8 px box)
     chosenSegment,  // the chosen segment's most distinct pixel against the segment's fill
     offTrack,       // the fill of a switch's track (off) beside the knob, against the window
     knobRing,       // the most distinct pixel of the knob's rim against the knob's middle
@@ -404,6 +405,7 @@ const Element measuredElements[] = {
     {"chosen unit segment", View::general, "unitPicker", Measure::chosenSegment, 4.5, 4.5},
     {"About row chevron", View::general, "aboutRowChevron", Measure::onWindow, 3, 3},
     {"FAQ link of the Disks pane", View::disksOff, "faqLink", Measure::onWindow, 4.5, 4.5},
+    {"FAQ link's arrow", View::disksOff, "faqLink", Measure::linkArrow, 3, 3},
     {"switch off: track", View::disksOff, "driveSwitch", Measure::offTrack, 1.65, 2.4},
     {"switch off: knob ring", View::disksOff, "driveSwitch", Measure::knobRing, 1.65, 2.4},
     {"slider: empty groove edge", View::notify, "thresholdSlider", Measure::grooveEdge, 1.65, 2.4},
@@ -442,6 +444,8 @@ double measureElement(const Element& e, QWidget* root, const QImage& image, int 
     switch (e.measure) {
     case Measure::onWindow:
         return strongestIn(image, rect, window);
+    case Measure::linkArrow:
+        return strongestIn(image, rect.adjusted(rect.width() - 8 * s, 0, 0, 0), window);
     case Measure::chosenSegment: {
         auto* picker = dynamic_cast<SegmentedPicker*>(widget);
         QAbstractButton* chosen = picker ? picker->segment(picker->currentIndex()) : nullptr;
@@ -507,6 +511,9 @@ TEST(Render, ContrastOfWhatAPersonReadsAndSees) {
                 layOutForRender(view.get());
                 const QImage image =
                     renderToImage(view.get(), s).convertToFormat(QImage::Format_ARGB32);
+                const std::string shot = "contrast-" + std::to_string(int(e.view)) + "-" +
+                                         std::to_string(s) + "x";
+                keepForReview(shot.c_str(), dark ? "dark" : "light", image);
                 const double contrast =
                     measureElement(e, view.get(), image, s, palette.color(QPalette::Window));
                 const double least = dark ? e.dark : e.light;
