@@ -31,17 +31,18 @@ QSvgRenderer* renderer(const QString& name) {
 // drawn as strokes along the middle of their images' outlines, in a weight that leaves a solid
 // pixel across the stroke at every scale: the images' own strokes are thinner than a pixel at
 // 9 px.
+using StrokeLine = QList<QPointF>; // in the images' 960-unit box, y down
 struct StrokeMark {
-    QList<QPolygonF> lines; // in the images' 960-unit box, y down
+    QList<StrokeLine> lines;
 };
 
 const StrokeMark* strokeMark(const QString& name) {
     static const QHash<QString, StrokeMark> marks = {
-        {QStringLiteral("minus"), {{QPolygonF({{230, 480}, {730, 480}})}}},
-        {QStringLiteral("checkmark"), {{QPolygonF({{197, 489}, {378, 667}, {762, 287}})}}},
-        {QStringLiteral("chevron.right"), {{QPolygonF({{375, 281}, {572, 479}, {375, 678}})}}},
+        {QStringLiteral("minus"), {{StrokeLine{{230, 480}, {730, 480}}}}},
+        {QStringLiteral("checkmark"), {{StrokeLine{{197, 489}, {378, 667}, {762, 287}}}}},
+        {QStringLiteral("chevron.right"), {{StrokeLine{{375, 281}, {572, 479}, {375, 678}}}}},
         {QStringLiteral("arrow.up.right"),
-         {{QPolygonF({{242, 672}, {684, 230}}), QPolygonF({{264, 230}, {684, 230}, {684, 650}})}}},
+         {{StrokeLine{{242, 672}, {684, 230}}, StrokeLine{{264, 230}, {684, 230}, {684, 650}}}}},
     };
     const auto it = marks.constFind(name);
     return it == marks.constEnd() ? nullptr : &*it;
@@ -54,7 +55,7 @@ void drawStrokeMark(QPainter& p, const StrokeMark& mark, qreal side, const QColo
     const qreal unit = side / 960.0;
     p.setPen(QPen(color, side * markWeight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    for (const QPolygonF& line : mark.lines) {
+    for (const StrokeLine& line : mark.lines) {
         QPolygonF scaled;
         for (const QPointF& point : line)
             scaled << point * unit;
