@@ -9,24 +9,6 @@ namespace brelo {
 
 namespace {
 
-double channel(double c) {
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& c) {
-    const QColor rgb = c.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
-           0.0722 * channel(rgb.blueF());
-}
-
-QColor over(const QColor& ink, const QColor& background) {
-    const double a = ink.alphaF();
-    const auto mix = [a](double top, double bottom) { return top * a + bottom * (1 - a); };
-    return QColor::fromRgbF(float(mix(ink.redF(), background.redF())),
-                            float(mix(ink.greenF(), background.greenF())),
-                            float(mix(ink.blueF(), background.blueF())));
-}
-
 QColor blend(const QColor& from, const QColor& to, double t) {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
                             float(from.greenF() + (to.greenF() - from.greenF()) * t),
@@ -77,17 +59,8 @@ QColor tint(const QColor& ink) {
 
 } // namespace
 
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-double contrastOn(const QColor& ink, const QColor& background) {
-    return contrastRatio(over(ink, background), background);
-}
-
 TrayInk inkOnBackground(const QColor& background) {
-    const QColor bg = over(background, Qt::black);
+    const QColor bg = laidOver(background, Qt::black);
     const bool darkOnIt = contrastRatio(darkInk, bg) >= contrastRatio(lightInk, bg);
     TrayInk ink;
     ink.glyph = darkOnIt ? darkInk : lightInk;

@@ -10,6 +10,7 @@
 // Plain values and rules, so each is checked without a tray.
 #pragma once
 
+#include "Theme.h"
 #include "TrayHost.h"
 
 #include <QColor>
@@ -32,11 +33,7 @@ struct TrayInk {
     bool operator==(const TrayInk&) const = default;
 };
 
-// The contrast ratio of two opaque colours, from 1 (same luminance) to 21 (black on white).
-double contrastRatio(const QColor& a, const QColor& b);
-// The lower of the two contrasts against a background, for a colour that may be translucent:
-// it is laid over the background first.
-double contrastOn(const QColor& ink, const QColor& background);
+// contrastRatio and contrastOn come with Theme.h.
 
 // The least contrast every ink keeps against what is behind it.
 inline constexpr double minimumContrast = 4.5;

@@ -51,6 +51,25 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_Slider || !slider) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // Fusion fills the groove with the button colour brought to about its own value (lightened
+    // a little, then 90 %) and edges it in the window darkened by 140 %, which is already
+    // distinct on the light palette. A button of the wanted colour gives that fill in the
+    // middle of the groove; on the dark palette a window chosen from it gives that edge too.
+    const QColor boundary = Theme::controlBoundary(option->palette);
+    QStyleOptionSlider copy(*slider);
+    copy.palette.setColor(QPalette::Button, boundary);
+    if (Theme::isDark(option->palette))
+        copy.palette.setColor(QPalette::Window, boundary.lighter(140));
+    QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+}
+
 void installControlStyle() {
     if (qobject_cast<ControlStyle*>(QApplication::style()))
         return;

@@ -61,11 +61,12 @@ QWidget* paddedHairline(int side, int top) {
 }
 
 // A symbol in a 10 px wide frame and a secondary text, on one line.
-QWidget* checkRow(const QString& symbol, std::function<QColor(const QPalette&)> color,
-                  TextLabel* text) {
+QWidget* checkRow(const QString& symbol, const char* name,
+                  std::function<QColor(const QPalette&)> color, TextLabel* text) {
     auto* row = new QWidget;
     auto* layout = bare(new QHBoxLayout(row), 6);
     auto* mark = new SymbolView(symbol, 9);
+    mark->setObjectName(QLatin1String(name));
     mark->setColorFunction(std::move(color));
     mark->setFixedSize(13, QFontMetrics(text->font()).height());
     layout->addWidget(mark, 0, Qt::AlignTop);
@@ -171,6 +172,7 @@ QWidget* DriveDetail::buildReadingBody() {
     statsLayout->setContentsMargins(16, 11, 16, 14);
     m_space = new StatRow("Space used");
     m_health = new StatRow("Health");
+    m_health->setObjectName(QStringLiteral("healthRow"));
     m_life = new StatRow("Life used");
     m_written = new StatRow("Total written");
     m_powerOn = new StatRow("Power-on time");
@@ -216,12 +218,17 @@ QWidget* DriveDetail::buildUnreadableBody() {
     replug->setWrapping(true);
     detailsLayout->addWidget(m_unreadableSpace);
     detailsLayout->addWidget(m_failure);
-    detailsLayout->addWidget(checkRow(QStringLiteral("checkmark"),
-                                      [](const QPalette& p) { return Theme::green().resolve(p); },
+    // Both marks are thin strokes: each takes a colour that reads like text (the tick its green
+    // made darker on the light palette), so that a stroke's partly covered pixels still read.
+    detailsLayout->addWidget(checkRow(QStringLiteral("checkmark"), "recognizedMark",
+                                      [](const QPalette& p) {
+                                          return Theme::readableOn(Theme::green().resolve(p),
+                                                                   p.color(QPalette::Window),
+                                                                   Theme::textContrast);
+                                      },
                                       m_recognized));
-    detailsLayout->addWidget(checkRow(QStringLiteral("minus"),
-                                      [](const QPalette& p) { return Theme::tertiary(p); },
-                                      replug));
+    detailsLayout->addWidget(
+        checkRow(QStringLiteral("minus"), "replugMark", &Theme::markInk, replug));
     layout->addWidget(details);
     return body;
 }
@@ -270,7 +277,7 @@ void DriveDetail::setContent(const Drive& drive, const QString& name, TempUnit u
         m_health->setValue(healthSummaryText(r, true),
                            reportsTrouble(r)
                                ? std::function<QColor(const QPalette&)>(
-                                     [](const QPalette& p) { return Theme::amber().resolve(p); })
+                                     [](const QPalette& p) { return Theme::amberText(p); })
                                : primaryInk());
         m_life->setValue(QString::number(r.percentUsed) + QLatin1Char('%'), primaryInk());
         m_written->setValue(formatBytes(writtenBytes(r.unitsWritten)), primaryInk());

@@ -57,6 +57,8 @@ public:
         layout->addWidget(m_text, 1, Qt::AlignTop);
         addSpacer(layout, 6);
         m_chevron = new SymbolView(QStringLiteral("chevron.right"), 9, Theme::Ink::tertiary, this);
+        m_chevron->setObjectName(QStringLiteral("faqChevron"));
+        m_chevron->setColorFunction(&Theme::markInk);
         m_chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         // Keep the chevron on the middle of the first line.
         const QFontMetricsF metrics(font);

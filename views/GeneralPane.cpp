@@ -55,6 +55,8 @@ public:
         version->setTabularDigits(true);
         auto* chevron =
             new SymbolView(QStringLiteral("chevron.right"), 9, Theme::Ink::tertiary, this);
+        chevron->setObjectName(QStringLiteral("aboutRowChevron"));
+        chevron->setColorFunction(&Theme::markInk);
         chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(title);
         addSpacer(layout, 8);
@@ -146,7 +148,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
         QPainterPath fill;
         fill.addRoundedRect(QRectF(chosen->geometry()).adjusted(1.5, 1.5, -1.5, -1.5), radius - 1,
                             radius - 1);
-        p.fillPath(fill, palette().color(QPalette::Highlight));
+        p.fillPath(fill, Theme::accentFill(palette()));
     }
     p.setPen(QPen(Theme::primaryAt(palette(), 0.2), 1));
     p.drawPath(outline);

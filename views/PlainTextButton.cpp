@@ -45,7 +45,7 @@ QColor PlainTextButton::resolvedColor() const {
 }
 
 QColor PlainTextButton::accent(const QPalette& palette) {
-    return palette.color(QPalette::Highlight);
+    return Theme::accentText(palette);
 }
 
 qreal PlainTextButton::contentWidth() const {

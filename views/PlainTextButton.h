@@ -32,7 +32,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // The accent colour of the palette (the highlight).
+    // The accent colour of the palette (the highlight) as it reads for text on the window.
     static QColor accent(const QPalette& palette);
 
 protected:

@@ -26,6 +26,43 @@ QSvgRenderer* renderer(const QString& name) {
     }
     return it->get();
 }
+
+// The small marks of rows, lists and links (a dash, a tick, a chevron, a link's arrow) are
+// drawn as strokes along the middle of their images' outlines, in a weight that leaves a solid
+// pixel across the stroke at every scale: the images' own strokes are thinner than a pixel at
+// 9 px.
+using StrokeLine = QList<QPointF>; // in the images' 960-unit box, y down
+struct StrokeMark {
+    QList<StrokeLine> lines;
+};
+
+const StrokeMark* strokeMark(const QString& name) {
+    static const QHash<QString, StrokeMark> marks = {
+        {QStringLiteral("minus"), {{StrokeLine{{230, 480}, {730, 480}}}}},
+        {QStringLiteral("checkmark"), {{StrokeLine{{197, 489}, {378, 667}, {762, 287}}}}},
+        {QStringLiteral("chevron.right"), {{StrokeLine{{375, 281}, {572, 479}, {375, 678}}}}},
+        {QStringLiteral("arrow.up.right"),
+         {{StrokeLine{{242, 672}, {684, 230}}, StrokeLine{{264, 230}, {684, 230}, {684, 650}}}}},
+    };
+    const auto it = marks.constFind(name);
+    return it == marks.constEnd() ? nullptr : &*it;
+}
+
+// The stroke's width as a share of the image's side (about 1.5 px in a 9 px symbol's box).
+constexpr qreal markWeight = 0.135;
+
+void drawStrokeMark(QPainter& p, const StrokeMark& mark, qreal side, const QColor& color) {
+    const qreal unit = side / 960.0;
+    p.setPen(QPen(color, side * markWeight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    for (const StrokeLine& line : mark.lines) {
+        QPolygonF scaled;
+        for (const QPointF& point : line)
+            scaled << point * unit;
+        p.drawPolyline(scaled);
+    }
+}
+
 } // namespace
 
 bool hasSymbol(const QString& name) { return renderer(name) != nullptr; }
@@ -35,7 +72,11 @@ QImage symbolImage(const QString& name, qreal size, const QColor& color, qreal p
     const int side = std::max(1, int(std::ceil(size * pixelRatio)));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (r) {
+    if (const StrokeMark* mark = r ? strokeMark(name) : nullptr) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawStrokeMark(p, *mark, side, color);
+    } else if (r) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         QSizeF box = r->viewBoxF().size();
@@ -54,6 +95,18 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, cons
     if (!hasSymbol(name) || rect.isEmpty())
         return;
     const qreal side = std::min(rect.width(), rect.height());
+    if (const StrokeMark* mark = strokeMark(name)) {
+        // Strokes are drawn straight onto the device, never through a resampled image.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(rect.center());
+        if (rotationDegrees != 0)
+            painter.rotate(rotationDegrees);
+        painter.translate(-side / 2, -side / 2);
+        drawStrokeMark(painter, *mark, side, color);
+        painter.restore();
+        return;
+    }
     // Draw at the device's resolution including the painter's own scaling.
     const qreal scale = painter.device()->devicePixelRatioF() *
                         std::max(std::abs(painter.worldTransform().m11()),

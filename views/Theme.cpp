@@ -35,13 +35,44 @@ QColor temperatureColor(std::optional<int64_t> celsius, int amberLevel, int redL
     case TemperatureLevel::none:
         return Theme::secondary(palette);
     case TemperatureLevel::red:
-        return Theme::red().resolve(palette);
+        return Theme::redText(palette);
     case TemperatureLevel::amber:
-        return Theme::amber().resolve(palette);
+        return Theme::amberText(palette);
     case TemperatureLevel::normal:
         break;
     }
     return Theme::primary(palette);
+}
+
+namespace {
+
+double channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor laidOver(const QColor& ink, const QColor& background) {
+    const double a = ink.alphaF();
+    const auto mix = [a](double top, double bottom) { return top * a + bottom * (1 - a); };
+    return QColor::fromRgbF(float(mix(ink.redF(), background.redF())),
+                            float(mix(ink.greenF(), background.greenF())),
+                            float(mix(ink.blueF(), background.blueF())));
+}
+
+double contrastOn(const QColor& ink, const QColor& background) {
+    return contrastRatio(laidOver(ink, background), background);
 }
 
 namespace Theme {
@@ -258,6 +289,62 @@ QColor controlOutline(const QPalette& palette) {
     return QColor::fromRgbF(window.redF() + (text.redF() - window.redF()) * share,
                             window.greenF() + (text.greenF() - window.greenF()) * share,
                             window.blueF() + (text.blueF() - window.blueF()) * share);
+}
+
+double boundaryContrast(const QPalette& palette) {
+    return isDark(palette) ? 2.4 : 1.65;
+}
+
+QColor readableOn(const QColor& color, const QColor& background, double ratio) {
+    const QColor bg = laidOver(background, Qt::black);
+    const QColor start = laidOver(color, bg);
+    // Aim a little above the ratio, so that rounding to whole channel values keeps it.
+    const double target = ratio * 1.02;
+    if (contrastRatio(start, bg) >= target)
+        return start;
+    const bool lighter = contrastRatio(Qt::white, bg) > contrastRatio(Qt::black, bg);
+    const QColor hsl = start.toHsl();
+    const float hue = std::max(0.0f, hsl.hslHueF());
+    const float saturation = hsl.hslSaturationF();
+    constexpr int steps = 256;
+    const float from = hsl.lightnessF();
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / steps;
+        const float lightness = lighter ? from + (1 - from) * t : from * (1 - t);
+        const QColor c = QColor::fromHslF(hue, saturation, lightness).toRgb();
+        if (contrastRatio(c, bg) >= target)
+            return c;
+    }
+    return lighter ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor accentText(const QPalette& palette) {
+    return readableOn(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
+                      textContrast);
+}
+
+QColor accentFill(const QPalette& palette) {
+    // The fill moves away from the text on it: darker under white text, in either palette.
+    return readableOn(palette.color(QPalette::Highlight),
+                      palette.color(QPalette::HighlightedText), textContrast);
+}
+
+QColor amberText(const QPalette& palette) {
+    return readableOn(amber().resolve(palette), palette.color(QPalette::Window), textContrast);
+}
+
+QColor redText(const QPalette& palette) {
+    return readableOn(red().resolve(palette), palette.color(QPalette::Window), textContrast);
+}
+
+QColor markInk(const QPalette& palette) {
+    return readableOn(secondary(palette), palette.color(QPalette::Window), textContrast);
+}
+
+QColor controlBoundary(const QPalette& palette) {
+    // A little above the least, so the anti-aliased rim of a round track still reaches it.
+    return readableOn(primaryAt(palette, 0.12), palette.color(QPalette::Window),
+                      boundaryContrast(palette) * 1.1);
 }
 
 namespace {

@@ -40,6 +40,13 @@ TemperatureLevel temperatureLevel(std::optional<int64_t> celsius, int amberLevel
 QColor temperatureColor(std::optional<int64_t> celsius, int amberLevel, int redLevel,
                         const QPalette& palette);
 
+// The contrast ratio of two opaque colours, from 1 (same luminance) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+// A colour that may be translucent, laid over an opaque background.
+QColor laidOver(const QColor& ink, const QColor& background);
+// The contrast of a colour that may be translucent against a background: laid over it first.
+double contrastOn(const QColor& ink, const QColor& background);
+
 namespace Theme {
 
 // Text colours: the palette's window text at a fixed opacity.
@@ -125,6 +132,32 @@ QPalette paletteForDesktop(const QPalette& platform, ColorScheme scheme);
 // The outline of an empty control (a check box, a field's edge) against the palette's
 // window: at least as distinct in the dark palette as the style draws it in the light one.
 QColor controlOutline(const QPalette& palette);
+
+// The least contrasts against what they stand on: text (links and warning texts included),
+// marks that carry a meaning (ticks, dashes, chevrons), and the edge or empty track of a
+// control, which in each palette reads at least as well as an empty check box there.
+inline constexpr double textContrast = 4.5;
+inline constexpr double markContrast = 3.0;
+double boundaryContrast(const QPalette& palette);
+
+// The colour with its hue and saturation kept, made darker (on a light background) or
+// lighter (on a dark one) only as far as it takes to read at ratio there; the colour itself
+// when it already does. A translucent colour is laid over the background first.
+QColor readableOn(const QColor& color, const QColor& background, double ratio);
+
+// The accent as text on the window: links and the symbols beside them.
+QColor accentText(const QPalette& palette);
+// The accent as a fill under text in the highlighted-text colour (the chosen segment).
+QColor accentFill(const QPalette& palette);
+// Amber and red as text on the window.
+QColor amberText(const QPalette& palette);
+QColor redText(const QPalette& palette);
+// The colour of thin marks (dashes, chevrons): the secondary ink, which reads like text, so
+// that even a stroke's partly covered pixels stand out from the window at 3 : 1.
+QColor markInk(const QPalette& palette);
+// The edge and the empty track of a switch or slider: readable on the window at
+// boundaryContrast.
+QColor controlBoundary(const QPalette& palette);
 
 // Digits laid out in equal cells (the widest digit's advance), so a number keeps its width
 // while it changes. Other characters keep their own advance.

@@ -219,9 +219,9 @@ TEST(PanelViews, DetailOfExternalBuiltInSickAndBrokenDrives) {
     EXPECT_EQ(detail.sensorsLabel()->text(),
               QStringLiteral("Sensors 71°C · 66°C · 50°C · 49°C"));
     EXPECT_EQ(shownRows(), allRows.mid(1));
-    EXPECT_EQ(detail.healthRow()->value()->resolvedColor(),
-              Theme::amber().resolve(detail.palette()));
-    EXPECT_EQ(detail.heroTemperature()->resolvedColor(), Theme::amber().resolve(detail.palette()));
+    // Amber as text: the design colour where it reads, else a darker step of it.
+    EXPECT_EQ(detail.healthRow()->value()->resolvedColor(), Theme::amberText(detail.palette()));
+    EXPECT_EQ(detail.heroTemperature()->resolvedColor(), Theme::amberText(detail.palette()));
     sick.reading->sensors.clear();
     detail.setContent(sick, sick.model, TempUnit::celsius, 65, 75, true);
     EXPECT_EQ(detail.sensorsLabel()->text(), QStringLiteral("Single sensor"));

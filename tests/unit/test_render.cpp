@@ -1,7 +1,11 @@
 // The screenshot renderer's offscreen scenarios, rendered in process in a light and a dark
 // palette and checked for what a person would see.
+#include "AppStore.h"
+#include "DisksPane.h"
 #include "DriveList.h"
+#include "Fixtures.h"
 #include "Fonts.h"
+#include "GeneralPane.h"
 #include "NotifyPane.h"
 #include "PanelView.h"
 #include "Render.h"
@@ -9,6 +13,7 @@
 #include "SceneShell.h"
 #include "Settings.h"
 #include "SettingsScenarios.h"
+#include "SupportPane.h"
 #include "TextLabel.h"
 #include "TrayInk.h"
 #include "Theme.h"
@@ -205,7 +210,9 @@ TEST(Render, AmberTemperatureAndSceneColours) {
         ASSERT_NE(panel, nullptr);
         const QList<DriveRow*> rows = panel->list()->rows();
         ASSERT_EQ(rows.size(), 3);
-        const QColor amber = dark ? QColor(245, 179, 71) : QColor(180, 105, 14);
+        // The amber of text: the design's (245, 179, 71) on dark, a darker step of the design's
+        // (180, 105, 14) on light.
+        const QColor amber = Theme::amberText(dark ? Theme::darkPalette() : Theme::lightPalette());
         auto temperatureRect = [&](DriveRow* row) {
             return imageRect(row->temperatureLabel(), panel, QPoint());
         };
@@ -339,6 +346,186 @@ TEST(Render, ProgramPaletteFollowsTheDesktop) {
     RecordProperty("emptyBoxDark", std::to_string(onDark));
     EXPECT_GT(onLight, 1.5);
     EXPECT_GE(onDark, onLight);
+}
+
+namespace {
+
+// Where a measured element is shown.
+enum class View { general, disksOff, notify, faq, support, about, broken, sick };
+
+std::unique_ptr<QWidget> buildView(View view, RenderEnv& env) {
+    switch (view) {
+    case View::general:
+        return buildScenarioView(QStringLiteral("settings-general"), env);
+    case View::disksOff: // the built-in drive alone, switched off: the note and its link
+        env.store().replaceDrives({fixtureInternalDrive()});
+        env.settings().setShowInternal(false);
+        return paneFrame(std::make_unique<DisksPane>(env.settings(), env.store(), [] {}), 240);
+    case View::notify:
+        return buildScenarioView(QStringLiteral("settings-notify"), env);
+    case View::faq:
+        return buildScenarioView(QStringLiteral("settings-faq"), env);
+    case View::support:
+        return paneFrame(
+            std::make_unique<SupportPane>(QStringList{QStringLiteral("en")}, QString()), 0);
+    case View::about:
+        return buildScenarioView(QStringLiteral("about"), env);
+    case View::broken:
+        return buildScenarioView(QStringLiteral("broken"), env);
+    case View::sick:
+        return buildScenarioView(QStringLiteral("detail-sick"), env);
+    }
+    return nullptr;
+}
+
+// How an element's contrast is read from the picture.
+enum class Measure {
+    onWindow,       // its most distinct pixel against the window: text, links, marks
+    linkArrow,      // the same for the arrow at a link's end (an 8 px box)
+    chosenSegment,  // the chosen segment's most distinct pixel against the segment's fill
+    offTrack,       // the fill of a switch's track (off) beside the knob, against the window
+    knobRing,       // the most distinct pixel of the knob's rim against the knob's middle
+    grooveEdge,     // the most distinct pixel across a slider's empty groove, against the window
+    grooveFill,     // the middle of a slider's empty groove, against the window
+};
+
+struct Element {
+    const char* what;
+    View view;
+    const char* object; // object name; "parent/child" for a named child of a named widget
+    Measure measure;
+    double light;
+    double dark;
+};
+
+// The checks of what a person reads and sees. The boundary levels are those of the empty
+// check box in each palette (1.65 : 1 light, 2.4 : 1 dark).
+const Element measuredElements[] = {
+    {"\"Check Now\" link", View::general, "checkNowButton", Measure::onWindow, 4.5, 4.5},
+    {"chosen unit segment", View::general, "unitPicker", Measure::chosenSegment, 4.5, 4.5},
+    {"About row chevron", View::general, "aboutRowChevron", Measure::onWindow, 3, 3},
+    {"FAQ link of the Disks pane", View::disksOff, "faqLink", Measure::onWindow, 4.5, 4.5},
+    {"FAQ link's arrow", View::disksOff, "faqLink", Measure::linkArrow, 3, 3},
+    {"switch off: track", View::disksOff, "driveSwitch", Measure::offTrack, 1.65, 2.4},
+    {"switch off: knob ring", View::disksOff, "driveSwitch", Measure::knobRing, 1.65, 2.4},
+    {"slider: empty groove edge", View::notify, "thresholdSlider", Measure::grooveEdge, 1.65, 2.4},
+    {"slider: empty groove fill", View::notify, "thresholdSlider", Measure::grooveFill, 1.65, 2.4},
+    {"FAQ chevron", View::faq, "faqChevron", Measure::onWindow, 3, 3},
+    {"Ko-fi link", View::support, "donationLink", Measure::onWindow, 4.5, 4.5},
+    {"contact address", View::about, "contactLink", Measure::onWindow, 4.5, 4.5},
+    {"recognized tick", View::broken, "recognizedMark", Measure::onWindow, 3, 3},
+    {"replug dash", View::broken, "replugMark", Measure::onWindow, 3, 3},
+    {"amber health line", View::sick, "healthRow/statValue", Measure::onWindow, 4.5, 4.5},
+};
+
+QWidget* findElement(QWidget* root, const char* path) {
+    QWidget* at = root;
+    for (const QString& name : QString::fromLatin1(path).split(QLatin1Char('/')))
+        at = at ? at->findChild<QWidget*>(name) : nullptr;
+    return at;
+}
+
+double strongestIn(const QImage& image, QRect rect, const QColor& against) {
+    rect = rect.intersected(image.rect());
+    double strongest = 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            strongest = std::max(strongest, contrastRatio(image.pixelColor(x, y), against));
+    return strongest;
+}
+
+// The contrast of an element as the picture shows it (0 when it cannot be found).
+double measureElement(const Element& e, QWidget* root, const QImage& image, int s,
+                      const QColor& window) {
+    QWidget* widget = findElement(root, e.object);
+    if (!widget || !widget->isVisibleTo(root))
+        return 0;
+    const QRect rect(widget->mapTo(root, QPoint(0, 0)) * s, widget->size() * s);
+    switch (e.measure) {
+    case Measure::onWindow:
+        return strongestIn(image, rect, window);
+    case Measure::linkArrow:
+        return strongestIn(image, rect.adjusted(rect.width() - 8 * s, 0, 0, 0), window);
+    case Measure::chosenSegment: {
+        auto* picker = dynamic_cast<SegmentedPicker*>(widget);
+        QAbstractButton* chosen = picker ? picker->segment(picker->currentIndex()) : nullptr;
+        if (!chosen)
+            return 0;
+        const QRect r(chosen->mapTo(root, QPoint(0, 0)) * s, chosen->size() * s);
+        const QColor fill = image.pixelColor(r.left() + 3 * s, r.center().y());
+        return strongestIn(image, r, fill);
+    }
+    case Measure::offTrack:
+    case Measure::knobRing: {
+        // The track is 26 × 15 in the middle of the switch; the knob, 12 across, sits 1.5 in
+        // from its left end.
+        const double trackLeft = rect.left() + (widget->width() - 26) / 2.0 * s;
+        const int y = rect.top() + widget->height() * s / 2;
+        if (e.measure == Measure::offTrack)
+            return contrastRatio(image.pixelColor(int(trackLeft + 18.5 * s), y), window);
+        const int knobLeft = int(trackLeft + 1.5 * s);
+        const int knobCentre = int(trackLeft + 7.5 * s);
+        const QColor middle = image.pixelColor(knobCentre, y);
+        return strongestIn(image, QRect(knobLeft, y, knobCentre - knobLeft, 1), middle);
+    }
+    case Measure::grooveEdge:
+    case Measure::grooveFill: {
+        // A column through the empty groove, right of the handle (the value sits mid-range).
+        const int x = rect.right() - 10 * s;
+        int top = -1, bottom = -1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            if (contrastRatio(image.pixelColor(x, y), window) > 1.1) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        if (top < 0)
+            return 1;
+        if (e.measure == Measure::grooveEdge)
+            return strongestIn(image, QRect(x, top, 1, bottom - top + 1), window);
+        return contrastRatio(image.pixelColor(x, (top + bottom) / 2), window);
+    }
+    }
+    return 0;
+}
+
+} // namespace
+
+// Text, links, the chosen segment, status marks and the edges of controls read against what
+// they stand on in the light palette and in the one a Breeze Dark desktop gets, at 1x and 2x:
+// text at 4.5 : 1, marks at 3 : 1, edges and empty tracks as well as an empty check box.
+TEST(Render, ContrastOfWhatAPersonReadsAndSees) {
+    test::viewApp();
+    const QPalette breezeDark = platformPalette(QColor(49, 54, 59), QColor(252, 252, 252));
+    const QPalette palettes[] = {
+        Theme::paletteForDesktop(QApplication::style()->standardPalette(),
+                                 Theme::ColorScheme::noPreference),
+        Theme::paletteForDesktop(breezeDark, Theme::ColorScheme::noPreference)};
+    for (const QPalette& palette : palettes) {
+        QApplication::setPalette(palette);
+        const bool dark = Theme::isDark(palette);
+        for (const int s : {1, 2}) {
+            for (const Element& e : measuredElements) {
+                RenderEnv env;
+                const std::unique_ptr<QWidget> view = buildView(e.view, env);
+                ASSERT_TRUE(view) << e.what;
+                layOutForRender(view.get());
+                const QImage image =
+                    renderToImage(view.get(), s).convertToFormat(QImage::Format_ARGB32);
+                const std::string shot = "contrast-" + std::to_string(int(e.view)) + "-" +
+                                         std::to_string(s) + "x";
+                keepForReview(shot.c_str(), dark ? "dark" : "light", image);
+                const double contrast =
+                    measureElement(e, view.get(), image, s, palette.color(QPalette::Window));
+                const double least = dark ? e.dark : e.light;
+                RecordProperty(std::string(e.what) + (dark ? " dark " : " light ") +
+                                   std::to_string(s) + "x",
+                               std::to_string(contrast));
+                EXPECT_GE(contrast, least)
+                    << e.what << (dark ? ", dark" : ", light") << ", scale " << s;
+            }
+        }
+    }
+    QApplication::setPalette(Theme::lightPalette());
 }
 
 // Text reads on the window of either palette: secondary at 4.5 : 1, tertiary at 3 : 1, and

@@ -53,11 +53,55 @@ TEST(ViewKit, TemperatureLevelsAndColours) {
     EXPECT_TRUE(Theme::isDark(dark));
     EXPECT_FALSE(Theme::isDark(windowPalette(QColor(128, 128, 128))));
     EXPECT_TRUE(Theme::isDark(windowPalette(QColor(126, 126, 126))));
-    EXPECT_EQ(temperatureColor(65, 65, 75, light).rgb(), qRgb(180, 105, 14));
+    EXPECT_EQ(Theme::amber().resolve(light).rgb(), qRgb(180, 105, 14));
+    EXPECT_EQ(Theme::amber().resolve(dark).rgb(), qRgb(245, 179, 71));
+    // As text, each reads at 4.5 : 1: the light amber takes a darker step of its hue, the rest
+    // read as they are.
+    const QColor lightAmber = temperatureColor(65, 65, 75, light);
+    EXPECT_EQ(lightAmber, Theme::amberText(light));
+    EXPECT_LT(lightAmber.lightness(), QColor(180, 105, 14).lightness());
+    EXPECT_NEAR(lightAmber.hslHue(), QColor(180, 105, 14).hslHue(), 2);
+    EXPECT_GE(contrastRatio(lightAmber, light.color(QPalette::Window)), 4.5);
     EXPECT_EQ(temperatureColor(65, 65, 75, dark).rgb(), qRgb(245, 179, 71));
     EXPECT_EQ(temperatureColor(80, 65, 75, light).rgb(), qRgb(192, 54, 44));
     EXPECT_EQ(temperatureColor(64, 65, 75, dark), Theme::primary(dark));
     EXPECT_EQ(temperatureColor(std::nullopt, 65, 75, light), Theme::secondary(light));
+}
+
+// A colour made to read on a background keeps its hue, moves away from the background (darker
+// on light, lighter on dark) only as far as the ratio asks, and stays as it is where it reads.
+TEST(ViewKit, ReadableColoursKeepTheirHue) {
+    struct Case {
+        const char* what;
+        QColor color;
+        QColor background;
+        double ratio;
+        bool unchanged;
+    };
+    const QColor lightWindow(0xEF, 0xEF, 0xEF), darkWindow(0x2A, 0x2A, 0x2C);
+    const Case cases[] = {
+        {"accent link on light", QColor(0x30, 0x8C, 0xC6), lightWindow, 4.5, false},
+        {"accent link on dark", QColor(0x0A, 0x84, 0xFF), darkWindow, 4.5, false},
+        {"accent under white text", QColor(0x0A, 0x84, 0xFF), Qt::white, 4.5, false},
+        {"amber text on light", QColor(0xB4, 0x69, 0x0E), lightWindow, 4.5, false},
+        {"green tick on light", QColor(0x34, 0xC7, 0x59), lightWindow, 3.0, false},
+        {"amber on dark", QColor(0xF5, 0xB3, 0x47), darkWindow, 4.5, true},
+        {"red on light", QColor(0xC0, 0x36, 0x2C), lightWindow, 4.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QColor made = Theme::readableOn(c.color, c.background, c.ratio);
+        const double ratio = contrastRatio(made, c.background);
+        EXPECT_GE(ratio, c.ratio);
+        if (c.unchanged) {
+            EXPECT_EQ(made.rgb(), c.color.rgb());
+            continue;
+        }
+        EXPECT_LT(ratio, c.ratio + 0.5); // no further than it takes
+        EXPECT_NEAR(made.hslHue(), c.color.hslHue(), 3);
+        const bool darkBackground = c.background.lightness() < 128;
+        EXPECT_EQ(made.lightness() > c.color.lightness(), darkBackground);
+    }
 }
 
 TEST(ViewKit, HealthAndHourTexts) {
