@@ -189,21 +189,21 @@ qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
     if (m_wrapWhenCut)
         return layOutAt(layout, breakBetweenParts(text(), QFontMetricsF(wrapFont()), width), width,
                         0);
-    // Japanese breaks between phrases; a phrase longer than a whole line breaks where Qt
-    // would break it.
+    // Japanese breaks between phrases (Chinese keeps its last two characters together); a
+    // phrase longer than a whole line breaks where Qt would break it.
     QString laidOut = joinPhrases(text());
-    const auto runsPastAny = [width](const QTextLayout& l) {
+    const auto runsPastAny = [](const QTextLayout& l, qreal lineWidth) {
         for (int i = 0; i < l.lineCount(); ++i)
-            if (runsPast(l.lineAt(i), width))
+            if (runsPast(l.lineAt(i), lineWidth))
                 return true;
         return false;
     };
     qreal height = layOutAt(layout, laidOut, width, 0);
-    if (laidOut != text() && runsPastAny(layout)) {
+    if (laidOut != text() && runsPastAny(layout, width)) {
         laidOut = text();
         height = layOutAt(layout, laidOut, width, 0);
     }
-    if (!m_balanced || layout.lineCount() < 2 || runsPastAny(layout))
+    if (!m_balanced || layout.lineCount() < 2 || runsPastAny(layout, width))
         return height;
     // The narrowest width that keeps the number of lines, to a pixel.
     const int lines = layout.lineCount();
@@ -212,7 +212,7 @@ qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
     while (high - low > 1) {
         const qreal mid = (low + high) / 2;
         layOutAt(trial, laidOut, mid, 0);
-        if (trial.lineCount() == lines && !runsPastAny(trial))
+        if (trial.lineCount() == lines && !runsPastAny(trial, mid))
             high = mid;
         else
             low = mid;
