@@ -4,6 +4,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -101,6 +102,10 @@ struct Drive {
     // The secondary line of the drive's name: volume or model, size, built-in mark, twin
     // label, unreadable mark, joined with " · " (made in Texts.cpp).
     QString subtitle(const QLocale& locale = QLocale()) const;
+    // The same line in its parts, in order (the name part first when there is one).
+    QStringList subtitleParts(const QLocale& locale = QLocale()) const;
+    // The part of the line that names the drive (its volume or model), empty when it has none.
+    QString subtitleName() const;
 
     bool operator==(const Drive&) const = default;
 };

@@ -82,15 +82,17 @@ QString formatUsage(uint64_t usedBytes, uint64_t totalBytes, const QLocale& loca
     return used + separator() + fixed(percent, 0, QLocale::c()) + QLatin1Char('%');
 }
 
-QString Drive::subtitle(const QLocale& locale) const {
-    QStringList parts;
+QString Drive::subtitleName() const {
     // The model and the volume's label are outside text.
-    if (isInternal) {
-        if (!model.isEmpty())
-            parts << shownText(model);
-    } else if (volume && !volume->isEmpty()) {
-        parts << shownText(*volume);
-    }
+    if (isInternal)
+        return model.isEmpty() ? QString() : shownText(model);
+    return volume && !volume->isEmpty() ? shownText(*volume) : QString();
+}
+
+QStringList Drive::subtitleParts(const QLocale& locale) const {
+    QStringList parts;
+    if (const QString name = subtitleName(); !name.isEmpty())
+        parts << name;
     parts << (capacityBytes == 0 ? dash() : formatCapacity(capacityBytes, locale));
     if (isInternal)
         parts << localized("Built-in");
@@ -98,7 +100,11 @@ QString Drive::subtitle(const QLocale& locale) const {
         parts << *disambiguation;
     if (!reading)
         parts << localized("Unreadable");
-    return parts.join(separator());
+    return parts;
+}
+
+QString Drive::subtitle(const QLocale& locale) const {
+    return subtitleParts(locale).join(separator());
 }
 
 } // namespace brelo

@@ -120,7 +120,8 @@ std::optional<TrayColors> decodeTrayColors(const QByteArray& property) {
     return TrayColors{color(0), color(3), color(6), color(9)};
 }
 
-QByteArray x11WindowProperty(unsigned long window, const char* name, unsigned int type) {
+QByteArray x11WindowProperty(unsigned long window, const char* name, unsigned int type,
+                             unsigned int maxBytes) {
     xcb_connection_t* c = x11Connection();
     if (!c || !window)
         return {};
@@ -128,11 +129,26 @@ QByteArray x11WindowProperty(unsigned long window, const char* name, unsigned in
     if (property == XCB_ATOM_NONE)
         return {};
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(window), property, type, 0, 1024), nullptr));
+        c, xcb_get_property(c, 0, xcb_window_t(window), property, type, 0, (maxBytes + 3) / 4),
+        nullptr));
     if (!reply)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
                       xcb_get_property_value_length(reply.get()));
+}
+
+unsigned long screenSelectionOwner(const char* prefix) {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return 0;
+    int screen = 0;
+    defaultScreen(c, &screen);
+    const xcb_atom_t atom = internAtom(c, (QByteArray(prefix) + QByteArray::number(screen)).constData());
+    if (atom == XCB_ATOM_NONE)
+        return 0;
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom), nullptr));
+    return owner ? owner->owner : 0;
 }
 
 unsigned long systemTrayOwner() {

@@ -54,7 +54,12 @@ std::optional<QColor> commonColor(const quint32* pixels, int count, bool hasAlph
 // panel, the menu): before it is mapped, and again while it shows.
 void keepOffTaskbar(QWindow* window);
 
-// One property of a window as raw bytes; empty when it is missing.
-QByteArray x11WindowProperty(unsigned long window, const char* name, unsigned int type);
+// One property of a window as raw bytes, up to maxBytes of it; empty when it is missing.
+QByteArray x11WindowProperty(unsigned long window, const char* name, unsigned int type,
+                             unsigned int maxBytes = 4096);
+
+// The owner of a per-screen selection of the default screen (the prefix followed by the
+// screen's number, as "_XSETTINGS_S0"); 0 when there is none or off X11.
+unsigned long screenSelectionOwner(const char* prefix);
 
 } // namespace brelo

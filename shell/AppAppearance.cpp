@@ -2,6 +2,7 @@
 
 #include "ControlStyle.h"
 #include "DesktopColorScheme.h"
+#include "GtkColorScheme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,6 +16,7 @@ AppAppearance::AppAppearance(QObject* parent)
     // Before the program sets a palette of its own, the application's palette is the
     // platform's: its theme's (kdeglobals, GTK) over the style's standard one.
     m_platform = QGuiApplication::palette();
+    readGtkPreference();
     apply();
     connect(m_portal, &DesktopColorScheme::changed, this, [this](uint value) {
         m_scheme = Theme::colorSchemeFromPortal(value);
@@ -24,8 +26,20 @@ AppAppearance::AppAppearance(QObject* parent)
     qApp->installEventFilter(this);
 }
 
+void AppAppearance::readGtkPreference() {
+    // Where the platform palette is already dark, or KDE's colours decide it, GTK's files are
+    // not asked.
+    const bool kde = qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"),
+                                                                          Qt::CaseInsensitive);
+    m_gtkDark = !kde && !Theme::isDark(m_platform) && gtkPrefersDark();
+}
+
 void AppAppearance::apply() {
-    const QPalette wanted = Theme::paletteForDesktop(m_platform, m_scheme);
+    // The portal first; without its word, the platform's palette (kdeglobals), then GTK's.
+    const Theme::ColorScheme scheme =
+        m_scheme == Theme::ColorScheme::noPreference && m_gtkDark ? Theme::ColorScheme::preferDark
+                                                                  : m_scheme;
+    const QPalette wanted = Theme::paletteForDesktop(m_platform, scheme);
     if (QGuiApplication::palette() != wanted || QGuiApplication::palette().resolveMask() == 0)
         QApplication::setPalette(wanted);
 }
@@ -44,6 +58,7 @@ void AppAppearance::reloadPlatformPalette() {
     // An empty palette lets the platform's show through again for a moment.
     QApplication::setPalette(QPalette());
     m_platform = QGuiApplication::palette();
+    readGtkPreference();
     apply();
 }
 

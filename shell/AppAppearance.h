@@ -15,8 +15,9 @@ class DesktopColorScheme;
 class AppAppearance : public QObject {
     Q_OBJECT
 public:
-    // Installs the control style and the palette for the platform palette Qt has now, then
-    // asks the portal for the desktop's preference (the answer applies when it comes).
+    // Installs the control style and the palette for the platform palette Qt has now (or for
+    // a GTK desktop's dark preference), then asks the portal for the desktop's preference (the
+    // answer applies when it comes).
     explicit AppAppearance(QObject* parent = nullptr);
 
 protected:
@@ -25,11 +26,13 @@ protected:
 private:
     void apply();
     void reloadPlatformPalette();
+    void readGtkPreference();
 
     QPalette m_platform;
     Theme::ColorScheme m_scheme = Theme::ColorScheme::noPreference;
     DesktopColorScheme* m_portal = nullptr;
     bool m_reloadQueued = false;
+    bool m_gtkDark = false;
 };
 
 } // namespace brelo

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,16 @@ void paintTemperature(QPainter& painter, const QRectF& box, const QString& title
     const qreal squeeze = std::min<qreal>(1, width / numberWidth);
     // Whole pixels for the baseline and the left edge: the digits' edges stay crisp.
     const qreal left = std::round(box.center().x() - numberWidth * squeeze / 2);
-    const qreal baseline = std::round(box.center().y() + QFontMetricsF(font).capHeight() / 2);
+    // Digits stand on the baseline with the cap height; a dash (no reading) sits near the
+    // middle of that height, so its own ink is centred instead.
+    const QFontMetricsF metrics(font);
+    const bool digits = std::any_of(number.cbegin(), number.cend(),
+                                    [](QChar c) { return c.isDigit(); });
+    QPainterPath outline;
+    outline.addText(0, 0, font, number);
+    const qreal inkMiddle =
+        digits ? -metrics.capHeight() / 2 : outline.boundingRect().center().y();
+    const qreal baseline = std::round(box.center().y() - inkMiddle);
     painter.save();
     painter.setPen(color);
     painter.setFont(font);

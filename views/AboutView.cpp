@@ -66,6 +66,8 @@ TextLabel* centred(const QString& s, const QFont& font, Theme::Ink ink, QWidget*
     auto* label = new TextLabel(s, font, ink, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWrapping(true);
+    // Centred lines of even length: no word left alone on the last one.
+    label->setBalanced(true);
     return label;
 }
 
@@ -107,9 +109,12 @@ AboutView::AboutView(std::function<void()> onClose, QWidget* parent, UrlOpener o
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(1);
     for (const char* key : {"External drive temperature monitoring",
-                            "Reads NVMe health logs natively"})
-        lines->addWidget(centred(localized(key), Theme::font(11.5), Theme::Ink::secondary,
-                                 description));
+                            "Reads NVMe health logs natively"}) {
+        auto* tagline = centred(localized(key), Theme::font(11.5), Theme::Ink::secondary,
+                                description);
+        tagline->setObjectName(QStringLiteral("aboutTagline"));
+        lines->addWidget(tagline);
+    }
     add(description, 13, {});
 
     auto* contact = new QWidget(this);

@@ -149,7 +149,11 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
     m_name->setInk(internal ? Theme::Ink::secondary : Theme::Ink::primary);
     m_name->setText(name);
     m_mark->setVisible(reportsTrouble(drive));
-    m_subtitle->setText(drive.subtitle());
+    // The drive's name in the secondary line is cut first; its size and tags stay whole.
+    const QString subtitle = drive.subtitle();
+    const QString subtitleName = drive.subtitleName();
+    m_subtitle->setText(subtitle);
+    m_subtitle->setKeptTail(subtitleName.isEmpty() ? QString() : subtitle.mid(subtitleName.size()));
 
     const std::optional<int64_t> peak = drive.peak();
     m_temperature->setVisible(peak.has_value());
@@ -168,7 +172,7 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
         m_degree->updateGeometry();
         temperatureText += m_degree->text();
     }
-    setAccessibleName(QStringList{name, drive.subtitle(), temperatureText}.join(QLatin1Char(' ')).trimmed());
+    setAccessibleName(QStringList{name, subtitle, temperatureText}.join(QLatin1Char(' ')).trimmed());
     updateGeometry();
     update();
 }

@@ -36,10 +36,12 @@ EmptyState::EmptyState(QWidget* parent)
     m_symbol->setObjectName(QStringLiteral("emptySymbol"));
     m_title->setObjectName(QStringLiteral("emptyTitle"));
     m_subtitle->setObjectName(QStringLiteral("emptySubtitle"));
-    m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setWrapping(true);
-    m_subtitle->setAlignment(Qt::AlignHCenter);
-    m_subtitle->setWrapping(true);
+    // Centred lines of even length, no word alone on the last one.
+    for (TextLabel* label : {m_title, m_subtitle}) {
+        label->setAlignment(Qt::AlignHCenter);
+        label->setWrapping(true);
+        label->setBalanced(true);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 22, 24, 24);
     layout->setSpacing(5);

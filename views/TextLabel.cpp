@@ -1,5 +1,7 @@
 #include "TextLabel.h"
 
+#include "LineBreaks.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -38,7 +40,7 @@ bool runsPast(const QTextLine& line, qreal width) { return line.naturalTextWidth
 
 QString lineText(const QTextLayout& layout, const QTextLine& line, const QFontMetricsF& fm,
                  qreal width) {
-    QString part = layout.text().mid(line.textStart(), line.textLength());
+    QString part = withoutJoiners(layout.text().mid(line.textStart(), line.textLength()));
     part.remove(QChar(QChar::LineSeparator));
     return runsPast(line, width) ? fm.elidedText(part, Qt::ElideRight, width) : part;
 }
@@ -111,6 +113,17 @@ void TextLabel::setWrapWhenCut(bool on) {
     updateSizePolicy();
 }
 
+void TextLabel::setKeptTail(const QString& tail) {
+    m_keptTail = tail;
+    update();
+}
+
+void TextLabel::setBalanced(bool on) {
+    m_balanced = on;
+    updateGeometry();
+    update();
+}
+
 void TextLabel::updateSizePolicy() {
     // A text whose height follows its width takes the height its width needs: a fixed height
     // (the hint's, measured at some other width) would cut it or leave a gap.
@@ -152,8 +165,9 @@ bool TextLabel::wrapsAt(qreal width) const {
 
 QFont TextLabel::wrapFont() const { return m_wrap ? font() : scaledFont(m_minimumScale); }
 
-qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
-    layout.setText(!m_wrapWhenCut ? text() : breakBetweenParts(text(), QFontMetricsF(wrapFont()), width));
+qreal TextLabel::layOutAt(QTextLayout& layout, const QString& text, qreal width,
+                         qreal offset) const {
+    layout.setText(text);
     layout.setFont(wrapFont());
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(m_wrapWhenCut ? QTextOption::NoWrap : QTextOption::WordWrap);
@@ -164,11 +178,48 @@ qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
         line.setLineWidth(width);
         if (line.lineNumber() > 0)
             y += m_lineSpacing;
-        line.setPosition(QPointF(0, y));
+        line.setPosition(QPointF(offset, y));
         y += line.height();
     }
     layout.endLayout();
     return y;
+}
+
+qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
+    if (m_wrapWhenCut)
+        return layOutAt(layout, breakBetweenParts(text(), QFontMetricsF(wrapFont()), width), width,
+                        0);
+    // Japanese breaks between phrases (Chinese keeps its last two characters together); a
+    // phrase longer than a whole line breaks where Qt would break it.
+    QString laidOut = joinPhrases(text());
+    const auto runsPastAny = [](const QTextLayout& l, qreal lineWidth) {
+        for (int i = 0; i < l.lineCount(); ++i)
+            if (runsPast(l.lineAt(i), lineWidth))
+                return true;
+        return false;
+    };
+    qreal height = layOutAt(layout, laidOut, width, 0);
+    if (laidOut != text() && runsPastAny(layout, width)) {
+        laidOut = text();
+        height = layOutAt(layout, laidOut, width, 0);
+    }
+    if (!m_balanced || layout.lineCount() < 2 || runsPastAny(layout, width))
+        return height;
+    // The narrowest width that keeps the number of lines, to a pixel.
+    const int lines = layout.lineCount();
+    qreal low = width / lines, high = width;
+    QTextLayout trial;
+    while (high - low > 1) {
+        const qreal mid = (low + high) / 2;
+        layOutAt(trial, laidOut, mid, 0);
+        if (trial.lineCount() == lines && !runsPastAny(trial, mid))
+            high = mid;
+        else
+            low = mid;
+    }
+    // Centred lines stay centred in the whole width.
+    const qreal offset = alignedX(alignment(), 0, width, high);
+    return layOutAt(layout, laidOut, high, offset);
 }
 
 QStringList TextLabel::linesAt(qreal width) const {
@@ -191,7 +242,24 @@ QString TextLabel::shownText() const {
         return text();
     if (m_tabular && Theme::tabularWidth(fittedFont(), text()) <= width + 0.5)
         return text();
-    return QFontMetricsF(fittedFont()).elidedText(text(), m_elide, width);
+    const QFontMetricsF fm(fittedFont());
+    if (m_elide == Qt::ElideRight && !m_keptTail.isEmpty())
+        return elidedWithTail(fm, width);
+    return fm.elidedText(text(), m_elide, width);
+}
+
+QString TextLabel::elidedWithTail(const QFontMetricsF& fm, qreal width) const {
+    const QString& whole = text();
+    if (fm.horizontalAdvance(whole) <= width || !whole.endsWith(m_keptTail) ||
+        whole.size() == m_keptTail.size())
+        return fm.elidedText(whole, Qt::ElideRight, width);
+    const QString head =
+        fm.elidedText(whole.chopped(m_keptTail.size()), Qt::ElideRight,
+                      width - fm.horizontalAdvance(m_keptTail));
+    // No room even for an ellipsis before the tail: the whole text is cut as usual.
+    if (head.isEmpty())
+        return fm.elidedText(whole, Qt::ElideRight, width);
+    return head + m_keptTail;
 }
 
 QStringList TextLabel::shownLines() const {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QFontMetricsF;
 class QTextLayout;
 
 namespace brelo {
@@ -41,6 +42,12 @@ public:
     // at that size instead of being elided, breaking between the parts of a " · " list (the
     // separator at a break is dropped: no line begins or ends with it).
     void setWrapWhenCut(bool on);
+    // One line elided at the tail: this ending of the text (a tag) keeps its width, and the
+    // text before it is cut first.
+    void setKeptTail(const QString& tail);
+    // Wrapped lines of even length: the text is laid out at the narrowest width that needs no
+    // more lines, so no word is left alone on the last line.
+    void setBalanced(bool on);
 
     QColor resolvedColor() const;
     // The text as drawn at the current width (with an ellipsis where it is cut).
@@ -64,6 +71,8 @@ private:
     bool m_tabular = false;
     qreal m_minimumScale = 1;
     qreal m_lineSpacing = 0;
+    QString m_keptTail;
+    bool m_balanced = false;
 
     qreal naturalWidth(const QFont& font) const;
     QFont scaledFont(qreal scale) const;
@@ -73,6 +82,9 @@ private:
     QFont wrapFont() const;
     // Lays the text out in lines of width; returns the height of the lines.
     qreal layOutLines(QTextLayout& layout, qreal width) const;
+    // The lines at one wrap width, placed at x offset.
+    qreal layOutAt(QTextLayout& layout, const QString& text, qreal width, qreal offset) const;
+    QString elidedWithTail(const QFontMetricsF& fm, qreal width) const;
     // Each line as drawn: its text, with an ellipsis where a word is too long for the line.
     QStringList linesAt(qreal width) const;
     void updateSizePolicy();

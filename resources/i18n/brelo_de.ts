@@ -489,7 +489,7 @@
     </message>
     <message>
         <source>Why doesn't the built-in drive send heat alerts?</source>
-        <translation>Warum meldet das eingebaute Laufwerk keine Hitze?</translation>
+        <translation>Warum sendet das eingebaute Laufwerk keine Hitzewarnungen?</translation>
     </message>
     <message>
         <source>A built-in SSD hits 70°C during exports or builds, and there's nothing you could do about it — it can't be moved somewhere cooler. An alert would only be noise, so notifications cover external drives only.</source>

@@ -2,6 +2,7 @@
 // in-process open/close, hover and anchor checks, and real pointer input through xdotool,
 // watched from outside through the X server (is the panel mapped, who has the focus).
 #include "DisplaySession.h"
+#include "XSettingsOwner.h"
 #include "TrayInk.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,44 @@ protected:
     }
 
     static inline DisplaySession* session = nullptr;
+
+    // Starts the program and opens its Settings window from the item's menu (About, then
+    // Settings); *shot is the window as the screen shows it.
+    static void openSettings(const QProcessEnvironment& env, QProcess& brelo, QImage* shot) {
+        xdo({"mousemove", "20", "300"});
+        brelo.setProcessEnvironment(env);
+        brelo.start(qEnvironmentVariable("BRELO_EXE"));
+        ASSERT_TRUE(brelo.waitForStarted(5000));
+        const QRect icon = iconRect();
+        ASSERT_FALSE(icon.isEmpty());
+
+        // Settings from the item's menu: About, then Settings.
+        xdo({"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
+             "click", "3"});
+        ASSERT_TRUE(waitUntil(menuShown, 5000));
+        xdo({"key", "Down", "Down", "Return"});
+        QString settings;
+        ASSERT_TRUE(waitUntil([&] {
+            settings = xdo({"search", "--onlyvisible", "--name", "^Brelo$"}).section('\n', 0, 0);
+            return !settings.trimmed().isEmpty();
+        }, 5000));
+        xdo({"mousemove", "20", "590"});
+        QThread::msleep(800); // painted
+        const QString geometry = xdo({"getwindowgeometry", "--shell", settings.trimmed()});
+        const auto value = [&](const char* key) {
+            static const QRegularExpression line(R"(^(\w+)=(\d+)$)", QRegularExpression::MultilineOption);
+            for (auto it = line.globalMatch(geometry); it.hasNext();) {
+                const auto m = it.next();
+                if (m.captured(1) == QLatin1String(key))
+                    return m.captured(2).toInt();
+            }
+            return -1;
+        };
+        const QRect rect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+        ASSERT_TRUE(rect.isValid()) << geometry.toStdString();
+        *shot = session->screenshot().copy(rect).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot->isNull());
+    }
 };
 
 int count(const QString& text, const QString& what) {
@@ -445,40 +484,9 @@ TEST_F(PanelDisplay, SettingsOnADarkKdeDesktopShowItsCheckBoxes) {
     ASSERT_TRUE(globals.open(QIODevice::WriteOnly));
     globals.write(breezeDarkGlobals);
     globals.close();
-    xdo({"mousemove", "20", "300"});
     QProcess brelo;
-    brelo.setProcessEnvironment(env);
-    brelo.start(qEnvironmentVariable("BRELO_EXE"));
-    ASSERT_TRUE(brelo.waitForStarted(5000));
-    const QRect icon = iconRect();
-    ASSERT_FALSE(icon.isEmpty());
-
-    // Settings from the item's menu: About, then Settings.
-    xdo({"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()),
-         "click", "3"});
-    ASSERT_TRUE(waitUntil(menuShown, 5000));
-    xdo({"key", "Down", "Down", "Return"});
-    QString settings;
-    ASSERT_TRUE(waitUntil([&] {
-        settings = xdo({"search", "--onlyvisible", "--name", "^Brelo$"}).section('\n', 0, 0);
-        return !settings.trimmed().isEmpty();
-    }, 5000));
-    xdo({"mousemove", "20", "590"});
-    QThread::msleep(800); // painted
-    const QString geometry = xdo({"getwindowgeometry", "--shell", settings.trimmed()});
-    const auto value = [&](const char* key) {
-        static const QRegularExpression line(R"(^(\w+)=(\d+)$)", QRegularExpression::MultilineOption);
-        for (auto it = line.globalMatch(geometry); it.hasNext();) {
-            const auto m = it.next();
-            if (m.captured(1) == QLatin1String(key))
-                return m.captured(2).toInt();
-        }
-        return -1;
-    };
-    const QRect rect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-    ASSERT_TRUE(rect.isValid()) << geometry.toStdString();
-    const QImage shot = session->screenshot().copy(rect).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(shot.isNull());
+    QImage shot;
+    ASSERT_NO_FATAL_FAILURE(openSettings(env, brelo, &shot));
     const QString pictures = QString(BRELO_BINARY_DIR) + "/tests/pictures";
     QDir().mkpath(pictures);
     shot.save(pictures + "/settings-general-breeze-dark.png");
@@ -492,4 +500,37 @@ TEST_F(PanelDisplay, SettingsOnADarkKdeDesktopShowItsCheckBoxes) {
 
     brelo.terminate();
     EXPECT_TRUE(brelo.waitForFinished(5000));
+}
+
+// An Xfce desktop without the portal: the GTK theme that its settings manager publishes over
+// XSETTINGS decides. A dark theme ("Adwaita-dark") gives the dark Settings window, a light one
+// the light window.
+TEST_F(PanelDisplay, SettingsFollowTheGtkThemeOfAnXfceDesktop) {
+    struct Case {
+        const char* theme;
+        bool dark;
+    };
+    for (const Case& c : {Case{"Adwaita-dark", true}, Case{"Adwaita", false}}) {
+        SCOPED_TRACE(c.theme);
+        const test::XSettingsOwner owner(
+            session->environment().value("DISPLAY").toUtf8(),
+            test::encodeXsettings({{test::XSetting::string, "Net/ThemeName", c.theme},
+                                   {test::XSetting::integer, "Net/CursorBlinkTime", {}}}));
+        ASSERT_TRUE(owner.owns());
+        QTemporaryDir home;
+        QProcessEnvironment env = environmentWith(home);
+        env.insert("XDG_CURRENT_DESKTOP", "XFCE");
+        QProcess brelo;
+        QImage shot;
+        ASSERT_NO_FATAL_FAILURE(openSettings(env, brelo, &shot));
+        const QColor window(shot.pixel(shot.width() - 3, shot.height() - 3));
+        std::printf("Settings under the GTK theme %s: window %s\n", c.theme,
+                    qPrintable(window.name()));
+        if (c.dark)
+            EXPECT_LT(window.lightnessF(), 0.3) << "the window is not dark";
+        else
+            EXPECT_GT(window.lightnessF(), 0.7) << "the window is not light";
+        brelo.terminate();
+        EXPECT_TRUE(brelo.waitForFinished(5000));
+    }
 }

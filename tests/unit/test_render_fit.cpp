@@ -1,8 +1,10 @@
 // Every offscreen scenario of the renderer, in every shipped language, at scale 1 and 2, with
 // the widget tree walked for what a person would lose: a wrapped text shorter than the height
 // its width needs, a text elided where no view allows a cut, a text running past an edge, a
-// list separator left at a line's edge, a tab title cut or off its neighbours' baseline, a
-// divider that covers no whole device pixel, or two dividers that meet in one thick line.
+// list separator left at a line's edge, a tag of a drive's secondary line cut, a Japanese or
+// Chinese line broken where a reader would not break it, a centred line holding one word
+// alone, a tab title cut or off its neighbours' baseline, a divider that covers no whole
+// device pixel, or two dividers that meet in one thick line.
 #include "AppWindows.h"
 #include "AppStore.h"
 #include "FAQPane.h"
@@ -13,6 +15,7 @@
 #include "RenderScenarios.h"
 #include "SceneShell.h"
 #include "SettingsScenarios.h"
+#include "Settings.h"
 #include "SettingsView.h"
 #include "TextLabel.h"
 #include "ImageChecks.h"
@@ -38,6 +41,43 @@ namespace {
 const QSet<QString> mayElide{QStringLiteral("rowName"), QStringLiteral("rowSubtitle"),
                              QStringLiteral("detailName"), QStringLiteral("driveName"),
                              QStringLiteral("driveSubtitle")};
+
+// The tags a drive's secondary line carries: never cut, whatever the room.
+QStringList tags() { return {localized("Built-in"), localized("Unreadable")}; }
+
+bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
+bool isKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FF && c != 0x30FB; }
+bool isHan(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
+bool isKanaOrHan(char32_t c) { return isHiragana(c) || isKatakana(c) || isHan(c); }
+// What never begins a line in Japanese or Chinese: small kana, the prolonged sound mark,
+// closing brackets and punctuation.
+bool neverStartsALine(char32_t c) {
+    static const QString marks = QStringLiteral(
+        "ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶー、。，．・：；！？）」』】〕〉》”’%");
+    return marks.contains(QString::fromUcs4(&c, 1));
+}
+char32_t firstOf(const QString& s) { return s.isEmpty() ? 0 : s.toUcs4().constFirst(); }
+char32_t lastOf(const QString& s) { return s.isEmpty() ? 0 : s.toUcs4().constLast(); }
+
+// Why a break between two lines of Japanese or Chinese is not where a reader expects one;
+// empty when it is.
+QString breakFault(const QString& before, const QString& line, bool last) {
+    const char32_t end = lastOf(before), start = firstOf(line);
+    if (neverStartsALine(start))
+        return QStringLiteral("a line starts with ") + QString::fromUcs4(&start, 1);
+    if (isKanaOrHan(end) && isHiragana(start))
+        return QStringLiteral("a phrase broken before its ending");
+    if (isKatakana(end) && isKatakana(start))
+        return QStringLiteral("a word broken");
+    if (last) {
+        QList<uint> chars = line.trimmed().toUcs4();
+        while (!chars.isEmpty() && neverStartsALine(chars.constLast()))
+            chars.removeLast();
+        if (chars.size() == 1 && isKanaOrHan(chars.constFirst()))
+            return QStringLiteral("a lone syllable on the last line");
+    }
+    return {};
+}
 
 struct Shot {
     std::unique_ptr<RenderEnv> env;
@@ -113,6 +153,28 @@ void checkTexts(const Shot& shot) {
                 const QString edges = line.trimmed();
                 EXPECT_FALSE(edges.startsWith(QChar(0xB7)) || edges.endsWith(QChar(0xB7)))
                     << what.toStdString() << " has the line: " << line.toStdString();
+            }
+            // A Japanese or Chinese text breaks only where a reader would.
+            const QStringList lines = label->shownLines();
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QString fault = breakFault(lines[i - 1], lines[i], i == lines.size() - 1);
+                EXPECT_TRUE(fault.isEmpty())
+                    << what.toStdString() << ": " << fault.toStdString() << " in "
+                    << lines.join(QStringLiteral(" / ")).toStdString();
+            }
+            // Centred lines leave no word alone on the last one where a word could join it.
+            if ((label->alignment() & Qt::AlignHCenter) && lines.size() > 1 &&
+                !lines.last().trimmed().contains(QLatin1Char(' ')) &&
+                lines[lines.size() - 2].trimmed().count(QLatin1Char(' ')) >= 2) {
+                ADD_FAILURE() << what.toStdString() << ": a word alone on the last line in "
+                              << lines.join(QStringLiteral(" / ")).toStdString();
+            }
+            // A secondary line's tags show whole.
+            for (const QString& tag : tags()) {
+                if (label->text().split(QStringLiteral(" · ")).contains(tag)) {
+                    EXPECT_TRUE(label->shownText().contains(tag))
+                        << what.toStdString() << " shows as: " << label->shownText().toStdString();
+                }
             }
             if (label->shownText() != label->text()) {
                 EXPECT_TRUE(mayElide.contains(label->objectName()))
@@ -226,12 +288,7 @@ RenderScenario everyAnswerOpen() {
             {}};
 }
 
-} // namespace
-
-TEST(RenderFit, EveryScenarioInEveryLanguageAtScaleOneAndTwo) {
-    test::viewApp();
-    QApplication::setPalette(Theme::lightPalette());
-    const RenderScenarioTable table = renderScenarios() << everyAnswerOpen();
+void auditEveryLanguage(const RenderScenarioTable& table) {
     for (const QString& language : tableLanguages()) {
         installTranslations(QLocale(language));
         for (const int scale : {1, 2}) {
@@ -251,6 +308,27 @@ TEST(RenderFit, EveryScenarioInEveryLanguageAtScaleOneAndTwo) {
         }
     }
     installTranslations(QLocale::c());
+}
+
+} // namespace
+
+TEST(RenderFit, EveryScenarioInEveryLanguageAtScaleOneAndTwo) {
+    test::viewApp();
+    QApplication::setPalette(Theme::lightPalette());
+    auditEveryLanguage(renderScenarios() << everyAnswerOpen());
+}
+
+// The panel in Fahrenheit: three-digit temperatures take more of the rows' width.
+TEST(RenderFit, PanelInFahrenheit) {
+    test::viewApp();
+    QApplication::setPalette(Theme::lightPalette());
+    const auto setUnit = [](TempUnit unit) {
+        RenderEnv env;
+        env.settings().setUnit(unit);
+    };
+    setUnit(TempUnit::fahrenheit);
+    auditEveryLanguage(panelScenarios());
+    setUnit(TempUnit::celsius);
 }
 
 // The Settings window opens tall enough for the whole General pane, Updates and About

@@ -356,3 +356,33 @@ TEST(TrayPicture, TitleWeighsTheSameInLightAndDarkInk) {
         EXPECT_NEAR(light / dark, 1.0, 0.05);
     }
 }
+
+// Without a reading the square shows a dash, level with the middle of the square at every
+// size (digits stand on the baseline; a dash drawn the same way sat low).
+TEST(TraySquare, DashSitsInTheMiddle) {
+    test::viewApp();
+    const TrayInk ink = plateInk();
+    for (const int side : squareSides) {
+        SCOPED_TRACE(side);
+        TrayAppearance appearance;
+        appearance.title = QStringLiteral(" —");
+        appearance.amberC = 65;
+        appearance.redC = 75;
+        const QImage image = squareImage(appearance, ink, side);
+        image.save(QString(BRELO_BINARY_DIR) + QStringLiteral("/tests/pictures/square-dash-%1.png").arg(side));
+        // The ink's rows, weighted by how far each pixel stands from the plate, in the middle
+        // columns (clear of the plate's rounded corners).
+        double weight = 0, sum = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = side / 4; x < side - side / 4; ++x) {
+                const QColor p = QColor::fromRgba(image.pixel(x, y));
+                const double w = std::abs(p.red() - ink.plate->red()) +
+                                 std::abs(p.green() - ink.plate->green()) +
+                                 std::abs(p.blue() - ink.plate->blue());
+                weight += w;
+                sum += w * (y + 0.5);
+            }
+        ASSERT_GT(weight, 0) << "no dash";
+        EXPECT_NEAR(sum / weight, side / 2.0, 0.75);
+    }
+}

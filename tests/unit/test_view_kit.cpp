@@ -367,3 +367,104 @@ TEST(ViewKit, LongTextsWrapOrEndInAnEllipsisInsteadOfBeingCut) {
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
     EXPECT_LE(QFontMetricsF(recognized.font()).horizontalAdvance(lines[1]), 200);
 }
+
+namespace {
+// The width of a text in a label's font, rounded up, plus slack for whole-pixel metrics.
+int widthOf(const TextLabel& label, const QString& text) {
+    return int(std::ceil(QFontMetricsF(label.font()).horizontalAdvance(text))) + 2;
+}
+} // namespace
+
+// Japanese wraps between phrases, never inside one (a particle or an ending parted from its
+// word), at any width that holds the longest phrase; narrower, the text still stays inside.
+TEST(ViewKit, JapaneseWrapsBetweenPhrases) {
+    test::viewApp();
+    const QList<QStringList> sentences = {
+        {QStringLiteral("ドライブから"), QStringLiteral("有効な"), QStringLiteral("温度が"),
+         QStringLiteral("報告されませんでした。")},
+        {QStringLiteral("ドライブを"), QStringLiteral("接続し"), QStringLiteral("直すか、"),
+         QStringLiteral("別の"), QStringLiteral("ポートを"), QStringLiteral("試してください")},
+    };
+    for (const QStringList& phrases : sentences) {
+        const QString text = phrases.join(QString());
+        SCOPED_TRACE(text.toStdString());
+        TextLabel label(text, Theme::font(12));
+        label.setWrapping(true);
+        int longest = 0;
+        for (const QString& phrase : phrases)
+            longest = std::max(longest, widthOf(label, phrase));
+        for (int width = longest; width < widthOf(label, text); width += 7) {
+            label.resize(width, label.heightForWidth(width));
+            const QStringList lines = label.shownLines();
+            EXPECT_EQ(lines.join(QString()), text) << width;
+            // Each line is made of whole phrases.
+            qsizetype next = 0;
+            for (const QString& line : lines) {
+                QString whole;
+                while (next < phrases.size() && whole.size() < line.size())
+                    whole += phrases[next++];
+                EXPECT_EQ(line, whole) << "at width " << width;
+            }
+        }
+        // Narrower than a phrase: broken inside it rather than running past the edge.
+        const int narrow = longest * 2 / 3;
+        label.resize(narrow, label.heightForWidth(narrow));
+        for (const QString& line : label.shownLines())
+            EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(line), narrow + 0.5);
+    }
+}
+
+// Centred wrapped lines are balanced: as many lines as the width needs, none of them a word
+// left alone.
+TEST(ViewKit, CentredLinesAreBalanced) {
+    test::viewApp();
+    TextLabel label(QStringLiteral("Monitorización de la temperatura de discos externos"),
+                    Theme::font(11.5));
+    label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label.setWrapping(true);
+    const int width = widthOf(label, QStringLiteral("Monitorización de la temperatura de discos"));
+    label.resize(width, label.heightForWidth(width));
+    ASSERT_EQ(label.shownLines().last(), QStringLiteral("externos")) << "the case to mend";
+    const int height = label.height();
+
+    label.setBalanced(true);
+    EXPECT_EQ(label.heightForWidth(width), height);
+    const QStringList lines = label.shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), label.text());
+    EXPECT_TRUE(lines.last().trimmed().contains(QLatin1Char(' '))) << lines.last().toStdString();
+    // The lines are centred on the label's middle.
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_NEAR(left + right, image.width(), 3);
+}
+
+// A text cut at its tail keeps its ending (a tag) whole: what comes before it is cut first.
+TEST(ViewKit, KeptTailStaysWholeWhenTheTextIsCut) {
+    test::viewApp();
+    const QString tail = QStringLiteral(" · 500 GB · Built-in");
+    TextLabel label(QStringLiteral("APPLE SSD AP0512Z") + tail, Theme::font(11.5));
+    label.setKeptTail(tail);
+    const QFontMetricsF fm(label.font());
+    label.resize(widthOf(label, label.text()), 20);
+    EXPECT_EQ(label.shownText(), label.text());
+    for (const int width : {widthOf(label, QStringLiteral("APPLE SSD") + tail),
+                            widthOf(label, QStringLiteral("APPL") + tail)}) {
+        label.resize(width, 20);
+        const QString shown = label.shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026) + tail)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QLatin1Char('A'))) << shown.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(shown), width);
+    }
+    // No room even for the tail: cut like any text.
+    label.resize(widthOf(label, tail) / 2, 20);
+    EXPECT_LE(fm.horizontalAdvance(label.shownText()), label.width());
+}
