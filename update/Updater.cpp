@@ -451,10 +451,11 @@ void Updater::download(const AppcastRelease& release, std::function<void()> done
     dl->reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, dl] { downloadRead(*dl); });
     connect(reply, &QNetworkReply::finished, this, [this, dl] { downloadFinished(*dl); });
-    const qint64 size = release.sizeBytes > 0 ? release.sizeBytes : dl->limit;
+    // Counted from the most the download may fetch: a feed announcing a huge size does not
+    // stretch it.
     const qint64 deadline =
         qint64(m_services.downloadDeadlineFloorMs.value_or(downloadDeadlineFloorMs)) +
-        size / slowestDownloadBytesPerSecond * 1000;
+        dl->limit / slowestDownloadBytesPerSecond * 1000;
     endByDeadline(reply, int(std::min<qint64>(deadline, std::numeric_limits<int>::max())),
                   [this, dl] {
                       if (!dl->ended)

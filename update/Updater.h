@@ -122,8 +122,8 @@ public:
     static constexpr int imageTimeoutMs = 60'000;
     // The transfer timeouts above measure silence only: a server that sends a byte now and
     // then is cut off by these overall deadlines, as a connection failure. A check ends within
-    // a minute; a download within the floor and the time the release's size (the feed's, else
-    // the ceiling) takes at the slowest rate still worth waiting for.
+    // a minute; a download within the floor and the time its byte limit (the feed's size,
+    // never more than the ceiling) takes at the slowest rate still worth waiting for.
     static constexpr int checkDeadlineMs = 60'000;
     static constexpr int downloadDeadlineFloorMs = 120'000;
     static constexpr qint64 slowestDownloadBytesPerSecond = 64 * 1024;

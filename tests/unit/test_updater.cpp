@@ -852,11 +852,22 @@ TEST_F(UpdaterTest, TricklingServerFailsWithinTheDeadline) {
     std::printf("check ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
     EXPECT_EQ(u.state(), UpdateState::checkFailed(localized(updateText::serverUnreachable)));
 
-    timer.restart();
-    download(slow);
-    std::printf("download ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
-    EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
-    EXPECT_TRUE(cachedFiles().isEmpty()) << cachedFiles().join(' ').toStdString();
+    // The deadline follows what the download may fetch, never the size the feed announces:
+    // with a ceiling of 128 KiB (2 s at the slowest rate) a release of 10^15 bytes still ends
+    // a few seconds after the floor, not in weeks.
+    AppcastRelease huge = slow;
+    huge.sizeBytes = 1'000'000'000'000'000;
+    for (const AppcastRelease& release : {slow, huge}) {
+        SCOPED_TRACE(release.sizeBytes);
+        imageCeiling = 128 << 10;
+        Updater& d = make(https("feed.json"));
+        timer.restart();
+        download(release);
+        std::printf("download ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
+        EXPECT_EQ(d.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+        EXPECT_LT(timer.elapsed(), 20'000);
+        EXPECT_TRUE(cachedFiles().isEmpty()) << cachedFiles().join(' ').toStdString();
+    }
 }
 
 // The package is handed over only while it is still the file that was verified: one replaced
