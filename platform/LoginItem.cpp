@@ -195,9 +195,8 @@ LoginItem::Status LoginItem::status() const {
 }
 
 QString LoginItem::unwritableProgramReason(const QString& programPath) {
-    const auto control = std::find_if(programPath.cbegin(), programPath.cend(), [](QChar c) {
-        return c.category() == QChar::Other_Control;
-    });
+    const auto control = std::find_if(programPath.cbegin(), programPath.cend(),
+                                      [](QChar c) { return c.category() == QChar::Other_Control; });
     if (control == programPath.cend())
         return {};
     return visiblePath(programPath) + QStringLiteral(": the program's path holds ") +

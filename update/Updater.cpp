@@ -286,12 +286,10 @@ Updater::HandOver Updater::copyForInstaller(int packageFd, const QString& name) 
         return result;
     }
     CheckedFile copy;
-    const QString copied = copy.open(folder, name)
-                               ? hashFile(packageFd,
-                                          [&copy](const QByteArray& bytes) {
-                                              return copy.write(bytes);
-                                          })
-                               : QString();
+    const QString copied =
+        copy.open(folder, name)
+            ? hashFile(packageFd, [&copy](const QByteArray& bytes) { return copy.write(bytes); })
+            : QString();
     bool same = false;
     if (!copied.isEmpty() && copy.commit()) {
         PackageFile readBack;
@@ -737,8 +735,8 @@ void Updater::install() {
     if (copy.path.isEmpty()) {
         if (!copy.notThePackage)
             systemLog(QStringLiteral("update package not handed over: %1").arg(copy.error));
-        setState(UpdateState::downloadFailed(localized(
-            copy.notThePackage ? updateText::integrity : updateText::downloadFailed)));
+        setState(UpdateState::downloadFailed(
+            localized(copy.notThePackage ? updateText::integrity : updateText::downloadFailed)));
         return;
     }
     const QUrl file = QUrl::fromLocalFile(copy.path);
