@@ -188,7 +188,9 @@ int runLoginChange(const LoginItem& item, const QStringList& arguments) {
     else
         printLine(QStringLiteral("fail  ") + error + QStringLiteral("  status=") +
                   QString::number(status));
-    return 0;
+    // Not a passing failure the next try may mend: this copy can never be started at login.
+    const bool refused = on && !LoginItem::unwritableProgramReason(item.programPath()).isEmpty();
+    return refused ? 1 : 0;
 }
 
 } // namespace brelo

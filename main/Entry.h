@@ -68,7 +68,9 @@ QString loginStatusText(int raw);
 // 1 when the file could not be written (said on standard error), else 0.
 int runLoginStatus(const LoginItem& item, const QString& bundleId, const QString& statusFile);
 
-// "--login-on" / "--login-off": registers when "--login-on" is among the arguments.
+// "--login-on" / "--login-off": registers when "--login-on" is among the arguments. Prints
+// "ok  status=<n>" or "fail  <reason>  status=<n>"; 0, except 1 when the program's own path is
+// one no start-at-login entry can hold (nothing is written then).
 int runLoginChange(const LoginItem& item, const QStringList& arguments);
 
 } // namespace brelo

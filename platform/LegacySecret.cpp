@@ -4,6 +4,12 @@
 
 #include "LegacySecret.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QPointer>
+
 #include <dlfcn.h>
 
 #include <mutex>
@@ -129,6 +135,37 @@ private:
 void clearLegacyMailSecret() {
     static Removals removals;
     removals.start();
+}
+
+void clearLegacyMailSecretIfServiceRuns(QObject* context, std::function<void(bool)> done) {
+    // The bus's own answer comes at once; one that does not answer in this time counts as no
+    // service, and the removal waits for a later start.
+    constexpr int busAnswerMs = 5000;
+    QPointer<QObject> guard(context);
+    auto answer = [guard, done = std::move(done)](bool running) {
+        if (!guard)
+            return;
+        if (running)
+            clearLegacyMailSecret();
+        if (done)
+            done(running);
+    };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QMetaObject::invokeMethod(context, [answer] { answer(false); }, Qt::QueuedConnection);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << QStringLiteral("org.freedesktop.secrets");
+    auto* owner = new QDBusPendingCallWatcher(bus.asyncCall(call, busAnswerMs), context);
+    QObject::connect(owner, &QDBusPendingCallWatcher::finished, context,
+                     [answer](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         const QDBusPendingReply<bool> owned = *finished;
+                         answer(!owned.isError() && owned.value());
+                     });
 }
 
 } // namespace brelo

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,8 +21,44 @@ namespace {
 
 constexpr auto kAppId = "com.korvale.brelo";
 
-// Quotes a path for the Exec key: the argument quoting of the desktop entry format, then the
-// escaping of a string value.
+// The name of a control character, as the refusal says it.
+QString controlName(QChar c) {
+    switch (c.unicode()) {
+    case '\n':
+        return QStringLiteral("a line feed");
+    case '\r':
+        return QStringLiteral("a carriage return");
+    case '\t':
+        return QStringLiteral("a tab");
+    default:
+        return QStringLiteral("the control character U+") +
+               QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    }
+}
+
+// A path as a message shows it: each control character written as an escape, so the message
+// stays one line and shows what is there.
+QString visiblePath(const QString& path) {
+    QString shown;
+    for (QChar c : path) {
+        if (c == QLatin1Char('\n'))
+            shown += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            shown += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            shown += QLatin1String("\\t");
+        else if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// Quotes a path for the Exec key: the argument quoting of the desktop entry format (inside
+// double quotes, a backslash before '"', '`', '$' and '\'), then the escaping of a string
+// value ('\' written "\\"), and '%' doubled as the field codes ask. The path holds no control
+// character (unwritableProgramReason).
 QString quoteExecArgument(const QString& path) {
     QString quoted;
     for (QChar c : path) {
@@ -157,7 +194,23 @@ LoginItem::Status LoginItem::status() const {
     return enabled;
 }
 
+QString LoginItem::unwritableProgramReason(const QString& programPath) {
+    const auto control = std::find_if(programPath.cbegin(), programPath.cend(),
+                                      [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (control == programPath.cend())
+        return {};
+    return visiblePath(programPath) + QStringLiteral(": the program's path holds ") +
+           controlName(*control) +
+           QStringLiteral(", which a start-at-login entry cannot hold; move the program to a "
+                          "folder without one");
+}
+
 bool LoginItem::registerItem(QString* error) const {
+    if (const QString reason = unwritableProgramReason(m_program); !reason.isEmpty()) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     if (m_entry.isEmpty()) {
         if (error)
             *error = QStringLiteral("no home folder");

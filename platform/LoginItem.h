@@ -19,8 +19,14 @@ public:
     // (the item then reads as not registered and cannot be registered).
     static QString defaultEntryPath();
 
+    // Why a program at this path cannot be started from an entry: empty when it can. The
+    // entry's Exec line carries the path quoted, but a control character (a line feed above
+    // all, which would end the line and start a key of its own) has no safe form there.
+    static QString unwritableProgramReason(const QString& programPath);
+
     Status status() const;
-    // On failure return false and set *error to a description.
+    // On failure return false and set *error to a description. A program path that an entry
+    // cannot hold is refused and nothing is written.
     bool registerItem(QString* error) const;
     bool unregisterItem(QString* error) const;
 

@@ -1,6 +1,8 @@
 // The user's own folders, found the way the XDG base directory rules describe.
 #pragma once
 
+#include "SharedFile.h"
+
 #include <QString>
 
 namespace brelo {
@@ -36,5 +38,13 @@ QString userRuntimeFolder();
 // be made or what is at its name is not a real folder of this user (a link, another user's
 // folder, a FIFO), which is never followed nor changed.
 bool makePrivateFolder(const QString& path, QString* error = nullptr);
+
+// Opens a folder that no other user can rename, replace or reach into: every folder on the way
+// from the root, the folder itself included, belongs to root or this user and lets no one
+// else write in it unless it has the sticky bit (where only an entry's owner may rename it).
+// Links on the way are followed, and the folders they lead through are held to the same
+// rule. Group write counts as no one else's only for the user's own private group. Missing
+// folders are made (0700) when create is set. Not open otherwise, with the reason in *error.
+Folder openSafeFolder(const QString& path, bool create, QString* error = nullptr);
 
 } // namespace brelo

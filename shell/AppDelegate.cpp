@@ -93,7 +93,7 @@ void AppDelegate::startDeferredWork() {
         return;
     m_deferredWorkStarted = true;
     scheduleOnMainRunLoop(this, deferredWorkDelayMs / 1000.0, [this] {
-        cleanLegacyMailCredential(m_appDefaults);
+        cleanLegacyMailCredential(m_appDefaults, this);
         // The interactive checks must not reach the release feed nor post its notice.
         if (!m_options.anyCheck())
             startUpdateCheck();
@@ -124,11 +124,16 @@ void AppDelegate::startUpdateCheck() {
         });
 }
 
-void AppDelegate::cleanLegacyMailCredential(PreferenceStore& defaults) {
+void AppDelegate::cleanLegacyMailCredential(PreferenceStore& defaults, QObject* context,
+                                            std::function<void(bool)> done) {
     if (defaults.boolean(QString::fromLatin1(mailCredentialCleanedKey)).value_or(false))
         return;
-    clearLegacyMailSecret();
-    defaults.setValue(QString::fromLatin1(mailCredentialCleanedKey), true);
+    clearLegacyMailSecretIfServiceRuns(context, [&defaults, done = std::move(done)](bool started) {
+        if (started)
+            defaults.setValue(QString::fromLatin1(mailCredentialCleanedKey), true);
+        if (done)
+            done(started);
+    });
 }
 
 void AppDelegate::observeModel() {

@@ -106,8 +106,14 @@ public:
     // How long after the icon is docked the clean-up and the update check start.
     static constexpr int deferredWorkDelayMs = 1000;
 
-    // Removes the old mail password once per preference domain.
-    static void cleanLegacyMailCredential(PreferenceStore& defaults);
+    // Removes the old mail password once per preference domain, when the Secret Service runs
+    // already (none is started for it): the marker is written once the removal has started;
+    // without a service it stays unset and a later start tries again. Returns at once; done,
+    // when given, follows on context's thread with whether the removal started (with the
+    // marker already there nothing happens and done is not called). defaults must outlive
+    // context.
+    static void cleanLegacyMailCredential(PreferenceStore& defaults, QObject* context,
+                                          std::function<void(bool started)> done = {});
 
 signals:
     // A coalesced model change was applied to the tray item; the panel follows here.

@@ -18,11 +18,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -170,38 +173,142 @@ void endByDeadline(QNetworkReply* reply, int ms, std::function<void()> end) {
     timer->start(ms);
 }
 
-// Whether the file is still the package saved in the private cache folder: a plain file of
-// this user with one name only, read through the folder, with the digest it was saved with.
-bool stillTheSavedPackage(const QString& path, const QString& digest) {
-    const QFileInfo info(path);
-    const Folder folder =
-        openUserFolder(info.absolutePath(), FolderAccess::privateToUser, false);
-    if (!folder.isOpen() || digest.isEmpty())
-        return false;
-    const int fd = ::openat(folder.fd(), QFile::encodeName(info.fileName()).constData(),
+// The updates folder in the cache folder, reached only through folders no other user can
+// rename or replace, so that the package checked there is the one handed over; made when
+// create is set. A refusal of a folder to be written in is said once.
+Folder openUpdatesFolder(const QString& path, bool create) {
+    const QFileInfo info(QDir::cleanPath(path));
+    QString error;
+    Folder folder;
+    const Folder base = openSafeFolder(info.path(), create, &error);
+    if (base.isOpen())
+        folder = openUserSubfolder(base, info.fileName(), create, &error);
+    if (!folder.isOpen() && create) {
+        static QSet<QString> told;
+        if (!told.contains(path)) {
+            told.insert(path);
+            systemLog(QStringLiteral("folder not used: %1").arg(error));
+        }
+    }
+    return folder;
+}
+
+// A saved package opened for reading in its folder, never through a link.
+struct PackageFile {
+    int fd = -1;        // open only for a plain file of this user with one name
+    bool found = false; // something is at the name
+    PackageFile() = default;
+    PackageFile(const PackageFile&) = delete;
+    PackageFile& operator=(const PackageFile&) = delete;
+    ~PackageFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+void openPackage(PackageFile& package, const Folder& folder, const QString& name) {
+    if (!folder.isOpen())
+        return;
+    const int fd = ::openat(folder.fd(), QFile::encodeName(name).constData(),
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    package.found = fd >= 0 || errno != ENOENT;
     if (fd < 0)
-        return false;
+        return;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-              st.st_nlink == 1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        st.st_nlink == 1)
+        package.fd = fd;
+    else
+        ::close(fd);
+}
+
+// Reads fd to its end, each chunk hashed and handed to copy (when given); the digest as
+// lowercase hexadecimal, empty when a read or copy failed.
+QString hashFile(int fd, const std::function<bool(const QByteArray&)>& copy = {}) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(readChunk, Qt::Uninitialized);
-    while (ok) {
+    for (;;) {
         const ssize_t n = ::read(fd, chunk.data(), size_t(chunk.size()));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = n == 0;
+        if (n < 0)
+            return {};
+        if (n == 0)
             break;
-        }
-        hash.addData(QByteArrayView(chunk.constData(), n));
+        const QByteArray bytes = chunk.first(n);
+        hash.addData(bytes);
+        if (copy && !copy(bytes))
+            return {};
     }
-    ::close(fd);
-    return ok && sha256Hex(hash.result()).compare(digest, Qt::CaseInsensitive) == 0;
+    return sha256Hex(hash.result());
+}
+
+// Removes a hand-over copy and its folder.
+void removeHandOver(const QString& file) {
+    if (file.isEmpty())
+        return;
+    ::unlink(QFile::encodeName(file).constData());
+    ::rmdir(QFile::encodeName(QFileInfo(file).path()).constData());
 }
 
 } // namespace
+
+// The copy the installer gets: made through the descriptor of the verified package into a new
+// folder only this user can enter (in the runtime folder, else the temporary folder, either
+// reached through safe folders), with the digest of the bytes copied and of the copy read back
+// both the saved one's. Nothing there can change it after the check. The copy made before goes.
+Updater::HandOver Updater::copyForInstaller(int packageFd, const QString& name) {
+    removeHandOver(std::exchange(m_handOver, QString()));
+    HandOver result;
+    QString base = userRuntimeFolder();
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    const Folder parent = openSafeFolder(base, false, &result.error);
+    if (!parent.isOpen())
+        return result;
+    QString folderName;
+    for (int attempt = 0; attempt < 100 && folderName.isEmpty(); ++attempt) {
+        const QString candidate = QStringLiteral("brelo-install-") +
+                                  QString::number(QRandomGenerator::global()->generate64(), 36);
+        if (::mkdirat(parent.fd(), QFile::encodeName(candidate).constData(), 0700) == 0)
+            folderName = candidate;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (folderName.isEmpty()) {
+        result.error = base + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return result;
+    }
+    const Folder folder = openUserSubfolder(parent, folderName, false, &result.error);
+    const QString path = parent.filePath(folderName) + QLatin1Char('/') + name;
+    if (!folder.isOpen()) {
+        ::unlinkat(parent.fd(), QFile::encodeName(folderName).constData(), AT_REMOVEDIR);
+        return result;
+    }
+    CheckedFile copy;
+    const QString copied =
+        copy.open(folder, name)
+            ? hashFile(packageFd, [&copy](const QByteArray& bytes) { return copy.write(bytes); })
+            : QString();
+    bool same = false;
+    if (!copied.isEmpty() && copy.commit()) {
+        PackageFile readBack;
+        openPackage(readBack, folder, name);
+        same = copied.compare(m_savedDigest, Qt::CaseInsensitive) == 0 && readBack.fd >= 0 &&
+               hashFile(readBack.fd).compare(m_savedDigest, Qt::CaseInsensitive) == 0;
+        result.notThePackage = !same;
+    } else {
+        copy.cancel();
+        result.error = copy.errorString();
+    }
+    if (!same) {
+        removeHandOver(path);
+        return result;
+    }
+    m_handOver = path;
+    result.path = path;
+    return result;
+}
 
 QString Updater::cacheFolder() {
     // Without a home folder there is none: a download then fails, saved nowhere.
@@ -451,10 +558,11 @@ void Updater::download(const AppcastRelease& release, std::function<void()> done
     dl->reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, dl] { downloadRead(*dl); });
     connect(reply, &QNetworkReply::finished, this, [this, dl] { downloadFinished(*dl); });
-    const qint64 size = release.sizeBytes > 0 ? release.sizeBytes : dl->limit;
+    // Counted from the most the download may fetch: a feed announcing a huge size does not
+    // stretch it.
     const qint64 deadline =
         qint64(m_services.downloadDeadlineFloorMs.value_or(downloadDeadlineFloorMs)) +
-        size / slowestDownloadBytesPerSecond * 1000;
+        dl->limit / slowestDownloadBytesPerSecond * 1000;
     endByDeadline(reply, int(std::min<qint64>(deadline, std::numeric_limits<int>::max())),
                   [this, dl] {
                       if (!dl->ended)
@@ -469,7 +577,7 @@ bool Updater::startSaving(Download& dl) {
     const std::optional<QString> name = imageFileName(dl.release);
     if (path.isEmpty() || !name)
         return false;
-    const Folder folder = openOwnFolderOrSay(path);
+    const Folder folder = openUpdatesFolder(path, true);
     if (!folder.isOpen())
         return false;
     dl.file = std::make_unique<CheckedFile>();
@@ -609,22 +717,35 @@ void Updater::endDownload(Download& dl, UpdateState outcome) {
 // ---- install and retry ----------------------------------------------------------------------
 
 void Updater::install() {
-    if (m_state.kind == UpdateState::Kind::downloaded &&
-        QFileInfo::exists(m_state.file.toLocalFile())) {
-        const QUrl file = m_state.file;
-        if (!stillTheSavedPackage(file.toLocalFile(), m_savedDigest)) {
-            setState(UpdateState::downloadFailed(localized(updateText::integrity)));
-            return;
-        }
-        setState(UpdateState::installing());
-        if (m_services.openFile)
-            m_services.openFile(file);
-        else
-            QDesktopServices::openUrl(file);
-        setState(UpdateState::idle());
+    const QString missing = localized(updateText::fileMissing);
+    if (m_state.kind != UpdateState::Kind::downloaded) {
+        setState(UpdateState::downloadFailed(missing));
         return;
     }
-    setState(UpdateState::downloadFailed(localized(updateText::fileMissing)));
+    const QFileInfo saved(m_state.file.toLocalFile());
+    PackageFile package;
+    openPackage(package, openUpdatesFolder(saved.path(), false), saved.fileName());
+    if (!package.found) {
+        setState(UpdateState::downloadFailed(missing));
+        return;
+    }
+    const HandOver copy = package.fd >= 0 && !m_savedDigest.isEmpty()
+                              ? copyForInstaller(package.fd, saved.fileName())
+                              : HandOver{{}, {}, true};
+    if (copy.path.isEmpty()) {
+        if (!copy.notThePackage)
+            systemLog(QStringLiteral("update package not handed over: %1").arg(copy.error));
+        setState(UpdateState::downloadFailed(
+            localized(copy.notThePackage ? updateText::integrity : updateText::downloadFailed)));
+        return;
+    }
+    const QUrl file = QUrl::fromLocalFile(copy.path);
+    setState(UpdateState::installing());
+    if (m_services.openFile)
+        m_services.openFile(file);
+    else
+        QDesktopServices::openUrl(file);
+    setState(UpdateState::idle());
 }
 
 void Updater::retry() {

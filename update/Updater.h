@@ -122,8 +122,8 @@ public:
     static constexpr int imageTimeoutMs = 60'000;
     // The transfer timeouts above measure silence only: a server that sends a byte now and
     // then is cut off by these overall deadlines, as a connection failure. A check ends within
-    // a minute; a download within the floor and the time the release's size (the feed's, else
-    // the ceiling) takes at the slowest rate still worth waiting for.
+    // a minute; a download within the floor and the time its byte limit (the feed's size,
+    // never more than the ceiling) takes at the slowest rate still worth waiting for.
     static constexpr int checkDeadlineMs = 60'000;
     static constexpr int downloadDeadlineFloorMs = 120'000;
     static constexpr qint64 slowestDownloadBytesPerSecond = 64 * 1024;
@@ -156,7 +156,8 @@ public:
     QStringList allowedImageSchemes() const;
 
     // The folder saved packages go to: $XDG_CACHE_HOME/BreloUpdates (~/.cache/BreloUpdates),
-    // a real folder of this user only (0700), so that no one else can put a file there.
+    // a real folder of this user only (0700), so that no one else can put a file there, used
+    // only when no other user can rename or replace a folder on the way to it.
     static QString cacheFolder();
     // The saved package's file name for a release: "Brelo-" + version + ".deb", whatever the
     // address is called. None when the version could lead out of the folder (a separator,
@@ -186,7 +187,8 @@ public:
     // name only when it is a Debian package with the feed's digest.
     void download(const AppcastRelease& release, std::function<void()> done = {});
     // Hands the downloaded package to the system: the file in the private cache folder, read
-    // again through that folder and handed over only when it still has the release's digest.
+    // through that folder, is copied into a new folder only this user can enter and handed
+    // over from there only when both the bytes copied and the copy have the release's digest.
     void install();
     // Downloads the offered release again, or checks when none was offered. Returns at once.
     void retry();
@@ -207,6 +209,12 @@ private:
 
     struct Download;
     bool startSaving(Download& dl);
+    struct HandOver {
+        QString path;              // the copy; empty when none was made
+        QString error;             // why none was made, when it could not be
+        bool notThePackage = false; // none was made: the file is not the verified package
+    };
+    HandOver copyForInstaller(int packageFd, const QString& name);
     void downloadRead(Download& dl);
     void publishProgress(Download& dl, qint64 before);
     void downloadFinished(Download& dl);
@@ -221,6 +229,8 @@ private:
     std::optional<QDateTime> m_lastCheck;
     // The digest of the package saved last (the one the downloaded state names).
     QString m_savedDigest;
+    // The copy handed to the installer last; it stays for the installer until the next.
+    QString m_handOver;
 };
 
 } // namespace brelo

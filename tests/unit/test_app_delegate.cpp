@@ -8,12 +8,14 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace brelo;
 using test::driveAt;
@@ -152,13 +154,20 @@ TEST(AppDelegate, HostMenuLeadsWithThePanelWhereALeftClickShowsTheMenu) {
     }
 }
 
-TEST(AppDelegate, LegacyMailCredentialIsCleanedOncePerDomain) {
+TEST(AppDelegate, LegacyMailCredentialWaitsForASecretService) {
     app();
     QTemporaryDir folder;
     PreferenceStore prefs("com.korvale.brelo", folder.path());
-    // No Secret Service on this bus: the request returns at once and the marker is written.
-    AppDelegate::cleanLegacyMailCredential(prefs);
-    EXPECT_EQ(prefs.boolean("mailCredentialCleaned"), true);
+    // No session bus here: nothing is removed, and the marker stays unset for a later start.
+    std::optional<bool> started;
+    QObject context;
+    AppDelegate::cleanLegacyMailCredential(prefs, &context, [&](bool s) { started = s; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!started && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(started, false);
+    EXPECT_EQ(prefs.boolean("mailCredentialCleaned"), std::nullopt);
 }
 
 // The window icon is looked up when the first framed window shows, not before: the tray's

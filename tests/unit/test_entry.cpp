@@ -3,6 +3,7 @@
 #include "PreferenceStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -174,6 +175,59 @@ TEST(LoginItemTest, RegisterStatusAndMissingProgram) {
     EXPECT_TRUE(item.unregisterItem(&error)); // removing an absent entry is fine
 }
 
+// The Exec line as the desktop entry format has it: the argument in double quotes with '"',
+// '`', '$' and '\\' escaped by a backslash, then every backslash doubled as a string value's,
+// '%' doubled for the field codes. Our own reading gives the path back.
+TEST(LoginItemTest, ExecLineQuoting) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("a b\"c`d$e\\f%g'h;i=j#ké");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + "/brelo";
+    ASSERT_TRUE(writeFile(program, ""));
+    const QString entry = dir.filePath("autostart/com.korvale.brelo.desktop");
+    LoginItem item(program, entry);
+    QString error;
+    ASSERT_TRUE(item.registerItem(&error)) << error.toStdString();
+    QFile f(entry);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    const QString quoted = dir.path() + "/a b\\\\\"c\\\\`d\\\\$e\\\\\\\\f%%g'h;i=j#ké/brelo";
+    EXPECT_TRUE(lines.contains("Exec=\"" + quoted + "\"")) << lines.join('\n').toStdString();
+    EXPECT_EQ(item.status(), LoginItem::enabled);
+}
+
+// A program path with a control character has no safe form on the Exec line (a line feed
+// would end it and start keys of its own): refused with the path shown on one line, and
+// nothing is written, not even the autostart folder.
+TEST(LoginItemTest, ControlCharactersInTheProgramPathAreRefused) {
+    struct Case {
+        QString name;
+        QString said;
+    };
+    const Case cases[] = {
+        {"x\nExec=/bin/false\nX-Rest=", "x\\nExec=/bin/false\\nX-Rest=/brelo: the program's path "
+                                       "holds a line feed"},
+        {"x\ry", "x\\ry/brelo: the program's path holds a carriage return"},
+        {"x\ty", "x\\ty/brelo: the program's path holds a tab"},
+        {"x\x1by", "x\\x1by/brelo: the program's path holds the control character U+001B"},
+        {"x\x7fy", "x\\x7fy/brelo: the program's path holds the control character U+007F"},
+        {"xy", "x\\x85y/brelo: the program's path holds the control character U+0085"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        QTemporaryDir dir;
+        const QString program = dir.filePath(c.name) + "/brelo";
+        LoginItem item(program, dir.filePath("autostart/com.korvale.brelo.desktop"));
+        QString error;
+        EXPECT_FALSE(item.registerItem(&error));
+        EXPECT_TRUE(error.startsWith(dir.path() + "/" + c.said)) << error.toStdString();
+        EXPECT_FALSE(error.contains('\n'));
+        EXPECT_EQ(LoginItem::unwritableProgramReason(program), error);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("autostart")));
+    }
+    EXPECT_EQ(LoginItem::unwritableProgramReason("/opt/a b/\"$`\\%/brelo"), QString());
+}
+
 TEST(LoginItemTest, HiddenEntryIsNotRegistered) {
     QTemporaryDir dir;
     const QString entry = dir.filePath("e.desktop");
@@ -308,6 +362,34 @@ TEST(LoginModes, EndToEnd) {
     stale.close();
     EXPECT_TRUE(runBrelo({"--loginstatus"}, home.path())
                     .endsWith("launch-at-login: notFound（注册项指向的 app 已不存在）\n"));
+}
+
+// Run from a folder whose name holds a line feed (and what would be a second Exec line),
+// "--login-on" refuses with status 1 and leaves no entry; "--loginstatus" still reports.
+TEST(LoginModes, ProgramInAFolderWithALineFeedIsRefused) {
+    QTemporaryDir home;
+    const QString folder = home.filePath("x\nExec=/bin/false\nX-Rest=");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A copy, not a link: the program's path is where the kernel says it runs from.
+    const QString copy = folder + "/brelo";
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("BRELO_EXE"), copy));
+    const QString entry = home.path() + "/.config/autostart/com.korvale.brelo.desktop";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    p.setProcessEnvironment(env);
+    p.start(copy, {"--login-on"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString();
+    EXPECT_EQ(out, "fail  " + QFileInfo(home.path()).canonicalFilePath() +
+                       "/x\\nExec=/bin/false\\nX-Rest=/brelo: the program's path holds a line "
+                       "feed, which a start-at-login entry cannot hold; move the program to a "
+                       "folder without one  status=0\n");
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/.config/autostart"));
 }
 
 // Another user may plant a link at the status file's name in the shared temporary folder.

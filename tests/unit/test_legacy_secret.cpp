@@ -9,9 +9,14 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace brelo;
 
@@ -50,17 +55,66 @@ bool present() {
     return there;
 }
 
-TEST(LegacySecret, RemovedOnceWithoutWaitingForTheService) {
+// Stand-ins the bus may start on demand, for the Secret Service and the desktop portal:
+// each only leaves a file behind to show that the bus started it.
+void writeStandIns(const QString& services, const QString& marks) {
+    for (const char* name : {"org.freedesktop.secrets", "org.freedesktop.portal.Desktop"}) {
+        QFile f(services + "/" + name + ".service");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[D-BUS Service]\nName=") + name + "\nExec=/usr/bin/touch " +
+                QFile::encodeName(marks) + "/" + name + "\n");
+    }
+}
+
+// Whether the bus started a stand-in (within ms: a start asked for shows in a few).
+bool standInStarted(const QString& marks, int ms) {
+    return test::waitUntil([&] { return !QDir(marks).isEmpty(); }, ms);
+}
+
+// Runs the clean-up and waits up to waitMs for its answer: whether the removal started.
+std::optional<bool> clean(PreferenceStore& prefs, QObject& context, qint64* returnedMs = nullptr,
+                          int waitMs = 10000) {
+    std::optional<bool> started;
+    QElapsedTimer clock;
+    clock.start();
+    AppDelegate::cleanLegacyMailCredential(prefs, &context, [&](bool s) { started = s; });
+    if (returnedMs)
+        *returnedMs = clock.elapsed();
+    test::waitUntil([&] { return started.has_value(); }, waitMs);
+    return started;
+}
+
+// With no Secret Service on the bus nothing is asked of one, so the bus starts none (nor the
+// portal) and the marker stays unset for a later start; with gnome-keyring running, the item
+// goes and the marker is set, once per domain.
+TEST(LegacySecret, RemovedOnlyFromARunningServiceNeverStartedForIt) {
     static int argc = 1;
     static char name[] = "test_legacy_secret";
     static char* argv[] = {name, nullptr};
-    test::DisplaySession session;
-    ASSERT_TRUE(session.start());
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString services = work.filePath("services"), marks = work.filePath("started");
+    ASSERT_TRUE(QDir().mkpath(services) && QDir().mkpath(marks));
+    writeStandIns(services, marks);
+    QProcess bus;
+    const QString address = test::startPrivateBus(bus, work.filePath("bus.conf"), services);
+    ASSERT_FALSE(address.isEmpty());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     QCoreApplication app(argc, argv);
+    QObject context;
+
+    QTemporaryDir folder;
+    PreferenceStore prefs("com.korvale.brelo", folder.path());
+    qint64 returnedMs = 0;
+    EXPECT_EQ(clean(prefs, context, &returnedMs), false);
+    EXPECT_LT(returnedMs, 200) << "the clean-up does not wait for the bus";
+    EXPECT_EQ(prefs.boolean("mailCredentialCleaned"), std::nullopt);
+    EXPECT_FALSE(standInStarted(marks, 2000)) << QDir(marks).entryList().join(' ').toStdString();
 
     QTemporaryDir keyringHome;
     QProcess keyring;
-    QProcessEnvironment env = session.environment();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
     env.insert("HOME", keyringHome.path());
     env.insert("XDG_DATA_HOME", keyringHome.path() + "/data");
     keyring.setProcessEnvironment(env);
@@ -75,23 +129,22 @@ TEST(LegacySecret, RemovedOnceWithoutWaitingForTheService) {
     ASSERT_TRUE(plant());
     ASSERT_TRUE(present());
 
-    QTemporaryDir folder;
-    PreferenceStore prefs("com.korvale.brelo", folder.path());
-    QElapsedTimer clock;
-    clock.start();
-    AppDelegate::cleanLegacyMailCredential(prefs);
-    EXPECT_LT(clock.elapsed(), 200) << "the clean-up does not wait for the service";
+    // A later start, now with the service running.
+    EXPECT_EQ(clean(prefs, context, &returnedMs), true);
+    EXPECT_LT(returnedMs, 200) << "the clean-up does not wait for the service";
     EXPECT_EQ(prefs.boolean("mailCredentialCleaned"), true);
     EXPECT_TRUE(test::waitUntil([] { return !present(); }, 10000));
 
     // Once per domain: a later item is left alone.
     ASSERT_TRUE(plant());
-    AppDelegate::cleanLegacyMailCredential(prefs);
-    test::waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(clean(prefs, context, nullptr, 1000), std::nullopt) << "nothing more is asked";
     EXPECT_TRUE(present());
+    EXPECT_FALSE(standInStarted(marks, 0)) << QDir(marks).entryList().join(' ').toStdString();
 
     keyring.terminate();
     keyring.waitForFinished(3000);
+    bus.terminate();
+    bus.waitForFinished(3000);
 }
 
 } // namespace

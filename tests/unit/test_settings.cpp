@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -444,22 +445,41 @@ TEST(Settings, LaunchAtLogin) {
 }
 
 TEST(Settings, FailedLoginItemChangeSetsTheSwitchBack) {
-    Prefs p;
-    // An entry in a place where nothing can be created.
-    Settings s(p.store, LoginItem(p.dir.filePath("brelo"),
-                                  QStringLiteral("/proc/brelo-test/autostart/brelo.desktop")));
-    QList<bool> notices;
-    QObject::connect(&s, &Settings::launchAtLoginChanged, [&](bool on) { notices.append(on); });
+    struct Case {
+        const char* name;
+        QString program; // under the preferences folder
+        QString entry;   // empty: under the preferences folder
+        std::string said;
+    };
+    const Case cases[] = {
+        // An entry in a place where nothing can be created.
+        {"unwritable entry", "brelo", "/proc/brelo-test/autostart/brelo.desktop", ""},
+        // A program path no entry can hold; nothing is written.
+        {"line feed in the program's path", "x\nExec=/bin/false/brelo", "",
+         "x\\nExec=/bin/false/brelo: the program's path holds a line feed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs p;
+        const QString entry =
+            c.entry.isEmpty() ? p.dir.filePath("autostart/com.korvale.brelo.desktop") : c.entry;
+        Settings s(p.store, LoginItem(p.dir.filePath(c.program), entry));
+        QList<bool> notices;
+        QObject::connect(&s, &Settings::launchAtLoginChanged,
+                         [&](bool on) { notices.append(on); });
 
-    testing::internal::CaptureStderr();
-    s.setLaunchAtLogin(true);
-    const std::string log = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        s.setLaunchAtLogin(true);
+        const std::string log = testing::internal::GetCapturedStderr();
 
-    EXPECT_FALSE(s.launchAtLogin());
-    EXPECT_EQ(p.store.boolean("launchAtLogin"), false);
-    EXPECT_EQ(notices, (QList<bool>{true, false}));
-    EXPECT_NE(log.find("[brelo] launch-at-login failed: "), std::string::npos) << log;
-    EXPECT_EQ(log.find("[brelo] [brelo]"), std::string::npos) << log;
+        EXPECT_FALSE(s.launchAtLogin());
+        EXPECT_EQ(p.store.boolean("launchAtLogin"), false);
+        EXPECT_EQ(notices, (QList<bool>{true, false}));
+        EXPECT_NE(log.find("[brelo] launch-at-login failed: "), std::string::npos) << log;
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_EQ(log.find("[brelo] [brelo]"), std::string::npos) << log;
+        EXPECT_FALSE(QFileInfo::exists(entry));
+    }
 }
 
 TEST(Settings, UnreadablePreferencesFileStartsFromDefaultsAndIsKept) {

@@ -1,5 +1,6 @@
 // The tray application's start, run as a real process in a private home: the menu-bar check,
 // the carried-forward preferences, and a start without any display.
+#include "DisplaySession.h"
 #include "Entry.h"
 #include "ReadyLine.h"
 #include "SilentSocket.h"
@@ -178,9 +179,11 @@ TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
     for (const Case& c : {Case{40, 0}, Case{1024, 3000}}) {
         SCOPED_TRACE(c.limit);
         QTemporaryDir home;
-        // The one-time clean-up writes its marker once the program runs.
+        // A menu-bar style of an older version is converted and written back as it starts.
         const QByteArray before = writeNoUpdateDue(
-            home.path(), c.padding ? "\"padding\": \"" + QByteArray(c.padding, 'p') + "\"" : "");
+            home.path(), "\"menubarStyle\": \"tempOnly\"" +
+                             (c.padding ? ", \"padding\": \"" + QByteArray(c.padding, 'p') + "\""
+                                        : QByteArray()));
         QProcess brelo;
         brelo.setProcessEnvironment(homeEnvironment(home.path()));
         brelo.setChildProcessModifier([limit = c.limit] {
@@ -205,9 +208,8 @@ TEST(Startup, FileSizeLimitFailsPreferenceWritesWithoutEndingTheProgram) {
 }
 
 // A FIFO at the login item's name (read as the settings start) and at the legacy preferences'
-// name is never opened to wait on: the program runs on to its one-time clean-up after the icon
-// (whose marker it writes), ends at SIGTERM with status 0, and the login item's FIFO is still
-// there.
+// name is never opened to wait on: the program runs on until it says that no tray took its
+// icon, ends at SIGTERM with status 0, and the login item's FIFO is still there.
 TEST(Startup, FifosAtItsFileNamesDoNotHoldTheProgram) {
     QTemporaryDir home;
     writeNoUpdateDue(home.path());
@@ -220,19 +222,8 @@ TEST(Startup, FifosAtItsFileNamesDoNotHoldTheProgram) {
     brelo.setProcessEnvironment(homeEnvironment(home.path()));
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
-    const QString prefs = home.path() + "/.config/brelo/com.korvale.brelo.json";
-    QByteArray err;
-    QElapsedTimer waited;
-    waited.start();
-    auto marked = [&prefs] {
-        QFile f(prefs);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("mailCredentialCleaned");
-    };
-    while (!marked() && brelo.state() == QProcess::Running && waited.elapsed() < 30000) {
-        brelo.waitForReadyRead(100);
-        err += brelo.readAllStandardError();
-    }
-    ASSERT_TRUE(marked()) << err.toStdString();
+    const QByteArray err = test::readErrorUntil(brelo, "brelo: No system tray.", 30000);
+    ASSERT_TRUE(err.contains("brelo: No system tray.")) << err.toStdString();
     ASSERT_EQ(brelo.state(), QProcess::Running) << err.toStdString();
     QElapsedTimer clock;
     clock.start();
@@ -396,19 +387,44 @@ TEST(Startup, SignalsDuringStartUpWritesLeaveNoTemporaryFile) {
 }
 
 // Libraries for work that may never happen are not loaded with the program: the Secret
-// Service's only when the one-time clean-up runs (after the icon), TLS only for a due update
-// check.
+// Service's only when the one-time clean-up runs (after the icon, with a Secret Service
+// running: gnome-keyring on a private bus), TLS only for a due update check.
 TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
     auto mapped = [](qint64 pid, const char* library) {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
     };
+    QTemporaryDir session;
+    QProcess bus;
+    const QString address = test::startPrivateBus(bus, session.filePath("bus.conf"));
+    ASSERT_FALSE(address.isEmpty());
+    QProcess keyring;
+    QProcessEnvironment keyringEnv = QProcessEnvironment::systemEnvironment();
+    keyringEnv.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    keyringEnv.insert("HOME", session.path());
+    keyringEnv.insert("XDG_DATA_HOME", session.path() + "/data");
+    keyring.setProcessEnvironment(keyringEnv);
+    keyring.start("gnome-keyring-daemon", {"--foreground", "--components=secrets", "--unlock"});
+    ASSERT_TRUE(keyring.waitForStarted(5000));
+    keyring.write("test\n");
+    keyring.waitForBytesWritten(5000); // no event loop here to send it
+    keyring.closeWriteChannel();
+    QProcess owner;
+    ASSERT_TRUE(test::waitUntil([&] {
+        owner.setProcessEnvironment(keyringEnv);
+        owner.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                  "string:org.freedesktop.secrets"});
+        return owner.waitForFinished(5000) && owner.readAllStandardOutput().contains("true");
+    }));
     for (const bool cleaned : {true, false}) {
         QTemporaryDir home;
         writeNoUpdateDue(home.path(), cleaned ? "\"mailCredentialCleaned\": true" : "");
         const QFile prefs(home.path() + "/.config/brelo/com.korvale.brelo.json");
         QProcess brelo;
-        brelo.setProcessEnvironment(homeEnvironment(home.path()));
+        QProcessEnvironment env = homeEnvironment(home.path());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        brelo.setProcessEnvironment(env);
         brelo.start(qEnvironmentVariable("BRELO_EXE"));
         ASSERT_TRUE(brelo.waitForStarted(5000));
 
@@ -436,6 +452,10 @@ TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
         EXPECT_TRUE(brelo.waitForFinished(10000));
         EXPECT_EQ(brelo.exitCode(), 0);
     }
+    keyring.terminate();
+    keyring.waitForFinished(3000);
+    bus.terminate();
+    bus.waitForFinished(3000);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -123,6 +124,24 @@ QByteArray bytes(qsizetype n, char seed) {
 
 QString cacheImage(const QString& name) {
     return QDir(Updater::cacheFolder()).filePath(name);
+}
+
+// What the installer was given is a copy of the package in a folder of its own that only this
+// user can enter, inside base, and not the file in the cache folder.
+void expectPrivateCopy(const QUrl& given, const QByteArray& package, const QString& base) {
+    const QString path = given.toLocalFile();
+    EXPECT_NE(path, cacheImage(QFileInfo(path).fileName()));
+    const QFileInfo folder(QFileInfo(path).path());
+    EXPECT_EQ(QFileInfo(folder.path()).canonicalFilePath(), QFileInfo(base).canonicalFilePath())
+        << path.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder.filePath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(copy.readAll(), package);
 }
 
 } // namespace
@@ -534,8 +553,10 @@ TEST_F(UpdaterTest, OnlyAPackageIsKept) {
             ASSERT_EQ(u.state(), UpdateState::downloaded(QUrl::fromLocalFile(path)))
                 << u.state().description().toStdString();
             EXPECT_EQ(cachedFiles(), QStringList{"Brelo-9.0.deb"});
+            opened.clear();
             u.install();
-            EXPECT_EQ(opened.value(opened.size() - 1), QUrl::fromLocalFile(path));
+            ASSERT_EQ(opened.size(), 1);
+            expectPrivateCopy(opened[0], c.content, qEnvironmentVariable("XDG_RUNTIME_DIR"));
         } else {
             EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::integrity)))
                 << u.state().description().toStdString();
@@ -647,11 +668,26 @@ TEST_F(UpdaterTest, InstallAndRetry) {
     states.clear();
     u.install();
     EXPECT_EQ(states, (QList<UpdateState>{UpdateState::installing(), UpdateState::idle()}));
-    EXPECT_EQ(opened, QList<QUrl>{file});
+    ASSERT_EQ(opened.size(), 1);
+    expectPrivateCopy(opened[0], image, qEnvironmentVariable("XDG_RUNTIME_DIR"));
     EXPECT_TRUE(QFile::exists(file.toLocalFile())) << "the image stays in the cache";
 
-    // Install after the saved file was deleted, then try again: a fresh download.
+    // Without a runtime folder the copy goes to the temporary folder; the earlier copy goes.
     download(*u.offeredRelease());
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        u.install();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        ASSERT_EQ(opened.size(), 2);
+        expectPrivateCopy(opened[1], image, QDir::tempPath());
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(opened[0].toLocalFile()).path()));
+        opened.removeFirst();
+        EXPECT_EQ(u.state(), UpdateState::idle());
+    }
+    download(*u.offeredRelease());
+
+    // Install after the saved file was deleted, then try again: a fresh download.
     ASSERT_TRUE(QFile::remove(file.toLocalFile()));
     u.install();
     EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::fileMissing)));
@@ -852,11 +888,22 @@ TEST_F(UpdaterTest, TricklingServerFailsWithinTheDeadline) {
     std::printf("check ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
     EXPECT_EQ(u.state(), UpdateState::checkFailed(localized(updateText::serverUnreachable)));
 
-    timer.restart();
-    download(slow);
-    std::printf("download ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
-    EXPECT_EQ(u.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
-    EXPECT_TRUE(cachedFiles().isEmpty()) << cachedFiles().join(' ').toStdString();
+    // The deadline follows what the download may fetch, never the size the feed announces:
+    // with a ceiling of 128 KiB (2 s at the slowest rate) a release of 10^15 bytes still ends
+    // a few seconds after the floor, not in weeks.
+    AppcastRelease huge = slow;
+    huge.sizeBytes = 1'000'000'000'000'000;
+    for (const AppcastRelease& release : {slow, huge}) {
+        SCOPED_TRACE(release.sizeBytes);
+        imageCeiling = 128 << 10;
+        Updater& d = make(https("feed.json"));
+        timer.restart();
+        download(release);
+        std::printf("download ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
+        EXPECT_EQ(d.state(), UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+        EXPECT_LT(timer.elapsed(), 20'000);
+        EXPECT_TRUE(cachedFiles().isEmpty()) << cachedFiles().join(' ').toStdString();
+    }
 }
 
 // The package is handed over only while it is still the file that was verified: one replaced
@@ -923,4 +970,71 @@ TEST_F(UpdaterTest, AnotherUsersCacheFolderIsNotUsed) {
     EXPECT_EQ(f.readAll(), "precious\n");
     EXPECT_EQ(cachedFiles(), QStringList{"Brelo-9.0.deb"});
     EXPECT_TRUE(QFileInfo(cacheImage("Brelo-9.0.deb")).isSymLink());
+}
+
+// The cache folder is used only when no other user can rename or replace a folder on the way
+// to it (and so swap the verified package for another between the check and the hand-over):
+// each folder above it belongs to root or this user and no one else may write in it, unless
+// it has the sticky bit. A link on the way counts by the folders it leads through.
+TEST_F(UpdaterTest, CacheFolderOnlyWhereNoOneElseCanRenameIt) {
+    constexpr uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir top;
+    const QString shared = top.filePath("shared");
+    ASSERT_TRUE(QDir().mkpath(top.filePath("mine")));
+    struct Case {
+        const char* name;
+        mode_t mode;      // of the shared folder
+        bool theirs;      // the shared folder belongs to another user (needs root)
+        bool throughLink; // the cache is reached by a link in a folder of ours
+        bool used;
+    };
+    const Case cases[] = {
+        {"in a folder of ours", 0755, false, false, true},
+        {"in a folder all may write in", 0777, false, false, false},
+        {"in a sticky folder all may write in", 01777, false, false, true},
+        {"in another user's folder", 0755, true, false, false},
+        {"in another user's sticky folder", 01777, true, false, false},
+        {"by a link into another user's folder", 0755, true, true, false},
+        {"by a link into a folder of ours", 0755, false, true, true},
+    };
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    const QByteArray package = debianPackage("a verified package");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.theirs && !root)
+            continue; // acting as a second user needs root
+        QDir(shared).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(shared + "/cache"));
+        const QByteArray sharedName = QFile::encodeName(shared);
+        ASSERT_EQ(::chmod(sharedName.constData(), c.mode), 0);
+        if (c.theirs) {
+            ASSERT_EQ(::chown(sharedName.constData(), nobody, nobody), 0);
+        }
+        QString home = shared + "/cache";
+        if (c.throughLink) {
+            home = top.filePath("mine/link");
+            QFile::remove(home);
+            ASSERT_TRUE(QFile::link(shared + "/cache", home));
+        }
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home));
+        Updater& u = make(https("feed.json"));
+        download(imageRelease("9.0", "shared.deb", package));
+        const QStringList written = QDir(shared + "/cache/BreloUpdates")
+                                        .entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (c.used) {
+            EXPECT_EQ(u.state().kind, Kind::downloaded) << u.state().description().toStdString();
+            EXPECT_EQ(written, QStringList{"Brelo-9.0.deb"});
+            opened.clear();
+            u.install();
+            ASSERT_EQ(opened.size(), 1);
+            expectPrivateCopy(opened[0], package, qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        } else {
+            EXPECT_EQ(u.state(),
+                      UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+            EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+        }
+    }
+    qputenv("XDG_CACHE_HOME", cacheHome);
+    QDir(shared).removeRecursively();
 }
