@@ -71,9 +71,9 @@ public:
 class Segment : public PlainButton, public AccessibleTraits {
 public:
     Segment(const QString& text, QWidget* parent) : PlainButton(parent), m_text(text) {
+        installAccessibility();
         setCheckable(true);
         setAccessibleName(text);
-        installAccessibility();
         setFont(Theme::font(12));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(22);
@@ -201,6 +201,8 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
     m_unit = new SegmentedPicker({QStringLiteral("°C"), QStringLiteral("°F")}, 104, content);
     m_unit->setObjectName(QStringLiteral("unitPicker"));
     m_unit->setAccessibleName(localized("Temperature unit"));
+    m_unit->segment(0)->setObjectName(QStringLiteral("celsiusChoice"));
+    m_unit->segment(1)->setObjectName(QStringLiteral("fahrenheitChoice"));
     connect(m_unit, &SegmentedPicker::activated, this, [this](int index) {
         m_settings.setUnit(index == 1 ? TempUnit::fahrenheit : TempUnit::celsius);
         sync();

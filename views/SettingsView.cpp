@@ -40,10 +40,11 @@ QRectF tabShape(const QWidget& w) {
 
 TabButton::TabButton(SettingsTab tab, bool isSelected, QWidget* parent)
     : PlainButton(parent), m_tab(tab), m_selected(isSelected) {
+    // Before anything tells a screen reader of the button, so that it is described as a tab.
+    installAccessibility();
     setObjectName(rawValue(tab) + QLatin1String("TabButton"));
     setAccessibleName(settingsTab::title(tab));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    installAccessibility();
 }
 
 void TabButton::setSelected(bool on) {
