@@ -238,8 +238,9 @@ TEST(Startup, FifosAtItsFileNamesDoNotHoldTheProgram) {
 }
 
 // Started on a full disk that is freed 3 s later, quit at 12 s: the changes the start made
-// (the converted tray style, the clean-up's marker, the update check's stamp) are on disk,
-// written by a later try of their own, and the failure is said once.
+// (the converted tray style, the update check's stamp) are on disk, written by a later try of
+// their own, and the failure is said once. (The old password's clean-up marks nothing here: no
+// secret service runs.)
 TEST(Startup, ChangesMadeOnAFullDiskReachItOnceThereIsRoom) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to mount a small filesystem";
@@ -290,7 +291,6 @@ cat "$conf/com.korvale.brelo.json"
     const QJsonObject written =
         QJsonDocument::fromJson(out.section('\n', 2).toUtf8()).object();
     EXPECT_EQ(written.value("menubarStyle").toString(), "iconAndTemp") << out.toStdString();
-    EXPECT_EQ(written.value("mailCredentialCleaned"), QJsonValue(true)) << out.toStdString();
     const QDateTime stamp = QDateTime::fromString(
         written.value("updateLastCheck").toObject().value("$date").toString(), Qt::ISODateWithMs);
     EXPECT_GT(stamp, oldCheck.addDays(2)) << out.toStdString();
