@@ -62,6 +62,17 @@ QString startPrivateBus(QProcess& bus, const QString& configFile, const QString&
                             {"--config-file=" + configFile, "--nofork", "--print-address=1"});
 }
 
+QRect settledRect(const std::function<QRect()>& read, int ms) {
+    QRect now = read();
+    waitUntil([&] {
+        const QRect before = now;
+        waitUntil([] { return false; }, 300);
+        now = read();
+        return !now.isEmpty() && now == before;
+    }, ms);
+    return now;
+}
+
 bool waitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
     clock.start();

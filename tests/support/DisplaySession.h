@@ -109,4 +109,8 @@ void stopProcess(std::unique_ptr<QProcess>& process);
 // Waits, processing this process's events, until done() holds; false after ms.
 bool waitUntil(const std::function<bool()>& done, int ms = 10000);
 
+// What read() gives once it holds still, the same twice 300 ms apart (a window that grows to
+// its content after it shows); the last reading after ms.
+QRect settledRect(const std::function<QRect()>& read, int ms = 5000);
+
 } // namespace brelo::test

@@ -97,6 +97,15 @@ struct MenuHost {
     }
 };
 
+// Where an item the watcher lists ("service/path") answers.
+struct ItemAddress {
+    QString service, path;
+};
+inline ItemAddress itemAddress(const QString& item) {
+    const qsizetype slash = item.indexOf('/');
+    return {item.left(slash), item.mid(slash)};
+}
+
 // The labels of entries, separators as empty texts.
 inline QStringList labelsOf(const QList<MenuEntry>& entries) {
     QStringList labels;

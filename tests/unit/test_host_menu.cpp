@@ -146,14 +146,7 @@ protected:
     bool panelShown() const { return !panel().isEmpty(); }
     // The panel once it has its size (it grows to its rows after it shows).
     QRect settledPanel() const {
-        QRect now = panel();
-        waitUntil([&] {
-            const QRect before = now;
-            waitUntil([] { return false; }, 300);
-            now = panel();
-            return !now.isEmpty() && now == before;
-        }, 5000);
-        return now;
+        return test::settledRect([&] { return panel(); });
     }
     void clickAt(QPoint p, int button = 1) const {
         xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click",
@@ -201,9 +194,9 @@ TEST_F(HostMenu, StatusNotifierHostGetsAMenuWhoseEveryEntryActs) {
         const QStringList items = session.registeredStatusNotifierItems();
         if (items.isEmpty())
             return false;
-        const qsizetype slash = items.first().indexOf('/');
-        service = items.first().left(slash);
-        path = items.first().mid(slash);
+        const test::ItemAddress address = test::itemAddress(items.first());
+        service = address.service;
+        path = address.path;
         return true;
     };
     ASSERT_TRUE(waitUntil(itemIn, 15000)) << "the item never registered";
@@ -328,11 +321,10 @@ TEST_F(HostMenu, ReopenedPanelTakesClicksInsideUnderAStatusNotifierHost) {
     QStringList items;
     ASSERT_TRUE(waitUntil([&] { return !(items = session.registeredStatusNotifierItems()).isEmpty(); },
                           15000));
-    const qsizetype slash = items.first().indexOf('/');
-    const QString service = items.first().left(slash), path = items.first().mid(slash);
+    const test::ItemAddress item = test::itemAddress(items.first());
     reopenedPanelTakesClicksInside([&] {
         xdo({"mousemove", QString::number(DisplaySession::screenWidth - 40), "10"});
-        host.call(service, path, test::MenuHost::itemInterface, "Activate", {0, 0});
+        host.call(item.service, item.path, test::MenuHost::itemInterface, "Activate", {0, 0});
     });
 }
 

@@ -96,9 +96,9 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
                     .toStringList();
             if (items.isEmpty())
                 return false;
-            const qsizetype slash = items.first().indexOf('/');
-            service = items.first().left(slash);
-            path = items.first().mid(slash);
+            const test::ItemAddress address = test::itemAddress(items.first());
+            service = address.service;
+            path = address.path;
             return true;
         }, 10000));
         waitUntil([] { return false; }, 500);

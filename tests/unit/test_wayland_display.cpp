@@ -84,14 +84,7 @@ protected:
     // The panel once it has its size (it grows to its rows after it shows): the same
     // rectangle twice, 300 ms apart.
     QRect settledPanel() const {
-        QRect now = panel();
-        waitUntil([&] {
-            const QRect before = now;
-            waitUntil([] { return false; }, 300);
-            now = panel();
-            return !now.isEmpty() && now == before;
-        }, 5000);
-        return now;
+        return brelo::test::settledRect([&] { return panel(); });
     }
 
     // Whether cond holds all through ms.
