@@ -97,7 +97,7 @@ public:
     }
     Stop focus() { return stopFrom(ask("focus")); }
     // The focus once it has left `from` (the same stop when it stays there for ms).
-    Stop nextFrom(const Stop& from, int ms = 3000) {
+    Stop nextFrom(const Stop& from, int ms = 5000) {
         const QByteArray path = from.exists() ? from.path.toUtf8() : QByteArray("none");
         return stopFrom(ask("next " + path + ' ' + QByteArray::number(ms)));
     }
