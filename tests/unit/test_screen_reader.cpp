@@ -329,20 +329,20 @@ void readSliderAndSwitches(const Language& language) {
     const std::optional<Stop> slider =
         tabTo([](const Stop& s) { return s.role == QLatin1String("slider"); });
     ASSERT_TRUE(slider.has_value()) << "Tab does not reach the threshold slider";
-    SCOPED_TRACE(slider->trace());
-    EXPECT_FALSE(slider->name.trimmed().isEmpty());
+    EXPECT_FALSE(slider->name.trimmed().isEmpty()) << slider->trace();
     const QString shown = QString::fromUtf8(language.threshold);
     EXPECT_TRUE(spokenTemperature(slider->spoken()).contains(shown))
         << "the slider does not say " << language.threshold << ": "
         << slider->spoken().toStdString();
     // The number a screen reader says beside it is the one on the screen, never the
     // slider's own steps (750 for 75 °C).
-    ASSERT_TRUE(slider->value.has_value());
-    if (slider->valueText.isEmpty())
+    EXPECT_TRUE(slider->value.has_value()) << "the slider has no value";
+    if (slider->value && slider->valueText.isEmpty()) {
         EXPECT_EQ(*slider->value, shown.left(shown.indexOf(u'°')).toDouble());
-    else
+    } else if (slider->value) {
         EXPECT_TRUE(spokenTemperature(slider->valueText).contains(shown))
             << slider->valueText.toStdString();
+    }
     closeSettings(shell);
 
     openSettingsOn(shell, SettingsTab::disks);
@@ -352,17 +352,27 @@ void readSliderAndSwitches(const Language& language) {
     for (const Drive& drive : shell.store.drives()) {
         const QString name = shell.settings.displayName(drive);
         SCOPED_TRACE(name.toStdString());
-        QStringList roles;
-        for (const Stop& s : stops)
-            if (s.spoken().contains(name))
-                roles << s.role;
-        EXPECT_TRUE(roles.contains(QLatin1String("check box")) ||
-                    roles.contains(QLatin1String("toggle button")) ||
-                    roles.contains(QLatin1String("switch")))
-            << "no switch names the drive; stops naming it: " << roles.join(", ").toStdString();
-        EXPECT_TRUE(roles.contains(QLatin1String("push button")))
-            << "no rename button names the drive; stops naming it: "
-            << roles.join(", ").toStdString();
+        const auto isSwitch = [](const Stop& s) {
+            return s.role == QLatin1String("check box") ||
+                   s.role == QLatin1String("toggle button") || s.role == QLatin1String("switch");
+        };
+        const auto says = [&](const std::function<bool(const Stop&)>& which) {
+            return std::any_of(stops.begin(), stops.end(), which);
+        };
+        const std::string seen = [&] {
+            QStringList all;
+            for (const Stop& s : stops)
+                all << QString::fromStdString(s.trace());
+            return all.join(" | ").toStdString();
+        }();
+        // The switch is named after the drive; the rename button keeps its own name ("Drive
+        // name") and says which drive beside it.
+        EXPECT_TRUE(says([&](const Stop& s) { return isSwitch(s) && s.name.contains(name); }))
+            << "no switch names the drive: " << seen;
+        EXPECT_TRUE(says([&](const Stop& s) {
+            return s.role == QLatin1String("push button") && s.spoken().contains(name);
+        })) << "no rename button names the drive: "
+            << seen;
     }
     closeSettings(shell);
 }
