@@ -1,5 +1,6 @@
 #include "AppAppearance.h"
 
+#include "Accessibility.h"
 #include "ControlStyle.h"
 #include "DesktopColorScheme.h"
 
@@ -12,6 +13,8 @@ namespace brelo {
 AppAppearance::AppAppearance(QObject* parent)
     : QObject(parent), m_portal(new DesktopColorScheme(this)) {
     installControlStyle();
+    // Before any window: what screen readers are told of the program's own controls.
+    installAccessibility();
     // Before the program sets a palette of its own, the application's palette is the
     // platform's: its theme's (kdeglobals, GTK) over the style's standard one.
     m_platform = QGuiApplication::palette();

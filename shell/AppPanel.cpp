@@ -1,6 +1,7 @@
 #include "AppPanel.h"
 
 #include "AppDelegate.h"
+#include "AppShortcuts.h"
 #include "AppStore.h"
 #include "DesktopInput.h"
 #include "PanelController.h"
@@ -136,6 +137,10 @@ AppPanel::AppPanel(AppDelegate& delegate, QObject* parent)
     });
     qApp->installEventFilter(this);
     delegate.panel = panel;
+    installAppShortcuts(m_window.get(), delegate, [&delegate] {
+        if (delegate.windows.openSettingsFromPanel)
+            delegate.windows.openSettingsFromPanel();
+    });
 }
 
 void AppPanel::buildView() {

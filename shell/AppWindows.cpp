@@ -2,17 +2,21 @@
 
 #include "AboutView.h"
 #include "AppDelegate.h"
+#include "AppShortcuts.h"
 #include "AppStore.h"
 #include "Localization.h"
 #include "Notifications.h"
 #include "PanelController.h"
 #include "PreferenceStore.h"
+#include "KeyboardFocus.h"
 #include "Settings.h"
 #include "SettingsView.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -75,6 +79,8 @@ SettingsWindow::SettingsWindow(PreferenceStore& defaults, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     const std::optional<QRect> saved = savedFrame(m_defaults);
     setGeometry(saved ? onScreen(*saved, availableAreas())
@@ -89,6 +95,8 @@ SettingsWindow::~SettingsWindow() {
 }
 
 void SettingsWindow::setView(SettingsView* view) {
+    const bool hadFocus = m_view && m_view->isAncestorOf(QApplication::focusWidget());
+    const bool ringShown = focusRingTarget() != nullptr;
     if (m_view) {
         layout()->removeWidget(m_view);
         delete m_view;
@@ -97,6 +105,20 @@ void SettingsWindow::setView(SettingsView* view) {
     view->setParent(this);
     layout()->addWidget(view);
     view->show();
+    // The focus was in the view replaced: it starts again on the new one's first control.
+    if (hadFocus)
+        handFocusTo(firstFocusStop(view), ringShown);
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    // A key no control took: Escape closes the window (a field being renamed keeps its own
+    // Escape).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 std::optional<QRect> SettingsWindow::savedFrame(const PreferenceStore& defaults) {
@@ -238,6 +260,7 @@ void AppWindows::bringToFront(QWidget* window) {
 void AppWindows::openSettings(std::optional<SettingsTab> tab) {
     if (!m_settings) {
         m_settings = new SettingsWindow(m_appDefaults);
+        installAppShortcuts(m_settings, m_delegate);
         m_settings->setView(makeSettingsView(tab.value_or(SettingsTab::general)));
     } else if (tab) {
         m_settings->setView(makeSettingsView(*tab));
@@ -262,6 +285,7 @@ void AppWindows::showAbout() {
             if (self && self->m_about)
                 self->m_about->close();
         });
+        installAppShortcuts(m_about, m_delegate);
     }
     bringToFront(m_about);
 }

@@ -22,8 +22,8 @@ class AppDelegate;
 class NotificationService;
 class PreferenceStore;
 
-// The Settings window: a normal top-level window (Escape does not close it) around a
-// SettingsView. Its frame is kept in the preferences under frameKey once it has rested for a
+// The Settings window: a normal top-level window around a SettingsView; Escape and Ctrl+W
+// close it. Its frame is kept in the preferences under frameKey once it has rested for a
 // moment after moving or resizing, and when it is hidden; a kept frame replaces the centred
 // one when the window is made.
 class SettingsWindow : public QWidget {
@@ -55,6 +55,7 @@ public:
     static QRect onScreen(QRect frame, const QList<QRect>& availableAreas);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;

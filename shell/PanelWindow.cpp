@@ -1,6 +1,8 @@
 #include "PanelWindow.h"
 
 #include "DesktopInput.h"
+#include "KeyboardFocus.h"
+#include "Localization.h"
 #include "PanelPlacement.h"
 #include "TrayHost.h"
 
@@ -22,6 +24,9 @@ PanelWindow::PanelWindow(QWidget* content, bool animated, QWidget* parent)
                           Qt::NoDropShadowWindowHint),
       m_content(content), m_animated(animated && platformSetsOpacity()), m_fade(new QPropertyAnimation(this)) {
     setObjectName(QStringLiteral("BreloPanel"));
+    // What a screen reader calls the window.
+    setWindowTitle(QStringLiteral("Brelo"));
+    setAccessibleName(localized("Brelo"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -52,6 +57,7 @@ void PanelWindow::show(const PanelAnchor& anchor, bool activate) {
         return; // still fading out; the caller closes leftovers before it shows
     m_anchor = anchor;
     m_hadFocus = false;
+    m_focusFirst = true;
     // A panel opened by hover must not take the focus; a later click into it activates it.
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     place();
@@ -110,8 +116,16 @@ bool PanelWindow::holdsFocus() const {
 }
 
 bool PanelWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         m_hadFocus = true;
+        // Each opening starts on the first control, whether the panel was opened by a click
+        // or from the keyboard.
+        if (m_focusFirst) {
+            m_focusFirst = false;
+            if (QWidget* first = firstFocusStop(m_content))
+                first->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
     // Sent before the window is mapped: the panel belongs to the tray icon, never in the
     // taskbar or the pager (a window manager forgets the hint each time it is hidden).
     if (event->type() == QEvent::Show && windowHandle())

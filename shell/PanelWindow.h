@@ -57,6 +57,8 @@ private:
     bool m_closing = false;
     // The panel has had the focus since it was shown (opened by a click, or clicked into).
     bool m_hadFocus = false;
+    // The next activation puts the focus on the first control (set at each opening).
+    bool m_focusFirst = false;
     PanelAnchor m_anchor;
     QPropertyAnimation* m_fade;
 };

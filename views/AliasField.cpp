@@ -1,5 +1,6 @@
 #include "AliasField.h"
 
+#include "KeyboardFocus.h"
 #include "Localization.h"
 #include "Settings.h"
 #include "Symbols.h"
@@ -33,11 +34,9 @@ class NameButton : public PlainButton {
 public:
     NameButton(int width, QWidget* parent) : PlainButton(parent)
     {
-        setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
         setFixedWidth(width);
         setToolTip(localized("Click to rename"));
-        setAccessibleName(localized("Drive name"));
         setAccessibleDescription(localized("Click to rename"));
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +59,8 @@ public:
     {
         setText(name);
         m_name->setText(name);
+        // Names the drive, so that the rename buttons of two drives can be told apart.
+        setAccessibleName(localizedFormat("Drive name: %@", {name}));
     }
 
 private:
@@ -170,6 +171,7 @@ AliasField::AliasField(const Drive& drive, Settings& settings, int width, QWidge
 AliasField::~AliasField()
 {
     // A field that goes away in the middle of an edit keeps what was typed.
+    m_closing = true;
     commit();
     removeClickWatch();
 }
@@ -221,13 +223,23 @@ void AliasField::commit()
     m_editing = false;
     removeClickWatch();
     const QString typed = m_edit->text();
-    if (m_edit->hasFocus())
-        m_edit->clearFocus();
+    const bool hadFocus = m_edit->hasFocus();
     showFace(false);
     m_settings.setAlias(typed, m_drive);
     m_edit->setText(m_settings.displayName(m_drive));
     refreshName();
+    keepFocus(hadFocus);
     emit editingChanged(false);
+}
+
+void AliasField::keepFocus(bool editorHadFocus)
+{
+    // An edit ended by a key (Return, Escape) or a click on nothing that takes the focus
+    // leaves it on the name, never on nothing.
+    if (editorHadFocus && isVisible() && !m_closing)
+        handFocusTo(m_button, !m_clickCommit);
+    else if (m_edit->hasFocus())
+        m_edit->clearFocus();
 }
 
 void AliasField::cancel()
@@ -236,10 +248,10 @@ void AliasField::cancel()
         return;
     m_editing = false;
     removeClickWatch();
-    if (m_edit->hasFocus())
-        m_edit->clearFocus();
+    const bool hadFocus = m_edit->hasFocus();
     showFace(false);
     m_edit->setText(m_settings.displayName(m_drive));
+    keepFocus(hadFocus);
     emit editingChanged(false);
 }
 
@@ -280,7 +292,9 @@ bool AliasField::eventFilter(QObject* watched, QEvent* event)
     m_commitQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_commitQueued = false;
+        m_clickCommit = true;
         commit();
+        m_clickCommit = false;
     });
     return false;
 }

@@ -57,6 +57,7 @@ private:
     void installClickWatch();
     void removeClickWatch();
     void refreshName();
+    void keepFocus(bool editorHadFocus);
 
     Drive m_drive;
     Settings& m_settings;
@@ -64,6 +65,8 @@ private:
     bool m_editing = false;
     bool m_watching = false;
     bool m_commitQueued = false;
+    bool m_closing = false;
+    bool m_clickCommit = false;
     QStackedLayout* m_stack = nullptr;
     QAbstractButton* m_button = nullptr;
     QWidget* m_box = nullptr;

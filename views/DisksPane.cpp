@@ -1,6 +1,7 @@
 #include "DisksPane.h"
 
 #include "AliasField.h"
+#include "KeyboardFocus.h"
 #include "AppStore.h"
 #include "Localization.h"
 #include "PaneScroll.h"
@@ -58,9 +59,9 @@ public:
         layout->addWidget(m_subtitle);
         m_switch = new SwitchButton(this);
         m_switch->setObjectName(QStringLiteral("driveSwitch"));
-        if (drive.isInternal)
-            m_switch->setAccessibleName(localized("Show built-in drive"));
+        showFocusRing(m_switch);
         layout->addWidget(m_switch);
+        refreshName();
     }
 
     const Drive& drive() const { return m_drive; }
@@ -80,6 +81,11 @@ public:
     {
         if (m_name)
             m_name->setText(m_settings.displayName(m_drive));
+        // An external drive's switch names its drive, so that a screen reader can tell the
+        // switches apart.
+        const QString name = m_settings.displayName(m_drive);
+        m_switch->setAccessibleName(m_drive.isInternal ? localized("Show built-in drive")
+                                                       : localizedFormat("Show %@", {name}));
     }
 
 protected:

@@ -50,6 +50,8 @@ protected:
 class OverlayScrollArea : public QScrollArea {
 public:
     OverlayScrollArea(QWidget* parent) : QScrollArea(parent), m_bar(new ThinScrollBar) {
+        // The rows are the stops; the view scrolls to the one with the focus.
+        setFocusPolicy(Qt::NoFocus);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_bar->setParent(this);
         m_bar->setObjectName(QStringLiteral("listScrollBar"));

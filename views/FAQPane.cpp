@@ -1,5 +1,7 @@
 #include "FAQPane.h"
 
+#include "Accessibility.h"
+
 #include "Localization.h"
 #include "PaneScroll.h"
 #include "SettingsView.h"
@@ -39,11 +41,13 @@ bool isRealWindow(QObject* object)
     }
 }
 
-// The question and a chevron; the whole rectangle toggles the answer.
-class QuestionButton : public PlainButton {
+// The question and a chevron; the whole rectangle toggles the answer. A screen reader hears
+// whether the answer is open.
+class QuestionButton : public PlainButton, public AccessibleTraits {
 public:
     QuestionButton(const QString& question, QWidget* parent) : PlainButton(parent)
     {
+        installAccessibility();
         setCursor(Qt::PointingHandCursor);
         setText(question);
         setAccessibleName(question);
@@ -69,7 +73,28 @@ public:
 
     SymbolView* chevron() const { return m_chevron; }
 
+    void setExpanded(bool on)
+    {
+        if (m_expanded == on)
+            return;
+        m_expanded = on;
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    void addAccessibleState(QAccessible::State& state) const override
+    {
+        state.expandable = true;
+        state.expanded = m_expanded;
+        state.collapsed = !m_expanded;
+    }
+
 private:
+    bool m_expanded = false;
     TextLabel* m_text;
     SymbolView* m_chevron;
 };
@@ -106,6 +131,7 @@ public:
             m_animation->stop();
             delete m_animation;
         }
+        m_button->setExpanded(open);
         m_answer->setMaximumHeight(QWIDGETSIZE_MAX);
         if (!animated) {
             m_answer->setVisible(open);

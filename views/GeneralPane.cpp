@@ -68,15 +68,18 @@ public:
 };
 
 // One segment of a SegmentedPicker: its text, in the highlighted text colour while chosen.
-class Segment : public PlainButton {
+class Segment : public PlainButton, public AccessibleTraits {
 public:
     Segment(const QString& text, QWidget* parent) : PlainButton(parent), m_text(text) {
+        installAccessibility();
         setCheckable(true);
         setAccessibleName(text);
         setFont(Theme::font(12));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(22);
     }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -104,6 +107,7 @@ void chooseData(QComboBox* picker, const QVariant& value) {
 
 SegmentedPicker::SegmentedPicker(const QStringList& items, int width, QWidget* parent)
     : QWidget(parent), m_group(new QButtonGroup(this)) {
+    installAccessibility();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -169,6 +173,8 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    // Not a stop of its own: Tab goes from control to control.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,6 +200,9 @@ GeneralPane::GeneralPane(Settings& settings, AppStore& store, Updater& updater,
     // 2. Temperature unit
     m_unit = new SegmentedPicker({QStringLiteral("°C"), QStringLiteral("°F")}, 104, content);
     m_unit->setObjectName(QStringLiteral("unitPicker"));
+    m_unit->setAccessibleName(localized("Temperature unit"));
+    m_unit->segment(0)->setObjectName(QStringLiteral("celsiusChoice"));
+    m_unit->segment(1)->setObjectName(QStringLiteral("fahrenheitChoice"));
     connect(m_unit, &SegmentedPicker::activated, this, [this](int index) {
         m_settings.setUnit(index == 1 ? TempUnit::fahrenheit : TempUnit::celsius);
         sync();
@@ -262,7 +271,7 @@ QSize GeneralPane::sizeHint() const {
 }
 
 QComboBox* GeneralPane::makePicker(const char* name) {
-    auto* picker = new QComboBox(this);
+    auto* picker = new NamedPicker(this);
     picker->setObjectName(QLatin1String(name));
     picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -4,6 +4,7 @@
 // filling or re-syncing a control never writes a preference.
 #pragma once
 
+#include "Accessibility.h"
 #include "Widgets.h"
 
 #include "Drive.h"
@@ -29,8 +30,9 @@ class Updater;
 class UpdatesSection;
 
 // A picker of two or more segments side by side in one rounded frame, one of them chosen (or
-// none).
-class SegmentedPicker : public QWidget {
+// none). To a screen reader it is a group of radio buttons; the arrow keys choose the next
+// or previous segment, and only the chosen one is a Tab stop.
+class SegmentedPicker : public QWidget, public AccessibleTraits {
     Q_OBJECT
 public:
     SegmentedPicker(const QStringList& items, int width, QWidget* parent = nullptr);
@@ -38,6 +40,8 @@ public:
     void setCurrentIndex(int index);
     int currentIndex() const;
     QAbstractButton* segment(int index) const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
 
 signals:
     // The user chose a segment.

@@ -68,6 +68,61 @@ void setNotificationAccess(NotificationAccess access) { installedAccess() = std:
 
 int roundedThreshold(double value) { return int(std::lround(value)); }
 
+ThresholdSlider::ThresholdSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+{
+    installAccessibility();
+    setAccessibleName(localized("Threshold"));
+    setRange(prefdefault::thresholdMin * scale, prefdefault::thresholdMax * scale);
+    setSingleStep(scale);
+    setPageStep(5 * scale);
+    connect(this, &QSlider::valueChanged, this, &ThresholdSlider::announce);
+}
+
+void ThresholdSlider::setFahrenheit(bool on)
+{
+    if (m_fahrenheit == on)
+        return;
+    m_fahrenheit = on;
+    announce();
+}
+
+double ThresholdSlider::shown(double celsius) const
+{
+    return m_fahrenheit ? celsius * 9 / 5 + 32 : celsius;
+}
+
+QString ThresholdSlider::shownValueText() const
+{
+    // As the pane's value text shows it, with a space before the unit for a spoken reading.
+    const int celsius = roundedThreshold(double(value()) / scale);
+    const QString text = temperatureText(celsius, false, m_fahrenheit);
+    const qsizetype degree = text.indexOf(QChar(0x00B0));
+    return degree > 0 ? text.left(degree) + QLatin1Char(' ') + text.mid(degree) : text;
+}
+
+double ThresholdSlider::shownValue() const
+{
+    return std::round(shown(roundedThreshold(double(value()) / scale)));
+}
+
+double ThresholdSlider::shownMinimum() const { return shown(double(minimum()) / scale); }
+
+double ThresholdSlider::shownMaximum() const { return shown(double(maximum()) / scale); }
+
+double ThresholdSlider::shownStep() const { return m_fahrenheit ? 9.0 / 5 : 1; }
+
+void ThresholdSlider::setShownValue(double v)
+{
+    const double celsius = m_fahrenheit ? (v - 32) * 5 / 9 : v;
+    setValue(int(std::lround(celsius * scale)));
+}
+
+void ThresholdSlider::announce()
+{
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 NotifyPane::NotifyPane(Settings& settings, NotificationAccess access, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_access(std::move(access))
 {
@@ -93,11 +148,8 @@ NotifyPane::NotifyPane(Settings& settings, NotificationAccess access, QWidget* p
     m_thresholdLabel->setObjectName(QStringLiteral("thresholdLabel"));
     threshold->layout()->addWidget(m_thresholdLabel);
     addSpacer(threshold->layout(), 8);
-    m_slider = new QSlider(Qt::Horizontal, threshold);
+    m_slider = new ThresholdSlider(threshold);
     m_slider->setObjectName(QStringLiteral("thresholdSlider"));
-    m_slider->setRange(prefdefault::thresholdMin * sliderScale, prefdefault::thresholdMax * sliderScale);
-    m_slider->setSingleStep(sliderScale);
-    m_slider->setPageStep(5 * sliderScale);
     m_slider->setFixedWidth(150);
     threshold->layout()->addWidget(m_slider);
     m_value = new TextLabel(QString(), Theme::font(12.5), Theme::Ink::primary, threshold);
@@ -189,6 +241,7 @@ void NotifyPane::syncFromSettings()
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(celsius * sliderScale);
     }
+    m_slider->setFahrenheit(fahrenheit);
     m_slider->setEnabled(high);
     const Theme::Ink ink = high ? Theme::Ink::primary : Theme::Ink::secondary;
     m_thresholdLabel->setInk(ink);

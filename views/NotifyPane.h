@@ -3,14 +3,15 @@
 // notification service answers on the desktop.
 #pragma once
 
+#include "Accessibility.h"
 #include "Widgets.h"
 
 #include "NotificationAccess.h"
 
+#include <QSlider>
 #include <QWidget>
 
 class QCheckBox;
-class QSlider;
 
 namespace brelo {
 
@@ -22,11 +23,35 @@ class TextLabel;
 // from zero (74.5 gives 75, 74.49 gives 74).
 int roundedThreshold(double value);
 
+// The threshold slider. It moves in steps of a tenth of a degree Celsius; a screen reader
+// reads its value as the pane shows it, in the chosen unit ("75 °C", "167 °F").
+class ThresholdSlider : public QSlider, public AccessibleValue {
+    Q_OBJECT
+public:
+    static constexpr int scale = 10;
+
+    explicit ThresholdSlider(QWidget* parent = nullptr);
+    void setFahrenheit(bool on);
+
+    QString shownValueText() const override;
+    double shownValue() const override;
+    double shownMinimum() const override;
+    double shownMaximum() const override;
+    double shownStep() const override;
+    void setShownValue(double value) override;
+
+private:
+    double shown(double celsius) const;
+    void announce();
+
+    bool m_fahrenheit = false;
+};
+
 class NotifyPane : public QWidget {
     Q_OBJECT
 public:
     // The slider moves in tenths of a degree.
-    static constexpr int sliderScale = 10;
+    static constexpr int sliderScale = ThresholdSlider::scale;
 
     NotifyPane(Settings& settings, NotificationAccess access = notificationAccess(),
                QWidget* parent = nullptr);
@@ -59,7 +84,7 @@ private:
     QCheckBox* m_health = nullptr;
     QCheckBox* m_recover = nullptr;
     TextLabel* m_thresholdLabel = nullptr;
-    QSlider* m_slider = nullptr;
+    ThresholdSlider* m_slider = nullptr;
     TextLabel* m_value = nullptr;
     TextLabel* m_caption = nullptr;
     QWidget* m_banner = nullptr;

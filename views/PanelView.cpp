@@ -4,10 +4,12 @@
 #include "DriveDetail.h"
 #include "DriveList.h"
 #include "FooterBar.h"
+#include "KeyboardFocus.h"
 #include "Settings.h"
 #include "WarningLevels.h"
 #include "Widgets.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -68,6 +70,11 @@ void PanelView::setFollowing(bool on) {
 }
 
 void PanelView::refresh() {
+    QWidget* const shownBefore = content();
+    QWidget* const focus = QApplication::focusWidget();
+    const bool hadFocus = focus && (focus == this || isAncestorOf(focus));
+    const bool ringShown = focusRingTarget() != nullptr;
+    const QString openedBefore = m_openedShown;
     m_outdated = false;
     const QList<Drive> visible = m_store.visibleDrives();
     const TempUnit unit = m_settings.unit();
@@ -93,11 +100,41 @@ void PanelView::refresh() {
     } else {
         m_empty->setState(m_store.scanning(), !m_store.drives().isEmpty());
     }
+    // The new content shows before the old one hides, so a focus that leaves the old one
+    // has somewhere to go.
+    shown->setVisible(true);
     for (QWidget* w : {static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_list),
                        static_cast<QWidget*>(m_empty)})
-        w->setVisible(w == shown);
+        if (w != shown)
+            w->setVisible(false);
+    m_openedShown = openedDrive ? openedDrive->id : QString();
     m_footer->setState(m_store.updated(), m_store.refreshing());
     updateGeometry();
+    keepFocus(shownBefore, hadFocus, ringShown, openedBefore);
+}
+
+void PanelView::keepFocus(QWidget* shownBefore, bool hadFocus, bool ringShown,
+                          const QString& openedBefore) {
+    QWidget* const now = content();
+    QWidget* const focus = QApplication::focusWidget();
+    const bool focusShown = focus && isAncestorOf(focus) && focus->isVisible();
+    if (!hadFocus || (now == shownBefore && focusShown))
+        return;
+    if (now == m_list && !openedBefore.isEmpty()) {
+        // Back from a detail: to the row of the drive that was open.
+        for (DriveRow* row : m_list->rows()) {
+            if (row->drive().id == openedBefore) {
+                handFocusTo(row, ringShown);
+                return;
+            }
+        }
+    }
+    if (now != shownBefore || !focusShown)
+        handFocusTo(firstFocusStop(this), ringShown);
+}
+
+bool PanelView::focusNextPrevChild(bool next) {
+    return moveFocus(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 QWidget* PanelView::content() const {

@@ -58,6 +58,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Tab and Shift+Tab go through Back or the rows, then the footer's buttons.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     AppStore& m_store;
@@ -71,7 +73,12 @@ private:
     FooterBar* m_footer;
     void changed();
 
+    // Where the focus goes when the shown content changes under it.
+    void keepFocus(QWidget* shownBefore, bool hadFocus, bool ringShown,
+                   const QString& openedBefore);
+
     bool m_following = true;
+    QString m_openedShown;
     bool m_outdated = false;
     NextTurn m_refreshLater{this, [this] { refresh(); }};
 };

@@ -1,5 +1,6 @@
 #include "SettingsView.h"
 
+#include "KeyboardFocus.h"
 #include "PlainTextButton.h"
 #include "SettingsPanes.h"
 #include "Symbols.h"
@@ -8,8 +9,10 @@
 
 #include "Localization.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -37,14 +40,62 @@ QRectF tabShape(const QWidget& w) {
 
 TabButton::TabButton(SettingsTab tab, bool isSelected, QWidget* parent)
     : PlainButton(parent), m_tab(tab), m_selected(isSelected) {
+    // Before anything tells a screen reader of the button, so that it is described as a tab.
+    installAccessibility();
     setObjectName(rawValue(tab) + QLatin1String("TabButton"));
     setAccessibleName(settingsTab::title(tab));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void TabButton::setSelected(bool on) {
+    if (m_selected == on)
+        return;
     m_selected = on;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TabButton::addAccessibleState(QAccessible::State& state) const {
+    state.selectable = true;
+    state.selected = m_selected;
+    state.checkable = true;
+    state.checked = m_selected;
+}
+
+void TabButton::keyPressEvent(QKeyEvent* event) {
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        PlainButton::keyPressEvent(event);
+        return;
+    }
+    const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if (sideways && layoutDirection() == Qt::RightToLeft)
+        step = -step;
+    // Along the bar, round from one end to the other.
+    QList<TabButton*> bar;
+    if (QWidget* parent = parentWidget())
+        bar = parent->findChildren<TabButton*>(Qt::FindDirectChildrenOnly);
+    const qsizetype at = bar.indexOf(this);
+    if (at < 0 || bar.size() < 2) {
+        PlainButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    bar[(at + step + bar.size()) % bar.size()]->setFocus(step < 0 ? Qt::BacktabFocusReason
+                                                                  : Qt::TabFocusReason);
 }
 
 qreal TabButton::fillOpacity() const {
@@ -159,6 +210,9 @@ void SettingsView::selectTab(SettingsTab tab) {
 }
 
 void SettingsView::showPane() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInPane = m_pane && focus && m_pane->isAncestorOf(focus);
+    const bool ringShown = focusRingTarget() != nullptr;
     if (m_pane) {
         // The click that chose the new tab may come from inside the old pane.
         m_layout->removeWidget(m_pane);
@@ -170,6 +224,17 @@ void SettingsView::showPane() {
     m_pane = makeSettingsPane(m_tab, context, this);
     m_layout->addWidget(m_pane, 1);
     m_pane->show();
+    // The focus was in the pane that went (its FAQ link): it goes to the tab now shown, never
+    // to nothing.
+    if (focusInPane) {
+        for (TabButton* b : std::as_const(m_buttons))
+            if (b->tab() == m_tab)
+                handFocusTo(b, ringShown);
+    }
+}
+
+bool SettingsView::focusNextPrevChild(bool next) {
+    return moveFocus(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 QSize SettingsView::sizeHint() const {
@@ -191,6 +256,9 @@ SettingRow::SettingRow(const char* labelKey, bool dim, QWidget* content, QWidget
     layout->addWidget(content);
     setMinimumHeight(36);
     setDividers(this, Qt::BottomEdge);
+    // The control is known by the row's title, not by the value it shows.
+    if (content->accessibleName().isEmpty())
+        content->setAccessibleName(m_label->text());
 }
 
 QString SettingRow::label() const {

@@ -2,6 +2,7 @@
 // selected tab; and the pieces the panes share: the labelled SettingRow and the link label.
 #pragma once
 
+#include "Accessibility.h"
 #include "SettingsTab.h"
 #include "Widgets.h"
 
@@ -22,8 +23,9 @@ class Settings;
 class Updater;
 
 // One button of the tab bar: the tab's symbol over its title, 84 px wide; a rounded fill
-// while selected (stronger) or hovered.
-class TabButton : public PlainButton {
+// while selected (stronger) or hovered. Screen readers hear a page tab, selected or not; the
+// arrow keys move the focus along the bar.
+class TabButton : public PlainButton, public AccessibleTraits {
     Q_OBJECT
 public:
     TabButton(SettingsTab tab, bool isSelected, QWidget* parent = nullptr);
@@ -51,9 +53,13 @@ public:
 
     QSize sizeHint() const override;
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
+    void addAccessibleState(QAccessible::State& state) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SettingsTab m_tab;
@@ -77,6 +83,10 @@ public:
     const QList<TabButton*>& tabButtons() const { return m_buttons; }
 
     QSize sizeHint() const override;
+
+protected:
+    // Tab and Shift+Tab follow the bar, then the pane's controls in reading order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     TabButton* makeTabButton(SettingsTab tab);

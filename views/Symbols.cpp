@@ -1,5 +1,7 @@
 #include "Symbols.h"
 
+#include "Localization.h"
+
 #include <QFile>
 #include <QHash>
 #include <QPainter>
@@ -73,11 +75,19 @@ SymbolView::SymbolView(const QString& name, qreal size, Theme::Ink ink, QWidget*
     : QWidget(parent), m_name(name), m_size(size), m_color(ink) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    installAccessibility();
+    describe();
 }
 
 void SymbolView::setSymbol(const QString& name) {
     m_name = name;
+    describe();
     update();
+}
+
+void SymbolView::describe() {
+    setAccessibleDescription(m_name == QLatin1String("externaldrive") ? localized("External drive")
+                                                                      : QString());
 }
 
 void SymbolView::setPaintColor(PaintColor color) {

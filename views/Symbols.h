@@ -2,6 +2,7 @@
 // built into the program, tinted with any colour when they are painted, sharp at any scale.
 #pragma once
 
+#include "Accessibility.h"
 #include "Theme.h"
 
 #include <QImage>
@@ -27,8 +28,9 @@ QImage symbolImage(const QString& name, qreal size, const QColor& color, qreal p
 
 // A symbol at a text size: the image's box is 1.25 × the size, since the images keep a margin
 // around their drawing. Coloured by an ink, a light/dark colour or a colour function resolved
-// at paint time.
-class SymbolView : public QWidget {
+// at paint time. A screen reader sees a picture; the external drive's has the description
+// "External drive".
+class SymbolView : public QWidget, public AccessibleTraits {
     Q_OBJECT
 public:
     static constexpr qreal boxScale = 1.25;
@@ -47,10 +49,14 @@ public:
 
     QSize sizeHint() const override;
 
+    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void describe();
+
     QString m_name;
     qreal m_size;
     PaintColor m_color;

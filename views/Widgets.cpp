@@ -1,7 +1,9 @@
 #include "Widgets.h"
 
+#include "KeyboardFocus.h"
 #include "Theme.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -111,7 +113,8 @@ void Hairline::paintEvent(QPaintEvent*) { paintDividers(*this); }
 
 PlainButton::PlainButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    showFocusRing(this);
 }
 
 void PlainButton::setHoverOpacity(qreal opacity) {
@@ -168,6 +171,16 @@ void PlainButton::leaveEvent(QEvent* event) {
 void PlainButton::hideEvent(QHideEvent* event) {
     setHovering(false);
     QAbstractButton::hideEvent(event);
+}
+
+void PlainButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PlainButton::setHovering(bool on) {

@@ -69,7 +69,8 @@ protected:
 
 // A button drawn by its content: a tint of the primary colour at hoverOpacity while the
 // pointer is over it (0 = none), optionally with rounded corners. Child widgets should be
-// transparent to the mouse so a click anywhere reaches the button.
+// transparent to the mouse so a click anywhere reaches the button. It takes the keyboard
+// focus (Tab or a click), shows the focus ring, and Space, Return or Enter press it.
 class PlainButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(bool hovering READ hovering NOTIFY hoveringChanged)
@@ -93,6 +94,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void setHovering(bool on);
 
 private:

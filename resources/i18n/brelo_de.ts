@@ -436,6 +436,14 @@
         <translation>Laufwerksname</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>Laufwerksname: %@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>%@ anzeigen</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>Bei hoher Temperatur benachrichtigen</translation>
     </message>

@@ -436,6 +436,14 @@
         <translation>Drive name</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>Drive name: %@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>Show %@</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>Notify when the temperature is high</translation>
     </message>

@@ -436,6 +436,14 @@
         <translation>Nombre del disco</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>Nombre del disco: %@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>Mostrar %@</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>Avisar cuando la temperatura sea alta</translation>
     </message>

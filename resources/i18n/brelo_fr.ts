@@ -436,6 +436,14 @@
         <translation>Nom du disque</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>Nom du disque : %@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>Afficher %@</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>Avertir quand la température est élevée</translation>
     </message>

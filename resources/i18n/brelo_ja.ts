@@ -436,6 +436,14 @@
         <translation>ドライブ名</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>ドライブ名: %@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>%@ を表示</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>温度が高いときに通知</translation>
     </message>

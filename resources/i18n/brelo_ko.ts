@@ -436,6 +436,14 @@
         <translation>드라이브 이름</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>드라이브 이름: %@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>%@ 표시</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>온도가 높으면 알림</translation>
     </message>

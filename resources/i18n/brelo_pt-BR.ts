@@ -436,6 +436,14 @@
         <translation>Nome do disco</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>Nome do disco: %@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>Mostrar %@</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>Avisar quando a temperatura estiver alta</translation>
     </message>

@@ -436,6 +436,14 @@
         <translation>磁盘名称</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>磁盘名称：%@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>显示 %@</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>温度过高时通知</translation>
     </message>

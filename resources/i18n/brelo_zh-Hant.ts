@@ -436,6 +436,14 @@
         <translation>磁碟名稱</translation>
     </message>
     <message>
+        <source>Drive name: %@</source>
+        <translation>磁碟名稱：%@</translation>
+    </message>
+    <message>
+        <source>Show %@</source>
+        <translation>顯示 %@</translation>
+    </message>
+    <message>
         <source>Notify when the temperature is high</source>
         <translation>溫度過高時通知</translation>
     </message>

@@ -86,11 +86,12 @@ TEST(AppWindows, SettingsReopensOnItsLastTabAndCheckForUpdatesShowsGeneral) {
     EXPECT_TRUE(window->isWindow());
     EXPECT_TRUE(shell.windows->settingsWindowVisible());
 
-    // Escape does not close it.
+    // Escape closes it, as it closes About and the panel; it opens again as it was.
     window->activateWindow();
     pressEscape(window);
-    pump(50);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(pumpUntil([&] { return !window->isVisible(); }));
+    shell.delegate->openSettings();
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
 
     window->view()->selectTab(SettingsTab::disks);
     window->close();
@@ -125,7 +126,10 @@ TEST(AppWindows, AboutTwiceIsOneWindowAndClosingHidesIt) {
     EXPECT_EQ(QApplication::topLevelWidgets().count(about), 1);
 
     // The view's own close action (its Escape shortcut) only hides the window.
-    auto* escape = about->findChild<QShortcut*>();
+    QShortcut* escape = nullptr;
+    for (QShortcut* shortcut : about->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::Key_Escape))
+            escape = shortcut;
     ASSERT_NE(escape, nullptr);
     emit escape->activated();
     ASSERT_TRUE(pumpUntil([&] { return !about->isVisible(); }));

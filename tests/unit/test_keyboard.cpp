@@ -1,0 +1,451 @@
+// The panel, Settings and About with the keyboard alone, and what a screen reader learns of
+// their controls through Qt's accessibility interfaces; offscreen, with real windows, focus
+// and key presses.
+#include "AliasField.h"
+#include "AppShortcuts.h"
+#include "DisksPane.h"
+#include "DriveList.h"
+#include "FAQPane.h"
+#include "KeyboardFocus.h"
+#include "NotifyPane.h"
+#include "PanelView.h"
+#include "PanelWindow.h"
+#include "ShellFixture.h"
+#include "SwitchButton.h"
+#include "Symbols.h"
+#include "Theme.h"
+#include "ViewTestApp.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace brelo;
+using test::Shell;
+
+namespace {
+
+QAccessibleInterface* accessible(QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w);
+}
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* i = accessible(w);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+QWidget* focus() {
+    return QApplication::focusWidget();
+}
+
+// A key as a person presses it: to the widget with the focus, else to the window.
+void press(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = focus() ? focus() : window;
+    QTest::keyClick(target, Qt::Key(key), mods);
+    QCoreApplication::processEvents();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+    return QTest::qWaitFor(done, ms);
+}
+
+SettingsWindow* openSettings(Shell& shell, SettingsTab tab) {
+    shell.windows->openSettings(tab);
+    SettingsWindow* w = shell.windows->settingsWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return w;
+}
+
+// A control of the pane shown now (a pane left behind goes on the next turn).
+template <typename T = QWidget> T* inPane(SettingsWindow* window, const char* name) {
+    T* w = window->view()->pane()->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+template <typename T = QWidget> T* named(QWidget* root, const char* name) {
+    T* w = root->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// The stops Tab visits from the current focus, one per press.
+QList<QWidget*> walk(QWidget* window, int presses, bool forward = true) {
+    QList<QWidget*> seen;
+    for (int i = 0; i < presses; ++i) {
+        press(window, forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        seen.append(focus());
+    }
+    return seen;
+}
+
+} // namespace
+
+class Keyboard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::viewApp();
+        QApplication::setPalette(Theme::lightPalette());
+    }
+};
+
+// Forty presses of Tab go round the whole window: every tab of the bar and the About row are
+// reached, every stop is named, no pop-up picker is named by the item it shows (not even the
+// empty "Which drive" one), and nothing unnamed (the pane's scroll area) takes the focus.
+TEST_F(Keyboard, SettingsTabWalkReachesEveryTabAndNamesEveryStop) {
+    Shell shell;
+    shell.settings.setMenubarMode(MenubarMode::pinned);
+    shell.settings.setPinnedDriveID(QStringLiteral("sn:nothing-like-this"));
+    SettingsWindow* window = openSettings(shell, SettingsTab::general);
+    ASSERT_NE(focus(), nullptr) << "the window opens with its first control focused";
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("generalTabButton"));
+
+    const QList<QWidget*> stops = walk(window, 40);
+    QSet<QString> reached;
+    QSet<QString> pickerNames;
+    for (QWidget* w : stops) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(window->isAncestorOf(w)) << w->objectName().toStdString();
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(w), nullptr);
+        const QString name = accessibleName(w);
+        EXPECT_FALSE(name.trimmed().isEmpty()) << "unnamed stop " << w->metaObject()->className()
+                                               << " " << w->objectName().toStdString();
+        if (auto* picker = qobject_cast<QComboBox*>(w)) {
+            if (!picker->currentText().isEmpty()) {
+                EXPECT_NE(name, picker->currentText());
+            }
+            EXPECT_EQ(accessible(w)->text(QAccessible::Value), picker->currentText());
+            pickerNames.insert(name);
+        }
+        reached.insert(w->objectName());
+        reached.insert(w->parentWidget()->objectName());
+    }
+    for (const char* name : {"generalTabButton", "disksTabButton", "notifyTabButton",
+                             "faqTabButton", "aboutRow", "unitPicker", "hoverToggle"})
+        EXPECT_TRUE(reached.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(pickerNames, QSet<QString>({"Refresh interval", "Tray shows", "Temperature from",
+                                          "Which drive", "List order"}));
+    auto* pinned = named<QComboBox>(window, "pinnedDrivePicker");
+    EXPECT_TRUE(pinned->currentText().isEmpty());
+    EXPECT_EQ(accessibleName(pinned), QStringLiteral("Which drive"));
+
+    // Shift+Tab goes back the same way.
+    const QList<QWidget*> back = walk(window, 6, false);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(back[i], stops[stops.size() - 2 - i]) << i;
+}
+
+// The tab bar: arrows move along it (round from end to end), Space and Return choose; a screen
+// reader hears page tabs and which one is selected. A pane that takes the focus with it (the
+// Disks pane's FAQ link) leaves it on the tab now shown.
+TEST_F(Keyboard, TabBarMovesWithArrowsAndSaysWhichTabIsSelected) {
+    Shell shell;
+    shell.store.replaceDrives({diagnostics::fixtureInternalDrive()});
+    SettingsWindow* window = openSettings(shell, SettingsTab::general);
+    auto* general = named<QAbstractButton>(window, "generalTabButton");
+    auto* disks = named<QAbstractButton>(window, "disksTabButton");
+    general->setFocus(Qt::TabFocusReason);
+
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(focus(), disks);
+    EXPECT_EQ(shell.shownTab(), SettingsTab::general) << "moving is not choosing";
+    press(window, Qt::Key_Space);
+    EXPECT_EQ(shell.shownTab(), SettingsTab::disks);
+    EXPECT_EQ(focus(), disks);
+    EXPECT_EQ(accessible(disks)->role(), QAccessible::PageTab);
+    EXPECT_TRUE(accessible(disks)->state().selected);
+    EXPECT_TRUE(accessible(disks)->state().checked);
+    EXPECT_FALSE(accessible(general)->state().selected);
+    EXPECT_FALSE(accessible(general)->state().checked);
+
+    press(window, Qt::Key_Left);
+    press(window, Qt::Key_Left);
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("faqTabButton"));
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(focus(), general);
+
+    // The FAQ link of the Disks pane, pressed with Return.
+    disks->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Return);
+    auto* link = inPane<QAbstractButton>(window, "faqLink");
+    link->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Return);
+    EXPECT_EQ(shell.shownTab(), SettingsTab::faq);
+    ASSERT_NE(focus(), nullptr);
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("faqTabButton"));
+}
+
+// Escape and Ctrl+W close Settings from any control, except that Escape in a name being typed
+// only ends the typing; an edit ended by a key leaves the focus on the name.
+TEST_F(Keyboard, EscapeAndCtrlWCloseSettings) {
+    Shell shell;
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Escape, Qt::NoModifier}, Case{Qt::Key_W, Qt::ControlModifier}}) {
+        SettingsWindow* window = openSettings(shell, SettingsTab::notify);
+        inPane(window, "thresholdSlider")->setFocus(Qt::TabFocusReason);
+        press(window, c.key, c.mods);
+        EXPECT_FALSE(window->isVisible()) << c.key;
+    }
+
+    SettingsWindow* window = openSettings(shell, SettingsTab::disks);
+    auto* pane = named<DisksPane>(window, "disksPane");
+    AliasField* field = pane->aliasField(QStringLiteral("disk8"));
+    ASSERT_NE(field, nullptr);
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        field->nameButton()->setFocus(Qt::TabFocusReason);
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return focus() == field->editor(); }));
+        QTest::keyClicks(field->editor(), QStringLiteral("Vault"));
+        press(window, key);
+        EXPECT_FALSE(field->isEditing());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(focus(), field->nameButton()) << key;
+    }
+    EXPECT_EQ(shell.settings.displayName(field->drive()), QStringLiteral("Vault"));
+}
+
+// The threshold slider reads as the pane shows it, in the chosen unit, and can be set that
+// way; its internal position (tenths of a degree) never shows.
+TEST_F(Keyboard, ThresholdSliderSaysItsValueWithTheUnit) {
+    Shell shell;
+    struct Case {
+        int celsius;
+        bool fahrenheit;
+        const char* text;
+        double value, minimum, maximum;
+    };
+    const Case cases[] = {
+        {75, false, "75 °C", 75, 60, 90},
+        {75, true, "167 °F", 167, 140, 194},
+        {60, true, "140 °F", 140, 140, 194},
+        {90, false, "90 °C", 90, 60, 90},
+    };
+    for (const Case& c : cases) {
+        shell.settings.setUnit(c.fahrenheit ? TempUnit::fahrenheit : TempUnit::celsius);
+        shell.settings.setThresholdC(c.celsius);
+        SettingsWindow* window = openSettings(shell, SettingsTab::notify);
+        window->view()->selectTab(SettingsTab::general);
+        window->view()->selectTab(SettingsTab::notify);
+        auto* slider = inPane(window, "thresholdSlider");
+        QAccessibleInterface* a = accessible(slider);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->valueInterface(), nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Slider);
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Threshold"));
+        EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8(c.text));
+        EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), c.value);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->minimumValue().toDouble(), c.minimum);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->maximumValue().toDouble(), c.maximum);
+    }
+
+    // Set through the screen reader in °F, and moved with an arrow key.
+    shell.settings.setUnit(TempUnit::fahrenheit);
+    SettingsWindow* window = shell.windows->settingsWindow();
+    auto* slider = inPane(window, "thresholdSlider");
+    ASSERT_TRUE(waitFor([&] {
+        return accessible(slider)->text(QAccessible::Value).endsWith(QStringLiteral("°F"));
+    }));
+    accessible(slider)->valueInterface()->setCurrentValue(176.0);
+    EXPECT_EQ(shell.settings.thresholdC(), 80);
+    slider->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(shell.settings.thresholdC(), 81);
+}
+
+// Each drive's switch and rename button name the drive; the external drive's picture says
+// what it is.
+TEST_F(Keyboard, DriveControlsNameTheirDrive) {
+    Shell shell;
+    shell.store.replaceDrives(diagnostics::fixtureListWithInternal());
+    SettingsWindow* window = openSettings(shell, SettingsTab::disks);
+    auto* pane = named<DisksPane>(window, "disksPane");
+    QSet<QString> names;
+    for (const Drive& drive : shell.store.drives()) {
+        const QString shown = shell.settings.displayName(drive);
+        const QString expected = drive.isInternal ? QStringLiteral("Show built-in drive")
+                                                  : QStringLiteral("Show ") + shown;
+        ASSERT_NE(pane->driveSwitch(drive.id), nullptr);
+        EXPECT_EQ(accessibleName(pane->driveSwitch(drive.id)), expected);
+        names.insert(expected);
+        if (!drive.isInternal) {
+            EXPECT_EQ(accessibleName(pane->aliasField(drive.id)->nameButton()),
+                      QStringLiteral("Drive name: ") + shown);
+        }
+    }
+    EXPECT_EQ(names.size(), shell.store.drives().size());
+
+    int external = 0;
+    for (SymbolView* symbol : pane->findChildren<SymbolView*>()) {
+        if (symbol->symbolName() != QLatin1String("externaldrive"))
+            continue;
+        ++external;
+        EXPECT_EQ(accessible(symbol)->text(QAccessible::Description),
+                  QStringLiteral("External drive"));
+    }
+    EXPECT_EQ(external, 2);
+
+    // Renaming renames the switch too.
+    pane->aliasField(QStringLiteral("disk4"))->beginEditing();
+    pane->aliasField(QStringLiteral("disk4"))->editor()->setText(QStringLiteral("Vault"));
+    pane->aliasField(QStringLiteral("disk4"))->commit();
+    EXPECT_TRUE(waitFor([&] {
+        return accessibleName(pane->driveSwitch(QStringLiteral("disk4"))) ==
+               QLatin1String("Show Vault");
+    }));
+}
+
+// The °C/°F picker is one named group of two radio choices; arrows choose, and only the
+// chosen one is a Tab stop. FAQ questions say whether they are open.
+TEST_F(Keyboard, UnitGroupAndFAQQuestionsSayTheirState) {
+    Shell shell;
+    shell.settings.setUnit(TempUnit::celsius);
+    SettingsWindow* window = openSettings(shell, SettingsTab::general);
+    auto* unit = named<QWidget>(window, "unitPicker");
+    EXPECT_EQ(accessible(unit)->role(), QAccessible::Grouping);
+    EXPECT_EQ(accessibleName(unit), QStringLiteral("Temperature unit"));
+    const QList<QAbstractButton*> choices = unit->findChildren<QAbstractButton*>();
+    ASSERT_EQ(choices.size(), 2);
+    for (QAbstractButton* choice : choices)
+        EXPECT_EQ(accessible(choice)->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(isFocusStop(choices[0]));
+    EXPECT_FALSE(isFocusStop(choices[1]));
+
+    choices[0]->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Right);
+    EXPECT_EQ(focus(), choices[1]);
+    EXPECT_TRUE(waitFor([&] { return shell.settings.unit() == TempUnit::fahrenheit; }));
+    EXPECT_TRUE(accessible(choices[1])->state().checked);
+    EXPECT_FALSE(accessible(choices[0])->state().checked);
+
+    window->view()->selectTab(SettingsTab::faq);
+    QWidget* question = named<FAQPane>(window, "faqPane")->questionButton(1);
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(accessible(question)->state().expandable);
+    EXPECT_FALSE(accessible(question)->state().expanded);
+    question->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Space);
+    EXPECT_TRUE(accessible(question)->state().expanded);
+    press(window, Qt::Key_Return);
+    EXPECT_FALSE(accessible(question)->state().expanded);
+    EXPECT_TRUE(accessible(question)->state().collapsed);
+}
+
+// The panel: named, opened on its first row; Tab reaches every row and the footer's buttons;
+// Return opens a drive, Back returns to its row; Escape closes.
+TEST_F(Keyboard, PanelIsUsableWithTheKeyboard) {
+    Shell shell;
+    PanelWindow& window = shell.panel->window();
+    shell.controller().requestOpen(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(accessibleName(&window), QStringLiteral("Brelo"));
+    PanelView* view = shell.panel->view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(
+        waitFor([&] { return focus() && focus()->objectName() == QLatin1String("driveRow"); }));
+    const QList<DriveRow*> rows = view->list()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(focus(), rows[0]);
+
+    const QList<QWidget*> stops = walk(&window, 5);
+    EXPECT_EQ(stops[0], rows[1]);
+    EXPECT_EQ(stops[1], rows[2]);
+    EXPECT_EQ(stops[2]->objectName(), QStringLiteral("refreshButton"));
+    EXPECT_EQ(stops[3]->objectName(), QStringLiteral("settingsButton"));
+    EXPECT_EQ(stops[4], rows[0]);
+    for (QWidget* w : stops)
+        EXPECT_FALSE(accessibleName(w).isEmpty()) << w->objectName().toStdString();
+
+    rows[1]->setFocus(Qt::TabFocusReason);
+    const QString id = rows[1]->drive().id;
+    press(&window, Qt::Key_Return);
+    EXPECT_EQ(shell.store.openedID(), id);
+    ASSERT_NE(focus(), nullptr);
+    EXPECT_EQ(focus()->objectName(), QStringLiteral("backButton"));
+    press(&window, Qt::Key_Return);
+    EXPECT_TRUE(shell.store.openedID().isEmpty());
+    ASSERT_NE(focus(), nullptr);
+    EXPECT_EQ(focus(), view->list()->rows().value(1));
+
+    press(&window, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+}
+
+// The keys the tray menu shows act in the panel, Settings and About.
+TEST_F(Keyboard, MenuShortcutsWorkInEveryWindow) {
+    Shell shell;
+    std::unique_ptr<QMenu> menu(shell.delegate->makeMenu());
+    QList<QKeySequence> shown;
+    for (QAction* action : menu->actions())
+        if (!action->shortcut().isEmpty())
+            shown.append(action->shortcut());
+    QList<QKeySequence> installed;
+    for (const AppShortcut& s : appShortcuts())
+        installed.append(s.keys);
+    EXPECT_EQ(shown, installed);
+
+    QSignalSpy refreshes(&shell.store, &AppStore::passStarted);
+    auto refreshBy = [&](QWidget* window) {
+        refreshes.clear();
+        press(window, Qt::Key_R, Qt::ControlModifier);
+        return waitFor([&] { return refreshes.count() > 0; });
+    };
+
+    // About: Ctrl+R refreshes, Ctrl+, opens Settings.
+    shell.windows->showAbout();
+    QWidget* about = shell.windows->aboutWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    EXPECT_TRUE(refreshBy(about));
+    press(about, Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return shell.windows->settingsWindowVisible(); }));
+    SettingsWindow* settings = shell.windows->settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    EXPECT_TRUE(refreshBy(settings));
+    settings->close();
+
+    // The panel: Ctrl+R refreshes, Ctrl+, closes the panel and opens Settings.
+    PanelWindow& panel = shell.panel->window();
+    shell.controller().requestOpen(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    EXPECT_TRUE(refreshBy(&panel));
+    press(&panel, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(
+        waitFor([&] { return shell.windows->settingsWindowVisible() && !panel.isVisible(); }));
+}
+
+// The focus ring shows in the light and the dark palette around a control reached by the
+// keyboard, and not around one that was clicked.
+TEST_F(Keyboard, FocusRingShowsInLightAndDark) {
+    for (const QPalette& palette : {Theme::lightPalette(), Theme::darkPalette()}) {
+        QApplication::setPalette(palette);
+        Shell shell;
+        SettingsWindow* window = openSettings(shell, SettingsTab::general);
+        auto* disks = named<QWidget>(window, "disksTabButton");
+        disks->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(focusRingTarget(), disks);
+        // Just outside the button's left edge, half-way down.
+        const QPoint probe = disks->mapTo(window, QPoint(-2, disks->height() / 2));
+        const QColor ring = window->grab().toImage().pixelColor(probe);
+        const QColor accent = palette.color(QPalette::Highlight);
+        EXPECT_LT(std::abs(ring.red() - accent.red()) + std::abs(ring.green() - accent.green()) +
+                      std::abs(ring.blue() - accent.blue()),
+                  40)
+            << ring.name().toStdString();
+
+        QTest::mouseClick(named<QWidget>(window, "notifyTabButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(focusRingTarget(), nullptr);
+        window->close();
+    }
+    QApplication::setPalette(Theme::lightPalette());
+}

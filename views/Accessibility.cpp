@@ -1,0 +1,165 @@
+#include "Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QAbstractItemView>
+#include <QWidget>
+
+namespace brelo {
+
+namespace {
+
+// The widget's own description, looked up at each use: while the widget is being destroyed
+// (its focus goes as it goes) the derived part is gone and nothing is found.
+template <typename Part> Part* partOf(QWidget* widget) {
+    return dynamic_cast<Part*>(widget);
+}
+
+// A drawn control: its own role, Qt's state of a widget plus what the control adds, and for
+// a button the press action.
+class TraitsAccessible : public QAccessibleWidget {
+public:
+    TraitsAccessible(QWidget* widget, const AccessibleTraits& traits)
+        : QAccessibleWidget(widget, traits.accessibleRole()) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
+            if (button->isCheckable()) {
+                s.checkable = true;
+                s.checked = button->isChecked();
+            }
+            s.pressed = button->isDown();
+        }
+        if (const auto* traits = partOf<AccessibleTraits>(widget()))
+            traits->addAccessibleState(s);
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (qobject_cast<QAbstractButton*>(widget()) && widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        auto* button = qobject_cast<QAbstractButton*>(widget());
+        if (button && name == pressAction() && button->isEnabled())
+            button->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+// A slider read in the unit the screen shows, its value text also as its description (the
+// text a screen reader speaks after the name).
+class ValueAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ValueAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const AccessibleValue* value = partOf<AccessibleValue>(widget());
+        if (value && t == QAccessible::Value)
+            return value->shownValueText();
+        if (value && t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return value->shownValueText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return read(&AccessibleValue::shownValue); }
+    QVariant maximumValue() const override { return read(&AccessibleValue::shownMaximum); }
+    QVariant minimumValue() const override { return read(&AccessibleValue::shownMinimum); }
+    QVariant minimumStepSize() const override { return read(&AccessibleValue::shownStep); }
+    void setCurrentValue(const QVariant& v) override {
+        if (AccessibleValue* value = partOf<AccessibleValue>(widget()))
+            value->setShownValue(v.toDouble());
+    }
+
+private:
+    QVariant read(double (AccessibleValue::*get)() const) const {
+        const AccessibleValue* value = partOf<AccessibleValue>(widget());
+        return value ? QVariant((value->*get)()) : QVariant();
+    }
+};
+
+// A pop-up picker named by its accessible name (its row's label). Qt names a combo box on
+// Linux by the item it shows, which says nothing of what is being chosen; the item shown is
+// its value and its description here.
+class PickerAccessible : public QAccessibleWidget {
+public:
+    explicit PickerAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Value:
+            return combo()->currentText();
+        case QAccessible::Description:
+            if (combo()->accessibleDescription().isEmpty())
+                return combo()->currentText();
+            break;
+        default:
+            break;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo()->view() && combo()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (combo()->isEnabled())
+            names.prepend(showMenuAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction())
+            combo()->showPopup();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* describe(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (partOf<AccessibleValue>(widget))
+        return new ValueAccessible(widget);
+    if (auto* traits = partOf<AccessibleTraits>(widget))
+        return new TraitsAccessible(widget, *traits);
+    if (auto* picker = qobject_cast<NamedPicker*>(widget))
+        return new PickerAccessible(picker);
+    return nullptr;
+}
+
+} // namespace
+
+NamedPicker::NamedPicker(QWidget* parent) : QComboBox(parent) {
+    installAccessibility();
+}
+
+void installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&describe);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace brelo

@@ -1,0 +1,278 @@
+#include "KeyboardFocus.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFocusFrame>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSet>
+
+namespace brelo {
+
+namespace {
+
+bool takesTab(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+struct Walk {
+    QWidget* root;
+    QList<QWidget*> stops;
+    QSet<QWidget*> seen;
+
+    void layout(QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* w = item->widget())
+                widget(w);
+            else if (QLayout* inner = item->layout())
+                this->layout(inner);
+        }
+    }
+
+    void widget(QWidget* w) {
+        if ((w->isWindow() && w != root) || seen.contains(w))
+            return;
+        seen.insert(w);
+        if (w != root && takesTab(w))
+            stops.append(w);
+        if (QLayout* l = w->layout())
+            layout(l);
+        if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget())
+            widget(scroll->widget());
+        // Stops that no layout holds keep their place after the others.
+        for (QObject* child : w->children())
+            if (auto* c = qobject_cast<QWidget*>(child))
+                widget(c);
+    }
+};
+
+// The listed stop that is or holds the focus widget, or -1.
+qsizetype indexOfFocus(const QList<QWidget*>& order) {
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        if (const qsizetype i = order.indexOf(w); i >= 0)
+            return i;
+        if (w->isWindow())
+            break;
+    }
+    return -1;
+}
+
+void scrollIntoView(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(widget, 0, 0);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
+
+// The ring: a transparent overlay in the target's parent, a little larger than the target,
+// stacked above its siblings. Being a focus frame keeps it out of what screen readers list.
+class FocusRing : public QFocusFrame {
+public:
+    static constexpr int margin = 3;
+
+    explicit FocusRing(QWidget* parent) : QFocusFrame(parent) {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QWidget* target() const { return m_target; }
+
+    void attach(QWidget* widget) {
+        if (m_target == widget) {
+            place();
+            return;
+        }
+        detach();
+        m_target = widget;
+        widget->installEventFilter(this);
+        place();
+    }
+
+    void detach() {
+        if (m_target)
+            m_target->removeEventFilter(this);
+        m_target = nullptr;
+        hide();
+    }
+
+    void place() {
+        QWidget* parent = m_target ? m_target->parentWidget() : nullptr;
+        if (!parent || !m_target->isVisible()) {
+            hide();
+            return;
+        }
+        if (parentWidget() != parent)
+            setParent(parent);
+        const QRect wanted = m_target->geometry().adjusted(-margin, -margin, margin, margin);
+        setGeometry(wanted & parent->rect());
+        m_ring = QRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size())
+                     .adjusted(-margin, -margin, margin, margin);
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_target) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::ParentChange:
+                place();
+                break;
+            case QEvent::Hide:
+                hide();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        if (!m_target)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Where the parent cuts the ring off (a row as wide as the panel), it runs just
+        // inside the target instead.
+        const QRectF ring = QRectF(m_ring & rect()).adjusted(1, 1, -1, -1);
+        const QPalette& pal = m_target->palette();
+        // A thin line of the window colour inside the accent line keeps the ring apart
+        // from an accent-coloured control.
+        p.setPen(QPen(pal.color(QPalette::Window), 1));
+        p.drawRoundedRect(ring.adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+        p.setPen(QPen(pal.color(QPalette::Highlight), 2));
+        p.drawRoundedRect(ring, 4, 4);
+    }
+
+private:
+    QPointer<QWidget> m_target;
+    QRect m_ring;
+};
+
+QPointer<FocusRing>& ringHolder() {
+    static QPointer<FocusRing> ring;
+    return ring;
+}
+
+// The one ring, made in the parent of the first widget it is drawn around (it moves to the
+// parent of each next one).
+FocusRing* ringFor(QWidget* widget) {
+    QPointer<FocusRing>& holder = ringHolder();
+    if (!holder)
+        holder = new FocusRing(widget->parentWidget());
+    return holder;
+}
+
+bool byKey(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Follows the focus of the widgets that show the ring.
+class FocusWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            if (byKey(static_cast<QFocusEvent*>(event)->reason()) && widget->parentWidget())
+                ringFor(widget)->attach(widget);
+            else if (ringHolder() && ringHolder()->target() == widget)
+                ringHolder()->detach();
+        } else if (event->type() == QEvent::FocusOut) {
+            if (ringHolder() && ringHolder()->target() == widget)
+                ringHolder()->detach();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QList<QWidget*> focusOrder(QWidget* root) {
+    Walk walk{root, {}, {}};
+    if (root)
+        walk.widget(root);
+    return walk.stops;
+}
+
+bool isFocusStop(QWidget* widget) {
+    if (!widget->isVisible() || !widget->isEnabled() || !takesTab(widget))
+        return false;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QButtonGroup* group = button->group();
+        if (group && group->exclusive() && group->checkedButton() &&
+            group->checkedButton() != button)
+            return false;
+    }
+    return true;
+}
+
+bool moveFocus(QWidget* root, bool next) {
+    const QList<QWidget*> order = focusOrder(root);
+    if (order.isEmpty())
+        return false;
+    const qsizetype count = order.size();
+    const qsizetype at = indexOfFocus(order);
+    for (qsizetype step = 1; step <= count; ++step) {
+        qsizetype i = at < 0 ? (next ? step - 1 : count - step)
+                             : (at + (next ? step : -step) + count) % count;
+        QWidget* w = order[i];
+        if (!isFocusStop(w))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        scrollIntoView(w);
+        return true;
+    }
+    return false;
+}
+
+QWidget* firstFocusStop(QWidget* root) {
+    for (QWidget* w : focusOrder(root))
+        if (isFocusStop(w))
+            return w;
+    return nullptr;
+}
+
+void showFocusRing(QWidget* widget) {
+    static FocusWatch* watch = new FocusWatch(qApp);
+    widget->installEventFilter(watch);
+}
+
+void handFocusTo(QWidget* widget, bool ringShown) {
+    if (widget)
+        widget->setFocus(ringShown ? Qt::OtherFocusReason : Qt::ActiveWindowFocusReason);
+}
+
+QWidget* focusRingTarget() {
+    FocusRing* r = ringHolder();
+    return r && r->isVisible() ? r->target() : nullptr;
+}
+
+} // namespace brelo
