@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -172,6 +173,14 @@ protected:
     }
 };
 
+// The stops of a walk, as the reader had them, for the log.
+QString describe(const QList<Stop>& stops) {
+    QStringList all;
+    for (const Stop& s : stops)
+        all << QString::fromStdString(s.trace()) + ' ' + s.states.join(u',');
+    return all.join(QStringLiteral(" | "));
+}
+
 // Passes when the list is empty; else fails with each entry once, a line each.
 ::testing::AssertionResult noneOf(QStringList found) {
     found.removeDuplicates();
@@ -274,6 +283,7 @@ void walkSettings(const Language&) {
                 tabState << seen + ' ' + s.states.join(' ');
         }
     }
+    std::printf("Settings by Tab: %s\n", qPrintable(describe(stops)));
     EXPECT_TRUE(noneOf(unnamed)) << "stops without a name, or the focus on nothing";
     EXPECT_TRUE(noneOf(notByRow)) << "combo boxes not named by their row";
     EXPECT_TRUE(noneOf(byValue)) << "combo boxes named by the value they show";
@@ -329,6 +339,8 @@ void readSliderAndSwitches(const Language& language) {
     const std::optional<Stop> slider =
         tabTo([](const Stop& s) { return s.role == QLatin1String("slider"); });
     ASSERT_TRUE(slider.has_value()) << "Tab does not reach the threshold slider";
+    std::printf("Threshold slider: %s value %g \"%s\"\n", slider->trace().c_str(),
+                slider->value.value_or(-1), qPrintable(slider->valueText));
     EXPECT_FALSE(slider->name.trimmed().isEmpty()) << slider->trace();
     const QString shown = QString::fromUtf8(language.threshold);
     EXPECT_TRUE(spokenTemperature(slider->spoken()).contains(shown))
@@ -349,6 +361,7 @@ void readSliderAndSwitches(const Language& language) {
     if (::testing::Test::HasFatalFailure())
         return;
     const QList<Stop> stops = walk(30, true);
+    std::printf("Disks by Tab: %s\n", qPrintable(describe(stops)));
     for (const Drive& drive : shell.store.drives()) {
         const QString name = shell.settings.displayName(drive);
         SCOPED_TRACE(name.toStdString());
@@ -359,12 +372,7 @@ void readSliderAndSwitches(const Language& language) {
         const auto says = [&](const std::function<bool(const Stop&)>& which) {
             return std::any_of(stops.begin(), stops.end(), which);
         };
-        const std::string seen = [&] {
-            QStringList all;
-            for (const Stop& s : stops)
-                all << QString::fromStdString(s.trace());
-            return all.join(" | ").toStdString();
-        }();
+        const std::string seen = describe(stops).toStdString();
         // The switch is named after the drive; the rename button keeps its own name ("Drive
         // name") and says which drive beside it.
         EXPECT_TRUE(says([&](const Stop& s) { return isSwitch(s) && s.name.contains(name); }))
@@ -381,6 +389,7 @@ void readSliderAndSwitches(const Language& language) {
 // footer's buttons; Return on a row opens its detail, Back returns to the list.
 void walkPanel(const Language& language) {
     test::Shell shell(std::make_unique<SystemTrayItem>());
+    shell.settings.setUnit(language.unit);
     shell.delegate->launch();
     session->run("xdotool", {"mousemove", "20", "300"});
     std::optional<DisplaySession::Window> icon;
@@ -405,6 +414,7 @@ void walkPanel(const Language& language) {
         else if (s.window.trimmed().isEmpty())
             inUnnamedWindow << QString::fromStdString(s.trace());
     }
+    std::printf("Panel by Tab: %s\n", qPrintable(describe(stops)));
     EXPECT_TRUE(noneOf(unnamed)) << "stops without a name, or the focus on nothing";
     EXPECT_TRUE(noneOf(inUnnamedWindow)) << "stops in a window without a name";
     const std::string all = names.join(" | ").toStdString();
