@@ -69,7 +69,6 @@ def focused_in(acc, depth):
         count = acc.childCount
     except Exception:
         return None
-    found = None
     for i in range(count):
         try:
             child = acc.getChildAtIndex(i)
@@ -80,12 +79,12 @@ def focused_in(acc, depth):
         states = states_of(child)
         if states is None or not states.contains(pyatspi.STATE_SHOWING):
             continue
-        if states.contains(pyatspi.STATE_FOCUSED):
-            found = child
         deeper = focused_in(child, depth + 1)
         if deeper is not None:
             return deeper
-    return found
+        if states.contains(pyatspi.STATE_FOCUSED):
+            return child
+    return None
 
 
 def focused():
