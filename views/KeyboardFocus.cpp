@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QSet>
 
+#include <algorithm>
+
 namespace brelo {
 
 namespace {
@@ -96,29 +98,34 @@ public:
         }
         detach();
         m_target = widget;
-        widget->installEventFilter(this);
         place();
     }
 
     void detach() {
-        if (m_target)
-            m_target->removeEventFilter(this);
+        unwatch();
         m_target = nullptr;
         hide();
     }
 
     void place() {
-        QWidget* parent = m_target ? m_target->parentWidget() : nullptr;
+        QWidget* parent = ringParent();
         if (!parent || !m_target->isVisible()) {
             hide();
             return;
         }
         if (parentWidget() != parent)
             setParent(parent);
-        const QRect wanted = m_target->geometry().adjusted(-margin, -margin, margin, margin);
+        // The target and the widgets between it and the ring's parent: a move of any of
+        // them moves the ring.
+        unwatch();
+        for (QWidget* w = m_target; w && w != parent; w = w->parentWidget()) {
+            w->installEventFilter(this);
+            m_watched.append(w);
+        }
+        const QRect target(m_target->mapTo(parent, QPoint(0, 0)), m_target->size());
+        const QRect wanted = target.adjusted(-margin, -margin, margin, margin);
         setGeometry(wanted & parent->rect());
-        m_ring = QRect(m_target->geometry().topLeft() - geometry().topLeft(), m_target->size())
-                     .adjusted(-margin, -margin, margin, margin);
+        m_ring = wanted.translated(-geometry().topLeft());
         raise();
         show();
         update();
@@ -126,20 +133,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_target) {
-            switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::ParentChange:
-                place();
-                break;
-            case QEvent::Hide:
+        if (std::none_of(m_watched.cbegin(), m_watched.cend(),
+                         [watched](const QPointer<QWidget>& w) { return w.data() == watched; }))
+            return false;
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::ParentChange:
+            place();
+            break;
+        case QEvent::Hide:
+            if (watched == m_target)
                 hide();
-                break;
-            default:
-                break;
-            }
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -162,7 +171,31 @@ protected:
     }
 
 private:
+    // The nearest of the target's first few ancestors with room for the whole ring (a name
+    // button that fills its field), else the target's parent, which then cuts the ring off
+    // (a row as wide as the panel).
+    QWidget* ringParent() const {
+        if (!m_target || !m_target->parentWidget())
+            return nullptr;
+        QWidget* parent = m_target->parentWidget();
+        QWidget* p = parent;
+        for (int level = 0; level < 3 && p && !p->isWindow(); ++level, p = p->parentWidget()) {
+            const QRect target(m_target->mapTo(p, QPoint(0, 0)), m_target->size());
+            if (p->rect().contains(target.adjusted(-margin, -margin, margin, margin)))
+                return p;
+        }
+        return parent;
+    }
+
+    void unwatch() {
+        for (const QPointer<QWidget>& w : std::as_const(m_watched))
+            if (w)
+                w->removeEventFilter(this);
+        m_watched.clear();
+    }
+
     QPointer<QWidget> m_target;
+    QList<QPointer<QWidget>> m_watched;
     QRect m_ring;
 };
 

@@ -423,8 +423,19 @@ TEST_F(Keyboard, MenuShortcutsWorkInEveryWindow) {
 }
 
 // The focus ring shows in the light and the dark palette around a control reached by the
-// keyboard, and not around one that was clicked.
+// keyboard, whole even round a button that fills its parent (a drive's name), and not around
+// one that was clicked.
 TEST_F(Keyboard, FocusRingShowsInLightAndDark) {
+    auto ringAt = [](QWidget* window, QWidget* target, const QPalette& palette) {
+        // Just outside the control's left edge, half-way down.
+        const QPoint probe = target->mapTo(window, QPoint(-2, target->height() / 2));
+        const QColor ring = window->grab().toImage().pixelColor(probe);
+        const QColor accent = palette.color(QPalette::Highlight);
+        const int distance = std::abs(ring.red() - accent.red()) +
+                             std::abs(ring.green() - accent.green()) +
+                             std::abs(ring.blue() - accent.blue());
+        return distance < 40;
+    };
     for (const QPalette& palette : {Theme::lightPalette(), Theme::darkPalette()}) {
         QApplication::setPalette(palette);
         Shell shell;
@@ -433,18 +444,20 @@ TEST_F(Keyboard, FocusRingShowsInLightAndDark) {
         disks->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         EXPECT_EQ(focusRingTarget(), disks);
-        // Just outside the button's left edge, half-way down.
-        const QPoint probe = disks->mapTo(window, QPoint(-2, disks->height() / 2));
-        const QColor ring = window->grab().toImage().pixelColor(probe);
-        const QColor accent = palette.color(QPalette::Highlight);
-        EXPECT_LT(std::abs(ring.red() - accent.red()) + std::abs(ring.green() - accent.green()) +
-                      std::abs(ring.blue() - accent.blue()),
-                  40)
-            << ring.name().toStdString();
+        EXPECT_TRUE(ringAt(window, disks, palette));
 
         QTest::mouseClick(named<QWidget>(window, "notifyTabButton"), Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_EQ(focusRingTarget(), nullptr);
+
+        window->view()->selectTab(SettingsTab::disks);
+        auto* pane = qobject_cast<DisksPane*>(window->view()->pane());
+        ASSERT_NE(pane, nullptr);
+        QWidget* name = pane->aliasField(QStringLiteral("disk4"))->nameButton();
+        name->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(focusRingTarget(), name);
+        EXPECT_TRUE(ringAt(window, name, palette));
         window->close();
     }
     QApplication::setPalette(Theme::lightPalette());
