@@ -87,6 +87,7 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 }
 
 DisplaySession::~DisplaySession() {
+    stopProcess(m_a11y);
     stopProcess(m_panel);
     stopProcess(m_wm);
     stopProcess(m_dunst);
@@ -220,6 +221,34 @@ bool DisplaySession::startWindowManager() {
     }, 60000);
     if (!up)
         qWarning("xfwm4 did not come up: %s", m_wm->readAllStandardError().constData());
+    return up;
+}
+
+bool DisplaySession::startAccessibilityBus() {
+    m_a11y = std::make_unique<QProcess>();
+    QProcessEnvironment env = environment();
+    // The launcher names its bus's socket after the display, under the runtime folder: this
+    // session's own folder keeps it apart from other sessions'.
+    const QString runtime = m_config.filePath("runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    m_a11y->setProcessEnvironment(env);
+    m_a11y->start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+    if (!m_a11y->waitForStarted(5000))
+        return false;
+    QString address;
+    const bool up = waitUntil([&] {
+        if (m_a11y->state() == QProcess::NotRunning)
+            return true;
+        address = run("gdbus", {"call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                                "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"});
+        return address.contains("unix:");
+    }, 60000) && address.contains("unix:");
+    if (!up)
+        qWarning("the accessibility bus did not come up: %s",
+                 m_a11y->readAllStandardError().constData());
     return up;
 }
 

@@ -53,6 +53,11 @@ public:
     QStringList registeredStatusNotifierItems() const;
     // A window manager (xfwm4), which keeps the client list a taskbar shows.
     bool startWindowManager();
+    // at-spi2-core's accessibility bus for this display, as a desktop starts it for screen
+    // readers (at-spi-bus-launcher on the session bus; the registry on the new bus); true once
+    // the launcher answers with the bus's address. Programs started afterwards export their
+    // accessibility tree there.
+    bool startAccessibilityBus();
 
     QString display() const { return m_display; }
     QString busAddress() const { return m_bus; }
@@ -89,7 +94,7 @@ public:
 
 private:
     QTemporaryDir m_config; // XDG_CONFIG_HOME of the bus's services and the panel
-    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst, m_panel, m_wm;
+    std::unique_ptr<QProcess> m_busProcess, m_xvfb, m_trayer, m_dunst, m_panel, m_wm, m_a11y;
     QString m_display, m_bus;
 };
 
