@@ -352,6 +352,12 @@ TEST(InstanceLock, ArgumentsAndEnvironmentOfAProcess) {
     copy.start(QStringLiteral("/bin/sh"), arguments);
     ASSERT_TRUE(copy.waitForStarted(5000));
     const pid_t pid = pid_t(copy.processId());
+    // The start is told as soon as the new program replaces the old, a moment before the
+    // kernel has laid out its arguments (until then it reads none).
+    QElapsedTimer laidOut;
+    laidOut.start();
+    while (!instances::argumentsOf(pid) && laidOut.elapsed() < 5000)
+        QThread::msleep(1);
     EXPECT_EQ(instances::argumentsOf(pid), QStringList{"/bin/sh"} + arguments);
     EXPECT_EQ(instances::environmentValueOf(pid, "BRELO_ALLOW_MULTI"), QByteArray("1"));
     EXPECT_EQ(instances::environmentValueOf(pid, "BRELO_EMPTY"), QByteArray(""));
