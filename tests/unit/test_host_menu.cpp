@@ -201,18 +201,24 @@ TEST_F(HostMenu, StatusNotifierHostGetsAMenuWhoseEveryEntryActs) {
     };
     ASSERT_TRUE(waitUntil(itemIn, 15000)) << "the item never registered";
 
+    // The menu as the host reads it once the item answers for it (a slow machine registers the
+    // item a moment before its menu is there).
     QList<MenuEntry> entries;
+    const auto readMenu = [&] {
+        return waitUntil([&] { return !(entries = host.menu(service, path)).isEmpty(); }, 15000);
+    };
     const auto everyEntryEnabled = [&] {
-        entries = host.menu(service, path);
         EXPECT_EQ(test::labelsOf(entries), menuLabels);
         for (const MenuEntry& e : entries)
             EXPECT_TRUE(e.separator || e.enabled) << e.label.toStdString() << " is greyed out";
     };
+    ASSERT_TRUE(readMenu()) << "the item's menu never answered";
     everyEntryEnabled();
     // The host goes and comes back: the item registers again with the same menu.
     session.stopStatusNotifierHost();
     ASSERT_TRUE(session.startStatusNotifierHost());
     ASSERT_TRUE(waitUntil(itemIn, 15000)) << "the item did not come back to the new host";
+    ASSERT_TRUE(readMenu()) << "the item's menu never answered the new host";
     everyEntryEnabled();
     const auto pick = [&](const QString& label) {
         for (const MenuEntry& e : entries)
