@@ -46,6 +46,30 @@ bool isTrayPanel(const TreeLine& l) { return l.wmClass == QLatin1String("panel t
 
 } // namespace
 
+bool startUnlockedKeyring(QProcess& keyring, const QString& busAddress, const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", home + "/data");
+    keyring.setProcessEnvironment(env);
+    keyring.start("gnome-keyring-daemon", {"--foreground", "--components=secrets", "--unlock"});
+    if (!keyring.waitForStarted(5000))
+        return false;
+    // The password to unlock with, on its standard input; sent now, whether or not an event
+    // loop runs.
+    keyring.write("test\n");
+    keyring.waitForBytesWritten(5000);
+    keyring.closeWriteChannel();
+    return waitUntil([&] {
+        QProcess owner;
+        owner.setProcessEnvironment(env);
+        owner.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                  "string:org.freedesktop.secrets"});
+        return owner.waitForFinished(5000) && owner.readAllStandardOutput().contains("true");
+    });
+}
+
 QString startPrivateBus(QProcess& bus, const QString& configFile, const QString& servicesDir) {
     QFile f(configFile);
     if (!f.open(QIODevice::WriteOnly))

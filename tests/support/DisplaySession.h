@@ -103,6 +103,10 @@ private:
 // when it did not come up.
 QString startPrivateBus(QProcess& bus, const QString& configFile, const QString& servicesDir = {});
 
+// Starts gnome-keyring's Secret Service on the bus at busAddress, unlocked, keeping its files
+// under home; true once the bus says the service is there.
+bool startUnlockedKeyring(QProcess& keyring, const QString& busAddress, const QString& home);
+
 // gdbus's arguments that ask the StatusNotifierItem watcher for one of its properties.
 QStringList watcherPropertyQuery(const QString& property);
 // The items ("service/path" each) in gdbus's answer for RegisteredStatusNotifierItems.

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 namespace brelo::test {
 
 // One entry of an item's menu as a host reads it; a separator has an empty label.
@@ -104,6 +106,14 @@ struct ItemAddress {
 inline ItemAddress itemAddress(const QString& item) {
     const qsizetype slash = item.indexOf('/');
     return {item.left(slash), item.mid(slash)};
+}
+
+// The first item the session's watcher lists, once it lists one within ms.
+inline std::optional<ItemAddress> registeredItem(const DisplaySession& session, int ms = 15000) {
+    QStringList items;
+    if (!waitUntil([&] { return !(items = session.registeredStatusNotifierItems()).isEmpty(); }, ms))
+        return std::nullopt;
+    return itemAddress(items.first());
 }
 
 // The labels of entries, separators as empty texts.

@@ -189,23 +189,15 @@ TEST_F(HostMenu, StatusNotifierHostGetsAMenuWhoseEveryEntryActs) {
     ASSERT_TRUE(session.startStatusNotifierHost());
     startProgram();
     const test::MenuHost host = test::MenuHost::on(session.busAddress());
-    QString service, path;
-    const auto itemIn = [&] {
-        const QStringList items = session.registeredStatusNotifierItems();
-        if (items.isEmpty())
-            return false;
-        const test::ItemAddress address = test::itemAddress(items.first());
-        service = address.service;
-        path = address.path;
-        return true;
-    };
-    ASSERT_TRUE(waitUntil(itemIn, 15000)) << "the item never registered";
+    std::optional<test::ItemAddress> item = test::registeredItem(session);
+    ASSERT_TRUE(item) << "the item never registered";
 
     // The menu as the host reads it once the item answers for it (a slow machine registers the
     // item a moment before its menu is there).
     QList<MenuEntry> entries;
     const auto readMenu = [&] {
-        return waitUntil([&] { return !(entries = host.menu(service, path)).isEmpty(); }, 15000);
+        return waitUntil([&] { return !(entries = host.menu(item->service, item->path)).isEmpty(); },
+                         15000);
     };
     const auto everyEntryEnabled = [&] {
         EXPECT_EQ(test::labelsOf(entries), menuLabels);
@@ -217,13 +209,14 @@ TEST_F(HostMenu, StatusNotifierHostGetsAMenuWhoseEveryEntryActs) {
     // The host goes and comes back: the item registers again with the same menu.
     session.stopStatusNotifierHost();
     ASSERT_TRUE(session.startStatusNotifierHost());
-    ASSERT_TRUE(waitUntil(itemIn, 15000)) << "the item did not come back to the new host";
+    item = test::registeredItem(session);
+    ASSERT_TRUE(item) << "the item did not come back to the new host";
     ASSERT_TRUE(readMenu()) << "the item's menu never answered the new host";
     everyEntryEnabled();
     const auto pick = [&](const QString& label) {
         for (const MenuEntry& e : entries)
             if (e.label == label)
-                return host.click(service, path, e.id);
+                return host.click(item->service, item->path, e.id);
         ADD_FAILURE() << "no entry " << label.toStdString();
     };
 
@@ -324,13 +317,11 @@ TEST_F(HostMenu, ReopenedPanelTakesClicksInsideUnderAStatusNotifierHost) {
     ASSERT_TRUE(session.startStatusNotifierHost());
     startProgram();
     const test::MenuHost host = test::MenuHost::on(session.busAddress());
-    QStringList items;
-    ASSERT_TRUE(waitUntil([&] { return !(items = session.registeredStatusNotifierItems()).isEmpty(); },
-                          15000));
-    const test::ItemAddress item = test::itemAddress(items.first());
+    const std::optional<test::ItemAddress> item = test::registeredItem(session);
+    ASSERT_TRUE(item) << "the item never registered";
     reopenedPanelTakesClicksInside([&] {
         xdo({"mousemove", QString::number(DisplaySession::screenWidth - 40), "10"});
-        host.call(item.service, item.path, test::MenuHost::itemInterface, "Activate", {0, 0});
+        host.call(item->service, item->path, test::MenuHost::itemInterface, "Activate", {0, 0});
     });
 }
 

@@ -113,19 +113,7 @@ TEST(LegacySecret, RemovedOnlyFromARunningServiceNeverStartedForIt) {
 
     QTemporaryDir keyringHome;
     QProcess keyring;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    env.insert("HOME", keyringHome.path());
-    env.insert("XDG_DATA_HOME", keyringHome.path() + "/data");
-    keyring.setProcessEnvironment(env);
-    keyring.start("gnome-keyring-daemon", {"--foreground", "--components=secrets", "--unlock"});
-    ASSERT_TRUE(keyring.waitForStarted(5000));
-    keyring.write("test\n");
-    keyring.closeWriteChannel();
-    ASSERT_TRUE(test::waitUntil([] {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            "org.freedesktop.secrets");
-    }));
+    ASSERT_TRUE(test::startUnlockedKeyring(keyring, address, keyringHome.path()));
     ASSERT_TRUE(plant());
     ASSERT_TRUE(present());
 

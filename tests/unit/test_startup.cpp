@@ -399,24 +399,7 @@ TEST(Startup, OneTimeWorkLoadsItsLibrariesOnlyWhenItRuns) {
     const QString address = test::startPrivateBus(bus, session.filePath("bus.conf"));
     ASSERT_FALSE(address.isEmpty());
     QProcess keyring;
-    QProcessEnvironment keyringEnv = QProcessEnvironment::systemEnvironment();
-    keyringEnv.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    keyringEnv.insert("HOME", session.path());
-    keyringEnv.insert("XDG_DATA_HOME", session.path() + "/data");
-    keyring.setProcessEnvironment(keyringEnv);
-    keyring.start("gnome-keyring-daemon", {"--foreground", "--components=secrets", "--unlock"});
-    ASSERT_TRUE(keyring.waitForStarted(5000));
-    keyring.write("test\n");
-    keyring.waitForBytesWritten(5000); // no event loop here to send it
-    keyring.closeWriteChannel();
-    QProcess owner;
-    ASSERT_TRUE(test::waitUntil([&] {
-        owner.setProcessEnvironment(keyringEnv);
-        owner.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                  "string:org.freedesktop.secrets"});
-        return owner.waitForFinished(5000) && owner.readAllStandardOutput().contains("true");
-    }));
+    ASSERT_TRUE(test::startUnlockedKeyring(keyring, address, session.path()));
     for (const bool cleaned : {true, false}) {
         QTemporaryDir home;
         writeNoUpdateDue(home.path(), cleaned ? "\"mailCredentialCleaned\": true" : "");

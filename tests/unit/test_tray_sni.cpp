@@ -88,19 +88,9 @@ TEST(TraySni, ItemReadAndActivatedOverDBus) {
         store.replaceDrives({driveAt(71)});
 
         const test::MenuHost host = test::MenuHost::on(session.busAddress());
-        QString service, path;
-        ASSERT_TRUE(waitUntil([&] {
-            const QStringList items =
-                host.property("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-                              "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems")
-                    .toStringList();
-            if (items.isEmpty())
-                return false;
-            const test::ItemAddress address = test::itemAddress(items.first());
-            service = address.service;
-            path = address.path;
-            return true;
-        }, 10000));
+        const std::optional<test::ItemAddress> item = test::registeredItem(session, 10000);
+        ASSERT_TRUE(item) << "the item never registered";
+        const QString service = item->service, path = item->path;
         waitUntil([] { return false; }, 500);
         const QString sni = "org.kde.StatusNotifierItem";
         EXPECT_EQ(host.property(service, path, sni, "Status").toString(), "Active");
