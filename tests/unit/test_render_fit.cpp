@@ -188,19 +188,26 @@ void checkTexts(const Shot& shot) {
     }
 }
 
-// The tab titles show whole, all on one baseline (a title shrunk to fit sits where the others
-// do, not higher).
+// The tab titles show whole, all in one size on one baseline (no title shrunk alone), each
+// button as wide as the others.
 void checkTabTitles(const Shot& shot) {
     std::optional<qreal> baseline;
+    std::optional<qreal> size;
+    std::optional<int> width;
     for (const TabButton* tab : shot.content->findChildren<TabButton*>()) {
         if (!tab->isVisibleTo(shot.content))
             continue;
         const QString title = settingsTab::title(tab->tab());
         EXPECT_EQ(tab->shownTitle().toStdString(), title.toStdString());
         const qreal y = tab->mapTo(shot.content, QPoint(0, 0)).y() + tab->titleBaseline();
-        if (!baseline)
+        if (!baseline) {
             baseline = y;
+            size = tab->fit().font.pointSizeF();
+            width = tab->width();
+        }
         EXPECT_DOUBLE_EQ(y, *baseline) << title.toStdString();
+        EXPECT_DOUBLE_EQ(tab->fit().font.pointSizeF(), *size) << title.toStdString();
+        EXPECT_EQ(tab->width(), *width) << title.toStdString();
     }
 }
 
