@@ -3,8 +3,9 @@
 // its width needs, a text elided where no view allows a cut, a text running past an edge, a
 // list separator left at a line's edge, a tag of a drive's secondary line cut, a Japanese or
 // Chinese line broken where a reader would not break it, a centred line holding one word
-// alone, a tab title cut or off its neighbours' baseline, a divider that covers no whole
-// device pixel, or two dividers that meet in one thick line.
+// alone, a program's name broken at its hyphen, a tab title cut, smaller than the others or
+// off their baseline, a divider that covers no whole device pixel, or two dividers that meet
+// in one thick line.
 #include "AppWindows.h"
 #include "AppStore.h"
 #include "FAQPane.h"
@@ -168,6 +169,13 @@ void checkTexts(const Shot& shot) {
                 lines[lines.size() - 2].trimmed().count(QLatin1Char(' ')) >= 2) {
                 ADD_FAILURE() << what.toStdString() << ": a word alone on the last line in "
                               << lines.join(QStringLiteral(" / ")).toStdString();
+            }
+            // The helper's name is never broken at a hyphen.
+            const QString helper = QStringLiteral("brelo-nvme-helper");
+            if (label->text().contains(helper)) {
+                EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
+                                        [&](const QString& l) { return l.contains(helper); }))
+                    << what.toStdString() << ": " << lines.join(QStringLiteral(" / ")).toStdString();
             }
             // A secondary line's tags show whole.
             for (const QString& tag : tags()) {

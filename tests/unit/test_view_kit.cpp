@@ -2,6 +2,7 @@
 // tray glyph painter.
 #include "Fonts.h"
 #include "Symbols.h"
+#include "LineBreaks.h"
 #include "TextLabel.h"
 #include "Theme.h"
 #include "TrayGlyph.h"
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimeZone>
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -412,6 +414,38 @@ TEST(ViewKit, JapaneseWrapsBetweenPhrases) {
         for (const QString& line : label.shownLines())
             EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(line), narrow + 0.5);
     }
+}
+
+// A program's or a file's name never breaks at its hyphens, at any width that holds it; other
+// hyphenated words keep their breaks; what a screen reader gets is the text as written.
+TEST(ViewKit, NamesStayWholeWhenTextWraps) {
+    test::viewApp();
+    const QString name = QStringLiteral("brelo-nvme-helper");
+    const QString text = QStringLiteral("Brelo asks its small helper, ") + name +
+                         QStringLiteral(", which holds that one right.");
+    TextLabel label(text, Theme::font(11.5));
+    label.setWrapping(true);
+    // From the width of the name with the comma that sticks to it.
+    for (int width = widthOf(label, name + QLatin1Char(',')); width < widthOf(label, text); width += 3) {
+        label.resize(width, label.heightForWidth(width));
+        const QStringList lines = label.shownLines();
+        EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')),
+                  QString(text).remove(QLatin1Char(' ')));
+        EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
+                                [&](const QString& l) { return l.contains(name); }))
+            << width << ": " << lines.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), text);
+
+    const QString joined = joinNames(QStringLiteral(
+        "(gnome-shell-extension-appindicator) Ko-fi NVMe-Laufwerk peut-être /usr/bin/brelo-nvme-helper"));
+    EXPECT_EQ(withoutJoiners(joined), QStringLiteral("(gnome-shell-extension-appindicator) Ko-fi "
+                                                     "NVMe-Laufwerk peut-être "
+                                                     "/usr/bin/brelo-nvme-helper"));
+    EXPECT_EQ(joined.count(wordJoiner), 3 + 2);
+    EXPECT_TRUE(joined.contains(QStringLiteral("Ko-fi")));
+    EXPECT_TRUE(joined.contains(QStringLiteral("NVMe-Laufwerk")));
+    EXPECT_TRUE(joined.contains(QStringLiteral("peut-être")));
 }
 
 // Centred wrapped lines are balanced: as many lines as the width needs, none of them a word
