@@ -5,7 +5,8 @@
 // Chinese line broken where a reader would not break it, a centred line holding one word
 // alone, a program's name broken at its hyphen, a tab title cut, smaller than the others or
 // off their baseline, a divider that covers no whole device pixel, or two dividers that meet
-// in one thick line.
+// in one thick line; and a mock menu bar whose item runs into its menus or shows another
+// temperature than the scene's.
 #include "AppWindows.h"
 #include "AppStore.h"
 #include "FAQPane.h"
@@ -19,6 +20,7 @@
 #include "Settings.h"
 #include "SettingsView.h"
 #include "TextLabel.h"
+#include "Texts.h"
 #include "ImageChecks.h"
 #include "ViewTestApp.h"
 
@@ -219,6 +221,29 @@ void checkTabTitles(const Shot& shot) {
     }
 }
 
+// A mock desktop's menu bar: its titles end clear of the status item, the item clear of the
+// clock, all inside the bar; the item shows the temperature of the scene's hottest drive, in
+// the scene's unit.
+void checkScene(const Shot& shot) {
+    auto* scene = qobject_cast<SceneShell*>(shot.view.get());
+    if (!scene)
+        return;
+    const SceneShell::MenuBarLayout bar = scene->menuBarLayout();
+    ASSERT_FALSE(bar.menus.isEmpty());
+    EXPECT_LE(bar.menus.last().second.right() + SceneShell::menuGap, bar.statusItem.left())
+        << bar.menus.last().first.toStdString();
+    EXPECT_LT(bar.statusItem.right(), bar.clock.left());
+    EXPECT_LE(bar.clock.right(), SceneShell::sceneWidth);
+    std::optional<int64_t> hottest;
+    for (const Drive& d : shot.env->store().drives())
+        if (d.enabled && d.reading)
+            hottest = std::max(hottest.value_or(INT64_MIN), d.reading->peak());
+    ASSERT_TRUE(hottest.has_value());
+    const bool fahrenheit = shot.env->settings().unit() == TempUnit::fahrenheit;
+    EXPECT_EQ(bar.temperature.toStdString(),
+              (temperatureValueText(*hottest, false, fahrenheit) + QStringLiteral("°")).toStdString());
+}
+
 // A divider a widget declares (its "dividers" property, Qt::Edges): the row of device pixels
 // it must cover.
 struct Divider {
@@ -318,6 +343,7 @@ void auditEveryLanguage(const RenderScenarioTable& table) {
                 ASSERT_FALSE(shot.image.isNull());
                 checkTexts(shot);
                 checkTabTitles(shot);
+                checkScene(shot);
                 checkDividers(shot, scale);
             }
         }
