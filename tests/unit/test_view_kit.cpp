@@ -246,6 +246,40 @@ TEST(ViewKit, GlyphEdgesFallOnWholePixels) {
     }
 }
 
+// For a tray slot lower than the item, the picture is drawn at the slot's height: exactly that
+// many pixel rows, the glyph's edges still on whole pixels, the title still whole.
+TEST(ViewKit, StatusImageDrawnForALowSlot) {
+    test::viewApp();
+    using MenubarGlyph::Variant;
+    for (const int slot : {14, 16}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 px at %2x").arg(slot).arg(scale).toStdString());
+            const StatusLabel title = statusLabel(QStringLiteral(" 38°"), Qt::black);
+            const QImage image = renderStatusImage(Variant::lid, title, scale, Qt::black, false,
+                                                   QColor(), slot);
+            EXPECT_EQ(image.height(), int(slot * scale));
+            EXPECT_EQ(image.width(), int(std::ceil(statusImageSize(title, slot).width() * scale)));
+            EXPECT_LT(statusImageSize(title, slot).width(), statusImageSize(title).width());
+            // Down the middle of the glyph: ink or clear, no grey seam.
+            const int x = int(glyphImageSize(slot).width() * scale / 2);
+            for (int y = 0; y < image.height(); ++y) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                EXPECT_TRUE(alpha < 16 || alpha > 239) << "row " << y << " alpha " << alpha;
+            }
+            // The title's digits are drawn whole, clear of the top and bottom rows.
+            int top = image.height(), bottom = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int tx = int(std::ceil(glyphImageSize(slot).width() * scale)); tx < image.width(); ++tx)
+                    if (qAlpha(image.pixel(tx, y)) > 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_GT(top, 0);
+            EXPECT_LT(bottom, image.height() - 1);
+        }
+    }
+}
+
 TEST(ViewKit, StatusImageSizesKeepDigitsSteady) {
     test::viewApp();
     using MenubarGlyph::Variant;
