@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -470,6 +471,30 @@ TEST_F(TrayDisplay, NoTooltipOverTheOpenPanel) {
     ASSERT_TRUE(waitUntil([&] { return !panel.window().isVisible(); }, 5000));
 }
 
+// Whether a slot on the screen shows this picture (device pixels), centred as the tray item
+// paints it, over the tray's colour (the slot's commonest): a tray repaints on its own time.
+bool showsPicture(const QImage& slot, const QImage& picture) {
+    if (picture.isNull() || picture.width() > slot.width() || picture.height() > slot.height())
+        return false;
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < slot.height(); ++y)
+        for (int x = 0; x < slot.width(); ++x)
+            ++counts[slot.pixel(x, y) | 0xff000000u];
+    QRgb tray = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(tray))
+            tray = it.key();
+    const QPoint at(qRound((slot.width() - picture.width()) / 2.0),
+                    qRound((slot.height() - picture.height()) / 2.0));
+    int same = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor want = laidOver(picture.pixelColor(x, y), QColor::fromRgb(tray));
+            same += test::colourDistance(slot.pixel(at.x() + x, at.y() + y), want.rgb()) <= 30;
+        }
+    return same >= picture.width() * picture.height() * 97 / 100;
+}
+
 // In trays of several heights the item's picture is drawn for its slot: trayer gives its icons
 // a slot 2 px lower than itself, so trayer --height 16 and 18 give 14 and 16 px slots. The
 // picture is as tall as the slot where that is lower than the item's 17 px (a picture shrunk
@@ -485,8 +510,8 @@ TEST_F(TrayDisplay, PictureIsDrawnForTheTraysHeight) {
         AppDelegate& delegate = shell.delegate;
         delegate.launch();
         ASSERT_TRUE(titleShown(delegate, QStringLiteral(" —")));
-        // Once the tray has laid the slot out and the picture drawn for it shows, in the ink
-        // of this light tray (dark, on no backing of its own).
+        // Once the tray has laid the slot out and the picture drawn for it, in the ink of this
+        // light tray (dark, on no backing of its own), is what the screen shows.
         SlotView slot{qtApp.applicationName(), {}, {}};
         const auto pictureHeight = [&] { return delegate.trayItem().shown().image.height(); };
         EXPECT_TRUE(slot.waitFor(
@@ -494,7 +519,8 @@ TEST_F(TrayDisplay, PictureIsDrawnForTheTraysHeight) {
                 const TrayInk& ink = delegate.trayItem().shown().ink;
                 return v.rect.height() < height && v.rect.width() == itemWidth(delegate) &&
                        pictureHeight() == std::min(v.rect.height(), 17) && !ink.plate &&
-                       ink.glyph.lightness() < 128 && v.image.pixelColor(0, 0).lightness() > 200;
+                       ink.glyph.lightness() < 128 &&
+                       showsPicture(v.image, delegate.trayItem().shown().image);
             },
             QStringLiteral("dash-%1px").arg(height), *session))
             << "slot " << slot.rect.height() << " px, picture " << pictureHeight() << " px";
