@@ -57,7 +57,8 @@ RenderScenario sceneRow(const char* name, const char* opened) {
     return {QString::fromUtf8(name),
             [opened](RenderEnv& env) -> std::unique_ptr<QWidget> {
                 env.store().replaceDrives(sampleDrives(), QString::fromUtf8(opened));
-                return std::make_unique<SceneShell>(56,
+                // The tray's own temperature for these drives, in the chosen unit.
+                return std::make_unique<SceneShell>(sceneTemperature(env.store(), env.settings()),
                                                     makeScenarioPanel(env.store(), env.settings()));
             },
             {}};

@@ -1,7 +1,10 @@
 #include "SceneShell.h"
 
+#include "AppStore.h"
 #include "Localization.h"
 #include "Render.h"
+#include "Settings.h"
+#include "Texts.h"
 #include "Theme.h"
 #include "TrayGlyph.h"
 
@@ -24,8 +27,9 @@ int contentHeight(QWidget* content) {
 }
 } // namespace
 
-SceneShell::SceneShell(int hot, std::unique_ptr<QWidget> content, QWidget* parent)
-    : QWidget(parent), m_hot(hot), m_content(std::move(content)) {
+SceneShell::SceneShell(const QString& temperature, std::unique_ptr<QWidget> content,
+                       QWidget* parent)
+    : QWidget(parent), m_temperature(temperature), m_content(std::move(content)) {
     setObjectName(QStringLiteral("scene"));
     setFixedWidth(sceneWidth);
     // The content is a window of its own that never reaches a screen; it is painted into the
@@ -52,45 +56,78 @@ QStringList SceneShell::menuTitles(const QStringList& preferredLanguages) {
     return {QStringLiteral("View"), QStringLiteral("Window"), QStringLiteral("Help")};
 }
 
+namespace {
+const qreal menuMark = 13.5;
+const qreal glyphHeight = 15;
+QFont nameFont() { return Theme::font(13, Theme::semibold); }
+QFont menuFont() { return Theme::font(13); }
+} // namespace
+
+SceneShell::MenuBarLayout SceneShell::menuBarLayout() const {
+    MenuBarLayout layout;
+    const qreal mid = menuBarHeight / 2.0;
+    const auto box = [mid](qreal x, const QString& text, const QFont& font) {
+        const QFontMetricsF fm(font);
+        return QRectF(x, mid - fm.height() / 2, fm.horizontalAdvance(text), fm.height());
+    };
+    // Right side, from the edge: the clock, then the status item (glyph and temperature).
+    const QFont font = menuFont();
+    const QFontMetricsF fm(font);
+    const QString clock = localized("20:59");
+    layout.temperature = m_temperature;
+    layout.clock = box(sceneWidth - 14 - fm.horizontalAdvance(clock), clock, font);
+    const qreal glyphWidth =
+        glyphHeight * MenubarGlyph::glyphSize.width() / MenubarGlyph::glyphSize.height();
+    const qreal itemWidth = glyphWidth + 5 + fm.horizontalAdvance(m_temperature);
+    layout.statusItem = QRectF(layout.clock.left() - 13 - itemWidth, mid - glyphHeight / 2,
+                               itemWidth, glyphHeight);
+    // Left side: the mark, the application's name, then the menus while they end clear of the
+    // status item.
+    qreal x = 14 + menuMark + 11;
+    const QString name = localized("Brelo");
+    layout.menus.append({name, box(x, name, nameFont())});
+    x = layout.menus.last().second.right() + 18;
+    for (const QString& title : menuTitles(QLocale::system().uiLanguages())) {
+        const QRectF r = box(x, title, font);
+        if (r.right() + menuGap > layout.statusItem.left())
+            break;
+        layout.menus.append({title, r});
+        x = r.right() + 18;
+    }
+    return layout;
+}
+
 void SceneShell::paintMenuBar(QPainter& painter) {
     const QRectF bar(0, 0, sceneWidth, menuBarHeight);
     painter.fillRect(bar, menuBarBackground());
     Theme::paintHairline(painter, bar, Qt::BottomEdge, QColor::fromRgbF(0, 0, 0, 0.1f));
     painter.setPen(menuInk());
-    const qreal mid = menuBarHeight / 2.0;
-    auto drawText = [&](qreal x, const QString& text, const QFont& font) {
-        const QFontMetricsF fm(font);
+    const auto drawText = [&](const QRectF& box, const QString& text, const QFont& font) {
         painter.setFont(font);
-        painter.drawText(QPointF(x, mid - fm.height() / 2 + fm.ascent()), text);
-        return fm.horizontalAdvance(text);
+        painter.drawText(QPointF(box.left(), box.top() + QFontMetricsF(font).ascent()), text);
     };
+    const qreal mid = menuBarHeight / 2.0;
     // A neutral mark where a desktop would put its logo.
-    qreal x = 14;
-    const qreal mark = 13.5;
+    const qreal x = 14;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(menuInk());
     painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(x + 1.5, mid - (mark - 3) / 2, mark - 3, mark - 3));
+    painter.drawEllipse(QRectF(x + 1.5, mid - (menuMark - 3) / 2, menuMark - 3, menuMark - 3));
     painter.restore();
-    x += mark + 11;
-    x += drawText(x, localized("Brelo"), Theme::font(13, Theme::semibold)) + 18;
-    for (const QString& title : menuTitles(QLocale::system().uiLanguages()))
-        x += drawText(x, title, Theme::font(13)) + 18;
 
-    // Right side: glyph + temperature, then the clock.
-    const QFont font = Theme::font(13);
-    const QString temperature = localizedFormat("%lld°", {qlonglong(m_hot)});
-    const QString clock = localized("20:59");
-    const QFontMetricsF fm(font);
-    const qreal glyphHeight = 15;
-    const qreal glyphWidth = glyphHeight * MenubarGlyph::glyphSize.width() /
-                             MenubarGlyph::glyphSize.height();
-    qreal right = sceneWidth - 14 - fm.horizontalAdvance(clock);
-    drawText(right, clock, font);
-    right -= 13 + fm.horizontalAdvance(temperature);
-    drawText(right, temperature, font);
-    right -= 5 + glyphWidth;
+    const MenuBarLayout layout = menuBarLayout();
+    for (qsizetype i = 0; i < layout.menus.size(); ++i)
+        drawText(layout.menus[i].second, layout.menus[i].first, i == 0 ? nameFont() : menuFont());
+    drawText(layout.clock, localized("20:59"), menuFont());
+
+    // The status item: the glyph, then the temperature.
+    const qreal glyphWidth =
+        glyphHeight * MenubarGlyph::glyphSize.width() / MenubarGlyph::glyphSize.height();
+    const QRectF item = layout.statusItem;
+    const QFontMetricsF fm(menuFont());
+    drawText(QRectF(item.left() + glyphWidth + 5, mid - fm.height() / 2, item.width(), fm.height()),
+             layout.temperature, menuFont());
     const QImage glyph = makeStatusGlyph(
         glyphVariant(),
         std::max<qreal>(Theme::deviceScale(painter), 1) * glyphHeight /
@@ -98,8 +135,20 @@ void SceneShell::paintMenuBar(QPainter& painter) {
         menuInk());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(right, mid - glyphHeight / 2, glyphWidth, glyphHeight), glyph);
+    painter.drawImage(QRectF(item.left(), mid - glyphHeight / 2, glyphWidth, glyphHeight), glyph);
     painter.restore();
+}
+
+QString sceneTemperature(const AppStore& store, const Settings& settings) {
+    const std::optional<Drive> drive = store.menubarDrive();
+    const std::optional<int64_t> peak = drive ? drive->peak() : std::nullopt;
+    if (!peak)
+        return QStringLiteral("—");
+    const QString value =
+        temperatureValueText(*peak, false, settings.unit() == TempUnit::fahrenheit);
+    bool whole = false;
+    const qlonglong degrees = value.toLongLong(&whole);
+    return whole ? localizedFormat("%lld°", {degrees}) : value + QStringLiteral("°");
 }
 
 void SceneShell::paintEvent(QPaintEvent*) {

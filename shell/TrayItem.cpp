@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QSystemTrayIcon>
 #include <QToolTip>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -208,6 +209,9 @@ public:
         update();
     }
 
+    // Called when the tray gives the window another height.
+    std::function<void()> heightChanged;
+
     // Where the tray shows the window, from the X server (Qt does not follow a window that a
     // tray has taken in).
     QRect globalGeometry() const {
@@ -226,6 +230,12 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (event->size().height() != event->oldSize().height() && heightChanged)
+            heightChanged();
+    }
+
     void paintEvent(QPaintEvent*) override {
         // Qt has put the tray's background in already.
         QPainter painter(this);
@@ -343,7 +353,13 @@ void SystemTrayItem::useRoute(Route route) {
             m_icon->setContextMenu(m_hostMenu.get());
     } else if (route == Route::embedded) {
         // A new window for each tray, as a tray expects of a window it has not held.
-        m_embed = new EmbeddedTrayWindow;
+        auto* window = new EmbeddedTrayWindow;
+        // The picture is drawn again when a slot of another height needs another one.
+        window->heightChanged = [this] {
+            if (m_shown.hasImage && pictureHeight() != m_pictureHeight)
+                render(m_shown.appearance);
+        };
+        m_embed = window;
     }
     // Shown with its first picture (a tray shows no icon without one).
     if (m_shown.hasImage)
@@ -423,11 +439,12 @@ void SystemTrayItem::render(const TrayAppearance& appearance) {
         const QColor plate =
             ink.plate ? (appearance.highlighted ? ink.highlight : *ink.plate) : QColor();
         const qreal ratio = qApp->devicePixelRatio();
+        const qreal height = m_pictureHeight = pictureHeight();
         pictures.append(label ? renderStatusImage(glyphVariant(), *label, ratio, ink.glyph,
-                                                  appearance.highlighted, plate)
+                                                  appearance.highlighted, plate, height)
                               : renderGlyphImage(glyphVariant(), ratio, ink.glyph,
-                                                 appearance.highlighted, plate));
-        const QSizeF size = label ? statusImageSize(*label) : MenubarGlyph::glyphSize;
+                                                 appearance.highlighted, plate, height));
+        const QSizeF size = label ? statusImageSize(*label, height) : glyphImageSize(height);
         m_embedSize = QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
     }
     m_shown.image = pictures.last();
@@ -456,6 +473,16 @@ void SystemTrayItem::render(const TrayAppearance& appearance) {
         }
         fitEmbedWidget();
     }
+}
+
+qreal SystemTrayItem::pictureHeight() const {
+    // Drawn for the tray's slot when it is lower than the item (a 16 px tray): a picture shrunk
+    // to fit would blur the glyph's edges and the title's strokes.
+    const qreal ratio = qApp->devicePixelRatio();
+    const qreal item = MenubarGlyph::glyphSize.height();
+    if (!m_embed || m_embed->height() <= 0)
+        return item;
+    return std::min(item, std::floor(m_embed->height() * ratio) / ratio);
 }
 
 TrayInk SystemTrayItem::readEmbedInk() const {
@@ -493,7 +520,9 @@ void SystemTrayItem::fitEmbedWidget() {
     const int width = std::max(m_embedSize.width(), embedSide);
     if (w->width() == width && w->minimumWidth() == width)
         return;
-    w->setMinimumSize(width, embedSide);
+    // A tray lower than the usual slot keeps its height (a larger minimum would stretch the
+    // window past the tray's edge).
+    w->setMinimumSize(width, std::min(embedSide, w->height()));
     requestEmbeddedSize(w->winId(), QSize(width, w->height()));
 }
 

@@ -131,6 +131,8 @@ private:
     void useRoute(Route route);
     // Paints the appearance and hands it to the tray, even when it is the one shown.
     void render(const TrayAppearance& appearance);
+    // The height the XEmbed tray's picture is drawn at: the item's, or the slot's when lower.
+    qreal pictureHeight() const;
     // The colours for the XEmbed tray holding the icon, read from it; and a redraw when they
     // changed.
     TrayInk readEmbedInk() const;
@@ -153,6 +155,7 @@ private:
     bool m_watchingHosts = false;
     bool m_titleHeld = false;
     QSize m_embedSize;
+    qreal m_pictureHeight = 0; // of the XEmbed tray's picture last drawn
     int m_pressCount = 1; // the click count of the last left press, for its release
     double m_lastActivation = -1; // seconds, when the host last activated the item
 };

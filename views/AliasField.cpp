@@ -152,6 +152,8 @@ AliasField::AliasField(const Drive& drive, Settings& settings, int width, QWidge
     };
     edit->onEscape = [this] { cancel(); };
     m_edit = edit;
+    // The focus ring goes round the box, not the bare text inside it.
+    setFocusRingHost(m_edit, m_box);
     connect(m_edit, &QLineEdit::returnPressed, this, &AliasField::commit);
     boxLayout->addWidget(m_edit);
     m_box->setFixedWidth(width);

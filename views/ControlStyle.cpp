@@ -1,5 +1,6 @@
 #include "ControlStyle.h"
 
+#include "KeyboardFocus.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -30,6 +31,10 @@ ControlStyle::ControlStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral(
 
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const {
+    // The program's focus ring goes round the whole control (KeyboardFocus): the style's own
+    // dotted frame round a check box's text would be a second, fainter one.
+    if (element == PE_FrameFocusRect)
+        return;
     if (option && Theme::isDark(option->palette)) {
         switch (element) {
         case PE_IndicatorCheckBox:
@@ -71,6 +76,8 @@ void ControlStyle::drawComplexControl(ComplexControl control, const QStyleOption
 }
 
 void installControlStyle() {
+    // The keyboard focus shows as the program's own ring round every control.
+    installFocusRings();
     if (qobject_cast<ControlStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new ControlStyle);

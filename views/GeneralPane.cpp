@@ -1,5 +1,6 @@
 #include "GeneralPane.h"
 
+#include "KeyboardFocus.h"
 #include "SettingsView.h"
 #include "Symbols.h"
 #include "TextLabel.h"
@@ -115,6 +116,8 @@ SegmentedPicker::SegmentedPicker(const QStringList& items, int width, QWidget* p
     layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* segment = new Segment(items[i], this);
+        // The focus ring goes round the whole picker, clear of its frame and fill.
+        setFocusRingHost(segment, this);
         m_group->addButton(segment, i);
         layout->addWidget(segment);
     }

@@ -1,11 +1,15 @@
 #include "KeyboardFocus.h"
 
+#include "Theme.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFocusFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -89,21 +93,26 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    // The widget the ring is drawn around, and the one holding the focus (the same, or a
+    // part of it).
     QWidget* target() const { return m_target; }
+    QWidget* focus() const { return m_focus; }
 
-    void attach(QWidget* widget) {
-        if (m_target == widget) {
+    void attach(QWidget* host, QWidget* focus) {
+        m_focus = focus;
+        if (m_target == host) {
             place();
             return;
         }
-        detach();
-        m_target = widget;
+        unwatch();
+        m_target = host;
         place();
     }
 
     void detach() {
         unwatch();
         m_target = nullptr;
+        m_focus = nullptr;
         hide();
     }
 
@@ -162,11 +171,11 @@ protected:
         // inside the target instead.
         const QRectF ring = QRectF(m_ring & rect()).adjusted(1, 1, -1, -1);
         const QPalette& pal = m_target->palette();
-        // A thin line of the window colour inside the accent line keeps the ring apart
-        // from an accent-coloured control.
+        // A line of the window colour inside the ring keeps it apart from the control's own
+        // edge or fill (an accent-coloured groove or segment).
         p.setPen(QPen(pal.color(QPalette::Window), 1));
         p.drawRoundedRect(ring.adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
-        p.setPen(QPen(pal.color(QPalette::Highlight), 2));
+        p.setPen(QPen(Theme::focusRing(pal), 2));
         p.drawRoundedRect(ring, 4, 4);
     }
 
@@ -179,7 +188,7 @@ private:
             return nullptr;
         QWidget* parent = m_target->parentWidget();
         QWidget* p = parent;
-        for (int level = 0; level < 3 && p && !p->isWindow(); ++level, p = p->parentWidget()) {
+        for (int level = 0; level < 4 && p && !p->isWindow(); ++level, p = p->parentWidget()) {
             const QRect target(m_target->mapTo(p, QPoint(0, 0)), m_target->size());
             if (p->rect().contains(target.adjusted(-margin, -margin, margin, margin)))
                 return p;
@@ -195,6 +204,7 @@ private:
     }
 
     QPointer<QWidget> m_target;
+    QPointer<QWidget> m_focus;
     QList<QPointer<QWidget>> m_watched;
     QRect m_ring;
 };
@@ -213,38 +223,143 @@ FocusRing* ringFor(QWidget* widget) {
     return holder;
 }
 
-bool byKey(Qt::FocusReason reason) {
-    switch (reason) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
+constexpr const char* hostProperty = "focusRingHost";
+
+QWidget* ringHost(QWidget* widget) {
+    auto* host = qobject_cast<QWidget*>(widget->property(hostProperty).value<QObject*>());
+    return host && host->isAncestorOf(widget) ? host : widget;
+}
+
+// A control of the program's windows that takes the focus by Tab; not a window, nor a part of a
+// pop-up (a picker's list, a menu).
+bool showsRing(QWidget* widget) {
+    if (widget->isWindow() || !widget->parentWidget() || !takesTab(widget))
+        return false;
+    const Qt::WindowType type = widget->window()->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip;
+}
+
+// A field the user types in: the ring shows wherever the typing goes.
+bool isTextEntry(const QWidget* widget) {
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    return edit && !edit->isReadOnly();
+}
+
+bool onlyModifier(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_unknown:
         return true;
     default:
         return false;
     }
 }
 
-// Follows the focus of the widgets that show the ring.
+// Follows the input and the focus of the whole application: whether the keyboard or a pointer
+// was used last, and which control the ring goes around.
 class FocusWatch : public QObject {
 public:
     using QObject::QObject;
 
+    bool keyboardInUse = false;
+
+    void show(QWidget* widget) { ringFor(widget)->attach(ringHost(widget), widget); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::FocusIn) {
-            if (byKey(static_cast<QFocusEvent*>(event)->reason()) && widget->parentWidget())
-                ringFor(widget)->attach(widget);
-            else if (ringHolder() && ringHolder()->target() == widget)
-                ringHolder()->detach();
-        } else if (event->type() == QEvent::FocusOut) {
-            if (ringHolder() && ringHolder()->target() == widget)
-                ringHolder()->detach();
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (event->spontaneous() && !onlyModifier(static_cast<QKeyEvent*>(event)->key()))
+                keyUsed();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            if (event->spontaneous())
+                pointerUsed();
+            break;
+        case QEvent::FocusIn:
+            if (watched->isWidgetType())
+                focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            break;
+        case QEvent::FocusOut:
+            if (FocusRing* ring = ringHolder(); ring && ring->focus() == watched)
+                ring->detach();
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    bool wanted(QWidget* widget, Qt::FocusReason reason) const {
+        if (isTextEntry(widget))
+            return true;
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        case Qt::MouseFocusReason:
+            return false;
+        default:
+            // A window opened, or a pop-up closed, by a key.
+            return keyboardInUse;
+        }
+    }
+
+    void focusIn(QWidget* widget, Qt::FocusReason reason) {
+        if (!showsRing(widget))
+            return;
+        if (wanted(widget, reason))
+            show(widget);
+        else if (FocusRing* ring = ringHolder(); ring && ring->focus() == widget)
+            ring->detach();
+    }
+
+    // A key shows where the focus is, also where it does not move it (Tab with one stop).
+    void keyUsed() {
+        keyboardInUse = true;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !showsRing(focus))
+            return;
+        if (FocusRing* ring = ringHolder(); ring && ring->focus() == focus && ring->isVisible())
+            return;
+        show(focus);
+    }
+
+    void pointerUsed() {
+        keyboardInUse = false;
+        // A click on the control with the focus, or on nothing that takes it, hides the ring;
+        // a field being typed in keeps it.
+        FocusRing* ring = ringHolder();
+        if (ring && ring->focus() && !isTextEntry(ring->focus()))
+            ring->detach();
+    }
 };
+
+FocusWatch* focusWatch() {
+    static QPointer<FocusWatch> watch;
+    if (!watch && qApp) {
+        watch = new FocusWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+    return watch;
+}
 
 } // namespace
 
@@ -293,9 +408,17 @@ QWidget* firstFocusStop(QWidget* root) {
     return nullptr;
 }
 
-void showFocusRing(QWidget* widget) {
-    static FocusWatch* watch = new FocusWatch(qApp);
-    widget->installEventFilter(watch);
+void installFocusRings() {
+    focusWatch();
+}
+
+void showFocusRing(QWidget*) {
+    focusWatch();
+}
+
+void setFocusRingHost(QWidget* widget, QWidget* host) {
+    if (widget && host && host->isAncestorOf(widget))
+        widget->setProperty(hostProperty, QVariant::fromValue(static_cast<QObject*>(host)));
 }
 
 void handFocusTo(QWidget* widget, bool ringShown) {
@@ -306,6 +429,11 @@ void handFocusTo(QWidget* widget, bool ringShown) {
 QWidget* focusRingTarget() {
     FocusRing* r = ringHolder();
     return r && r->isVisible() ? r->target() : nullptr;
+}
+
+void notePointerInput() {
+    if (FocusWatch* watch = focusWatch())
+        watch->keyboardInUse = false;
 }
 
 } // namespace brelo

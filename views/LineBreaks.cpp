@@ -69,6 +69,49 @@ QString joinPhrases(const QString& text) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size());
 }
 
+namespace {
+bool nameCharacter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+           c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('/');
+}
+bool lowerOrDigit(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+// A character that belongs to a word (so a word of name characters next to it is part of a
+// longer word, not a name).
+bool wordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c.isMark() || nameCharacter(c);
+}
+} // namespace
+
+QString joinNames(const QString& text) {
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!wordCharacter(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype j = i;
+        bool name = true;
+        while (j < text.size() && wordCharacter(text[j])) {
+            name = name && nameCharacter(text[j]);
+            ++j;
+        }
+        const QString word = text.mid(i, j - i);
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            out += word[k];
+            if (name && word[k] == QLatin1Char('-') && k > 0 && k + 1 < word.size() &&
+                lowerOrDigit(word[k - 1]) && lowerOrDigit(word[k + 1]))
+                out += wordJoiner;
+        }
+        i = j;
+    }
+    return out;
+}
+
 QString withoutJoiners(QString text) { return text.remove(wordJoiner); }
 
 } // namespace brelo

@@ -1,4 +1,4 @@
-// Where Japanese and Chinese text may break between lines. Qt breaks between any two kana or
+// Where text may break between lines. A program's or a file's name stays whole. Qt breaks between any two kana or
 // ideographs (it already keeps small kana, the prolonged sound mark and closing punctuation
 // off a line's start); Japanese readers expect a break only between phrases, so a text with
 // kana is given word joiners inside its phrases before it is laid out.
@@ -16,6 +16,13 @@ inline constexpr QChar wordJoiner(0x2060);
 // or a space. A text without kana (Chinese) only keeps its last two ideographs together, so
 // that none is left alone on the last line; Latin text comes back unchanged.
 QString joinPhrases(const QString& text);
+
+// The text with a word joiner after each hyphen of a program's or a file's name, so that a line
+// never breaks inside it ("brelo-nvme-helper", "gnome-shell-extension-appindicator"). Such a
+// name is a word of lowercase ASCII letters and digits joined by hyphens (dots, underscores
+// and slashes may stand in it too); words with capitals or other letters ("Ko-fi",
+// "NVMe-Laufwerk", "peut-être") keep their breaks.
+QString joinNames(const QString& text);
 
 // The text as shown: the joiners taken out again.
 QString withoutJoiners(QString text);

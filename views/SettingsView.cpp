@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brelo {
@@ -44,6 +45,7 @@ TabButton::TabButton(SettingsTab tab, bool isSelected, QWidget* parent)
     installAccessibility();
     setObjectName(rawValue(tab) + QLatin1String("TabButton"));
     setAccessibleName(settingsTab::title(tab));
+    m_fit.font = Theme::font(tabTitleSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -104,22 +106,36 @@ qreal TabButton::fillOpacity() const {
     return hovering() ? 0.05 : 0.0;
 }
 
-QFont TabButton::fittedTitleFont(const QString& title) {
-    QFont f = Theme::font(tabTitleSize);
-    const qreal natural = QFontMetricsF(f).horizontalAdvance(title);
-    if (natural > titleRoom) {
-        const qreal scale = std::max(tabMinimumScale, titleRoom / natural);
-        f.setPointSizeF(f.pointSizeF() * scale);
+TabButton::Fit TabButton::fitTitles(const QStringList& titles) {
+    Fit fit;
+    fit.font = Theme::font(tabTitleSize);
+    const QFontMetricsF fm(fit.font);
+    qreal widest = 0;
+    for (const QString& title : titles)
+        widest = std::max(widest, fm.horizontalAdvance(title));
+    // The bar makes room first, every button alike.
+    fit.width = std::clamp(int(std::ceil(widest)) + 2 * titleInset, int(buttonWidth),
+                           int(widestButton));
+    // Then every title shrinks alike.
+    if (widest > fit.titleRoom()) {
+        const qreal scale = std::max(tabMinimumScale, fit.titleRoom() / widest);
+        fit.font.setPointSizeF(fit.font.pointSizeF() * scale);
     }
-    return f;
+    return fit;
 }
 
-QString TabButton::fittedTitle(const QString& title) {
-    return QFontMetricsF(fittedTitleFont(title)).elidedText(title, Qt::ElideRight, titleRoom);
+QString TabButton::fittedTitle(const QString& title, const Fit& fit) {
+    return QFontMetricsF(fit.font).elidedText(title, Qt::ElideRight, fit.titleRoom());
+}
+
+void TabButton::setFit(const Fit& fit) {
+    m_fit = fit;
+    updateGeometry();
+    update();
 }
 
 QString TabButton::shownTitle() const {
-    return fittedTitle(settingsTab::title(m_tab));
+    return fittedTitle(settingsTab::title(m_tab), m_fit);
 }
 
 qreal TabButton::titleBaseline() const {
@@ -128,7 +144,7 @@ qreal TabButton::titleBaseline() const {
 
 QSize TabButton::sizeHint() const {
     const qreal title = QFontMetricsF(Theme::font(tabTitleSize)).height();
-    return {buttonWidth, int(std::ceil(tabPaddingV + tabSymbolSize + tabSpacing + title + tabPaddingV))};
+    return {m_fit.width, int(std::ceil(tabPaddingV + tabSymbolSize + tabSpacing + title + tabPaddingV))};
 }
 
 void TabButton::paintEvent(QPaintEvent*) {
@@ -141,14 +157,14 @@ void TabButton::paintEvent(QPaintEvent*) {
         p.fillPath(shape, Theme::primaryAt(pal, opacity));
     }
     const QColor ink = m_selected ? Theme::primary(pal) : Theme::secondary(pal);
-    const qreal left = (buttonWidth - tabSymbolSize) / 2;
+    const qreal left = (width() - tabSymbolSize) / 2;
     drawSymbol(p, settingsTab::symbol(m_tab), QRectF(left, tabPaddingV, tabSymbolSize, tabSymbolSize),
                ink);
 
-    // A shrunk title keeps the baseline of the others.
-    const QFont f = fittedTitleFont(settingsTab::title(m_tab));
+    // Titles shrunk together keep the baseline of titles at their full size.
+    const QFont& f = m_fit.font;
     const QString title = shownTitle();
-    const qreal x = (buttonWidth - QFontMetricsF(f).horizontalAdvance(title)) / 2;
+    const qreal x = (width() - QFontMetricsF(f).horizontalAdvance(title)) / 2;
     p.setFont(f);
     p.setPen(ink);
     p.drawText(QPointF(x, titleBaseline()), title);
@@ -185,9 +201,16 @@ SettingsView::SettingsView(Settings& settings, AppStore& store, Updater& updater
     barLayout->setContentsMargins(0, 7, 0, 7);
     barLayout->setSpacing(4);
     barLayout->addStretch(1);
-    for (SettingsTab t : settingsTab::tabBarTabs())
+    QStringList titles;
+    for (SettingsTab t : settingsTab::tabBarTabs()) {
         barLayout->addWidget(makeTabButton(t));
+        titles << settingsTab::title(t);
+    }
     barLayout->addStretch(1);
+    // One width and one title size for the whole bar, in every language.
+    const TabButton::Fit fit = TabButton::fitTitles(titles);
+    for (TabButton* b : std::as_const(m_buttons))
+        b->setFit(fit);
     m_layout->addWidget(bar);
     m_layout->addWidget(new Hairline(Qt::Horizontal, this));
     showPane();

@@ -22,12 +22,19 @@ class PlainTextButton;
 class Settings;
 class Updater;
 
-// One button of the tab bar: the tab's symbol over its title, 84 px wide; a rounded fill
-// while selected (stronger) or hovered. Screen readers hear a page tab, selected or not; the
-// arrow keys move the focus along the bar.
+// One button of the tab bar: the tab's symbol over its title, 84 px wide (wider when the bar
+// makes room for a long title); a rounded fill while selected (stronger) or hovered. Screen
+// readers hear a page tab, selected or not; the arrow keys move the focus along the bar.
 class TabButton : public PlainButton, public AccessibleTraits {
     Q_OBJECT
 public:
+    // How the bar lays out its titles, the same for every button: one width and one font.
+    struct Fit {
+        int width = buttonWidth;
+        QFont font;
+        int titleRoom() const { return width - 2 * titleInset; }
+    };
+
     TabButton(SettingsTab tab, bool isSelected, QWidget* parent = nullptr);
 
     SettingsTab tab() const { return m_tab; }
@@ -35,17 +42,23 @@ public:
     void setSelected(bool on);
     // Opacity of the background fill: 0.1 selected, 0.05 hovered, else 0.
     qreal fillOpacity() const;
-    // A title's font after fitting it into the button's title room (10.5 px, shrunk down to
-    // 75 % when the title is too wide), and the title as drawn with it (elided when it still
-    // does not fit).
-    static QFont fittedTitleFont(const QString& title);
-    static QString fittedTitle(const QString& title);
-    // This button's title as drawn, and the baseline it is drawn on: the same in every button,
-    // whether or not its title was shrunk.
+    // The fit of a bar of these titles: 84 px buttons with 10.5 px titles; buttons made wider,
+    // all alike, as far as the widest title needs and the view's least width leaves room;
+    // then, when the widest still does not fit, every title shrunk alike, down to 75 %. A title
+    // still too wide is cut with an ellipsis.
+    static Fit fitTitles(const QStringList& titles);
+    // A title as drawn with a fit (elided when it does not fit).
+    static QString fittedTitle(const QString& title, const Fit& fit);
+    void setFit(const Fit& fit);
+    const Fit& fit() const { return m_fit; }
+    // This button's title as drawn, and the baseline it is drawn on: the same in every button.
     QString shownTitle() const;
     qreal titleBaseline() const;
 
     static constexpr int buttonWidth = 84;
+    // The widest a button is made: four of them with their spacing and a margin at each side
+    // within the view's least width.
+    static constexpr int widestButton = 108;
     // The room a title has: the button less a margin at each side, so that a long title
     // stays clear of the highlight's rounded edges.
     static constexpr int titleInset = 5;
@@ -64,6 +77,7 @@ protected:
 private:
     SettingsTab m_tab;
     bool m_selected;
+    Fit m_fit;
 };
 
 class SettingsView : public QWidget {

@@ -2,7 +2,6 @@
 
 #include "Theme.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -32,10 +31,6 @@ void SwitchButton::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(track, radius, radius);
     p.fillPath(path, fill);
-    if (hasFocus() && m_keyboardFocus) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        p.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
-    }
     const qreal knob = track.height() - 3;
     const qreal x = isChecked() ? track.right() - 1.5 - knob : track.left() + 1.5;
     // The knob's ring sets it apart from the white of a light window as the track does.
@@ -45,22 +40,6 @@ void SwitchButton::paintEvent(QPaintEvent*)
     p.setPen(QPen(ring, 1));
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob).adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-} // namespace brelo
-
-namespace brelo {
-
-void SwitchButton::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void SwitchButton::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 } // namespace brelo

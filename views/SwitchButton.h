@@ -1,4 +1,5 @@
-// A small on/off switch: a rounded track with a round knob, checkable like a check box.
+// A small on/off switch: a rounded track with a round knob, checkable like a check box. The
+// keyboard focus shows as the program's focus ring round it (KeyboardFocus).
 #pragma once
 
 #include <QAbstractButton>
@@ -13,11 +14,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    bool m_keyboardFocus = false; // the ring shows only for focus that came by keyboard
 };
 
 } // namespace brelo

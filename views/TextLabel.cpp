@@ -189,9 +189,10 @@ qreal TextLabel::layOutLines(QTextLayout& layout, qreal width) const {
     if (m_wrapWhenCut)
         return layOutAt(layout, breakBetweenParts(text(), QFontMetricsF(wrapFont()), width), width,
                         0);
-    // Japanese breaks between phrases (Chinese keeps its last two characters together); a
-    // phrase longer than a whole line breaks where Qt would break it.
-    QString laidOut = joinPhrases(text());
+    // Japanese breaks between phrases (Chinese keeps its last two characters together), and a
+    // program's or a file's name never at its hyphens; a phrase or a name longer than a whole
+    // line breaks where Qt would break it.
+    QString laidOut = joinPhrases(joinNames(text()));
     const auto runsPastAny = [](const QTextLayout& l, qreal lineWidth) {
         for (int i = 0; i < l.lineCount(); ++i)
             if (runsPast(l.lineAt(i), lineWidth))

@@ -347,6 +347,13 @@ QColor controlBoundary(const QPalette& palette) {
                       boundaryContrast(palette) * 1.1);
 }
 
+QColor focusRing(const QPalette& palette) {
+    // The stronger the tint, the closer the window comes to the accent: read against it, the
+    // ring reads on the plain window too.
+    const QColor tinted = laidOver(primaryAt(palette, strongestTint), palette.color(QPalette::Window));
+    return readableOn(palette.color(QPalette::Highlight), tinted, markContrast);
+}
+
 namespace {
 qreal digitCell(const QFontMetricsF& fm) {
     qreal cell = 0;

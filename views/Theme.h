@@ -158,6 +158,12 @@ QColor markInk(const QPalette& palette);
 // The edge and the empty track of a switch or slider: readable on the window at
 // boundaryContrast.
 QColor controlBoundary(const QPalette& palette);
+// The keyboard focus ring: the accent, as dark (light palette) or as light (dark palette) as
+// it takes to read at markContrast against the window and against the tints the views lay on
+// it (a hovered row, a picker's fill, a selected tab).
+QColor focusRing(const QPalette& palette);
+// The strongest tint of the primary colour a view lays on the window under a ring.
+inline constexpr qreal strongestTint = 0.1;
 
 // Digits laid out in equal cells (the widest digit's advance), so a number keeps its width
 // while it changes. Other characters keep their own advance.

@@ -184,9 +184,12 @@ QImage makeStatusGlyph(MenubarGlyph::Variant variant, qreal scale, const QColor&
     return image;
 }
 
-QSizeF statusImageSize(const StatusLabel& title) {
-    return {std::ceil(title.width()) + MenubarGlyph::glyphSize.width(),
-            MenubarGlyph::glyphSize.height()};
+QSizeF glyphImageSize(qreal height) {
+    return {MenubarGlyph::glyphSize.width() * height / MenubarGlyph::glyphSize.height(), height};
+}
+
+QSizeF statusImageSize(const StatusLabel& title, qreal height) {
+    return {std::ceil(title.width()) + glyphImageSize(height).width(), height};
 }
 
 void paintStatusBacking(QPainter& painter, const QRectF& box, const QColor& color, qreal radius) {
@@ -207,8 +210,9 @@ void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& gl
 
 namespace {
 QImage renderItem(MenubarGlyph::Variant variant, const StatusLabel* title, qreal scale,
-                  const QColor& glyphColor, bool highlighted, const QColor& plate) {
-    const QSizeF size = title ? statusImageSize(*title) : MenubarGlyph::glyphSize;
+                  const QColor& glyphColor, bool highlighted, const QColor& plate, qreal height) {
+    const QSizeF glyph = glyphImageSize(height);
+    const QSizeF size = title ? statusImageSize(*title, height) : glyph;
     QImage image = blankImage(size, scale);
     if (image.isNull())
         return image;
@@ -222,12 +226,13 @@ QImage renderItem(MenubarGlyph::Variant variant, const StatusLabel* title, qreal
     } else if (highlighted) {
         paintStatusHighlight(painter, box, glyphColor);
     }
-    paintGlyph(variant, painter, glyphColor);
-    // Centred, half a pixel above the middle (the title sits on the glyph's optical centre).
-    const qreal boxHeight = MenubarGlyph::glyphSize.height();
-    if (title)
-        title->paint(painter,
-                     QPointF(MenubarGlyph::glyphSize.width(), (boxHeight - title->height()) / 2 - 0.5));
+    paintStatusGlyph(variant, painter, QRectF(QPointF(0, 0), glyph), glyphColor);
+    // Centred, half a pixel above the middle (the title sits on the glyph's optical centre),
+    // on a whole device pixel so that thin strokes (the dash) fill whole pixel rows.
+    if (title) {
+        const qreal top = std::round(((height - title->height()) / 2 - 0.5) * scale) / scale;
+        title->paint(painter, QPointF(glyph.width(), top));
+    }
     painter.end();
     image.setDevicePixelRatio(scale);
     return image;
@@ -235,13 +240,14 @@ QImage renderItem(MenubarGlyph::Variant variant, const StatusLabel* title, qreal
 } // namespace
 
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
-                         const QColor& glyphColor, bool highlighted, const QColor& plate) {
-    return renderItem(variant, &title, scale, glyphColor, highlighted, plate);
+                         const QColor& glyphColor, bool highlighted, const QColor& plate,
+                         qreal height) {
+    return renderItem(variant, &title, scale, glyphColor, highlighted, plate, height);
 }
 
 QImage renderGlyphImage(MenubarGlyph::Variant variant, qreal scale, const QColor& glyphColor,
-                        bool highlighted, const QColor& plate) {
-    return renderItem(variant, nullptr, scale, glyphColor, highlighted, plate);
+                        bool highlighted, const QColor& plate, qreal height) {
+    return renderItem(variant, nullptr, scale, glyphColor, highlighted, plate, height);
 }
 
 } // namespace brelo

@@ -71,18 +71,25 @@ void paintStatusBacking(QPainter& painter, const QRectF& box, const QColor& colo
 // colour, translucent, so that it reads on a light and a dark tray alike.
 void paintStatusHighlight(QPainter& painter, const QRectF& box, const QColor& glyphColor);
 
-// The whole item: glyph, then the title at x 19.8, vertically centred; width
-// ceil(title width) + 19.8, height 16.2, pixels each × scale rounded up. RGBA, transparent
-// background, or the highlight's backing when highlighted; a valid plate colour is drawn as a
-// rounded backing of its own instead. A null image when no image of that size can be made.
+// The whole item: glyph, then the title at x 19.8, vertically centred on whole device pixels;
+// width ceil(title width) + 19.8, height 16.2, pixels each × scale rounded up. RGBA,
+// transparent background, or the highlight's backing when highlighted; a valid plate colour is
+// drawn as a rounded backing of its own instead. A null image when no image of that size can be
+// made. Given a height (a tray slot lower than the item), the item is drawn for it: the glyph's
+// box scaled to that height, the title as it is.
 QImage renderStatusImage(MenubarGlyph::Variant variant, const StatusLabel& title, qreal scale,
                          const QColor& glyphColor = Qt::black, bool highlighted = false,
-                         const QColor& plate = QColor());
-// The same without a title: the glyph alone on the same backing, 19.8 × 16.2. Uses no font.
+                         const QColor& plate = QColor(),
+                         qreal height = MenubarGlyph::glyphSize.height());
+// The same without a title: the glyph alone on the same backing, 19.8 × 16.2 (or scaled to a
+// height). Uses no font.
 QImage renderGlyphImage(MenubarGlyph::Variant variant, qreal scale,
                         const QColor& glyphColor = Qt::black, bool highlighted = false,
-                        const QColor& plate = QColor());
-// The item's size in device-independent pixels for a title.
-QSizeF statusImageSize(const StatusLabel& title);
+                        const QColor& plate = QColor(),
+                        qreal height = MenubarGlyph::glyphSize.height());
+// The item's size in device-independent pixels for a title (none: the glyph alone), at the
+// item's height or a lower one.
+QSizeF statusImageSize(const StatusLabel& title, qreal height = MenubarGlyph::glyphSize.height());
+QSizeF glyphImageSize(qreal height = MenubarGlyph::glyphSize.height());
 
 } // namespace brelo

@@ -22,7 +22,7 @@ namespace {
 
 using Kind = UpdateState::Kind;
 
-// The warning triangle's orange.
+// The warning triangle's orange (the hue; Theme::readableOn gives the shade drawn).
 const DynamicColor orange{QColor(0xFF, 0x95, 0x00), QColor(0xFF, 0x9F, 0x0A)};
 
 constexpr int progressSteps = 1000;
@@ -157,7 +157,12 @@ QWidget* UpdatesSection::makeFailedRow(const UpdateState& state, bool downloadFa
     auto* line = row(warning, 6);
     auto* triangle = new SymbolView(QStringLiteral("exclamationmark.triangle"), 11,
                                     Theme::Ink::primary, warning);
-    triangle->setColor(orange);
+    triangle->setObjectName(QStringLiteral("updateWarningMark"));
+    // On the light window the orange itself is too pale for a thin outline: it is darkened as
+    // far as it takes to read like the text beside it.
+    triangle->setColorFunction([](const QPalette& p) {
+        return Theme::readableOn(orange.resolve(p), p.color(QPalette::Window), Theme::textContrast);
+    });
     line->addWidget(triangle);
     // The message is localised already.
     auto* message = text(state.message, 11.5, Theme::Ink::secondary, warning);

@@ -422,43 +422,126 @@ TEST_F(Keyboard, MenuShortcutsWorkInEveryWindow) {
         waitFor([&] { return shell.windows->settingsWindowVisible() && !panel.isVisible(); }));
 }
 
-// The focus ring shows in the light and the dark palette around a control reached by the
-// keyboard, whole even round a button that fills its parent (a drive's name), and not around
-// one that was clicked.
-TEST_F(Keyboard, FocusRingShowsInLightAndDark) {
-    auto ringAt = [](QWidget* window, QWidget* target, const QPalette& palette) {
-        // Just outside the control's left edge, half-way down.
-        const QPoint probe = target->mapTo(window, QPoint(-2, target->height() / 2));
-        const QColor ring = window->grab().toImage().pixelColor(probe);
-        const QColor accent = palette.color(QPalette::Highlight);
-        const int distance = std::abs(ring.red() - accent.red()) +
-                             std::abs(ring.green() - accent.green()) +
-                             std::abs(ring.blue() - accent.blue());
-        return distance < 40;
+namespace {
+
+// The ring around a control as the window's picture shows it, at the middle of each of the
+// control's four edges: the ring's two pixel lines (2 and 3 px out), against the gap inside it
+// (1 px out) and against what lies outside it (5 px out). The least of these contrasts; 1 when
+// there is no ring.
+double ringContrast(QWidget* window, QWidget* around) {
+    const QImage shot = window->grab().toImage();
+    const QRect r(around->mapTo(window, QPoint(0, 0)), around->size());
+    const QPoint mid = r.center();
+    // For each edge: the point just outside the middle of the edge at a distance.
+    const std::function<QPoint(int)> edges[] = {
+        [&](int d) { return QPoint(r.left() - d, mid.y()); },
+        [&](int d) { return QPoint(r.right() + d, mid.y()); },
+        [&](int d) { return QPoint(mid.x(), r.top() - d); },
+        [&](int d) { return QPoint(mid.x(), r.bottom() + d); },
     };
+    double least = 21;
+    for (const auto& at : edges) {
+        const QColor gap = shot.pixelColor(at(1));
+        const QColor outside = shot.pixelColor(at(5));
+        for (int d : {2, 3}) {
+            const QColor ring = shot.pixelColor(at(d));
+            least = std::min({least, contrastRatio(ring, gap), contrastRatio(ring, outside)});
+        }
+    }
+    return least;
+}
+
+} // namespace
+
+// The focus ring reads around every kind of control reached by the keyboard, the program's own
+// buttons and Qt's check boxes, pickers, slider and text field alike, in the light and the dark
+// palette: 3 : 1 or more against the gap inside it and the window outside it. It goes around
+// the whole unit picker for its chosen segment and around the box of a name being typed, whole
+// even round a button that fills its parent (a drive's name), and not around one that was
+// clicked.
+TEST_F(Keyboard, FocusRingReadsAroundEveryControlInLightAndDark) {
     for (const QPalette& palette : {Theme::lightPalette(), Theme::darkPalette()}) {
+        const char* look = Theme::isDark(palette) ? "dark" : "light";
         QApplication::setPalette(palette);
         Shell shell;
         SettingsWindow* window = openSettings(shell, SettingsTab::general);
-        auto* disks = named<QWidget>(window, "disksTabButton");
-        disks->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(focusRingTarget(), disks);
-        EXPECT_TRUE(ringAt(window, disks, palette));
+        // Focus given by Tab; the ring goes around the control, or the host it names.
+        auto check = [&](QWidget* control, QWidget* around, const char* what) {
+            ASSERT_NE(control, nullptr) << what;
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(focusRingTarget(), around) << what << " " << look;
+            const double contrast = ringContrast(window, around);
+            RecordProperty(std::string("ring ") + what + " " + look, std::to_string(contrast));
+            EXPECT_GE(contrast, Theme::markContrast) << what << " " << look;
+        };
+        auto* unit = named<QWidget>(window, "unitPicker");
+        check(named<QWidget>(window, "disksTabButton"), named<QWidget>(window, "disksTabButton"),
+              "tab button");
+        check(named<QWidget>(window, "intervalPicker"), named<QWidget>(window, "intervalPicker"),
+              "combo box");
+        check(named<QWidget>(window, "celsiusChoice"), unit, "unit segment");
+        check(named<QWidget>(window, "hoverToggle"), named<QWidget>(window, "hoverToggle"),
+              "check box");
 
         QTest::mouseClick(named<QWidget>(window, "notifyTabButton"), Qt::LeftButton);
         QCoreApplication::processEvents();
-        EXPECT_EQ(focusRingTarget(), nullptr);
+        EXPECT_EQ(focusRingTarget(), nullptr) << "clicked";
+
+        window->view()->selectTab(SettingsTab::notify);
+        QCoreApplication::processEvents();
+        check(inPane(window, "thresholdSlider"), inPane(window, "thresholdSlider"), "slider");
 
         window->view()->selectTab(SettingsTab::disks);
         auto* pane = qobject_cast<DisksPane*>(window->view()->pane());
         ASSERT_NE(pane, nullptr);
-        QWidget* name = pane->aliasField(QStringLiteral("disk4"))->nameButton();
-        name->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(focusRingTarget(), name);
-        EXPECT_TRUE(ringAt(window, name, palette));
+        AliasField* field = pane->aliasField(QStringLiteral("disk4"));
+        check(field->nameButton(), field->nameButton(), "drive name");
+        check(pane->driveSwitch(QStringLiteral("disk4")), pane->driveSwitch(QStringLiteral("disk4")),
+              "switch");
+        // A name being typed shows the ring around its box, also when a click began it.
+        QTest::mouseClick(field->nameButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return focus() == field->editor(); }));
+        QWidget* box = field->editor()->parentWidget();
+        EXPECT_EQ(focusRingTarget(), box);
+        const double typed = ringContrast(window, box);
+        RecordProperty(std::string("ring rename field ") + look, std::to_string(typed));
+        EXPECT_GE(typed, Theme::markContrast) << "rename field " << look;
+        press(window, Qt::Key_Escape);
         window->close();
     }
     QApplication::setPalette(Theme::lightPalette());
+}
+
+// About's one stop, its contact link, shows the ring once the keyboard is used: at once when a
+// key opened the window, on the first Tab when a click did (Tab has nowhere else to go).
+TEST_F(Keyboard, AboutLinkShowsTheRingWhenTheKeyboardIsUsed) {
+    Shell shell;
+    // Opened by a click on the General pane's About row: no ring until a key is pressed.
+    SettingsWindow* settings = openSettings(shell, SettingsTab::general);
+    QTest::mouseClick(inPane(settings, "aboutRow"), Qt::LeftButton);
+    QWidget* about = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        about = shell.windows->aboutWindow();
+        return about && about->isActiveWindow();
+    }));
+    auto* link = named<QWidget>(about, "contactLink");
+    ASSERT_TRUE(waitFor([&] { return focus() == link; }));
+    EXPECT_EQ(focusRingTarget(), nullptr);
+    press(about, Qt::Key_Tab);
+    EXPECT_EQ(focus(), link);
+    EXPECT_EQ(focusRingTarget(), link);
+    EXPECT_GE(ringContrast(about, link), Theme::markContrast);
+    about->close();
+
+    // Opened with Return on the About row: the ring is on the link as the window shows.
+    QTest::qWait(50);
+    settings->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    inPane(settings, "aboutRow")->setFocus(Qt::TabFocusReason);
+    press(settings, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return about->isActiveWindow() && focus() == link; }));
+    EXPECT_EQ(focusRingTarget(), link);
+    about->close();
+    settings->close();
 }

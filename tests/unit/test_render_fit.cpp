@@ -3,8 +3,10 @@
 // its width needs, a text elided where no view allows a cut, a text running past an edge, a
 // list separator left at a line's edge, a tag of a drive's secondary line cut, a Japanese or
 // Chinese line broken where a reader would not break it, a centred line holding one word
-// alone, a tab title cut or off its neighbours' baseline, a divider that covers no whole
-// device pixel, or two dividers that meet in one thick line.
+// alone, a program's name broken at its hyphen, a tab title cut, smaller than the others or
+// off their baseline, a divider that covers no whole device pixel, or two dividers that meet
+// in one thick line; and a mock menu bar whose item runs into its menus or shows another
+// temperature than the scene's.
 #include "AppWindows.h"
 #include "AppStore.h"
 #include "FAQPane.h"
@@ -18,6 +20,7 @@
 #include "Settings.h"
 #include "SettingsView.h"
 #include "TextLabel.h"
+#include "Texts.h"
 #include "ImageChecks.h"
 #include "ViewTestApp.h"
 
@@ -169,6 +172,13 @@ void checkTexts(const Shot& shot) {
                 ADD_FAILURE() << what.toStdString() << ": a word alone on the last line in "
                               << lines.join(QStringLiteral(" / ")).toStdString();
             }
+            // The helper's name is never broken at a hyphen.
+            const QString helper = QStringLiteral("brelo-nvme-helper");
+            if (label->text().contains(helper)) {
+                EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
+                                        [&](const QString& l) { return l.contains(helper); }))
+                    << what.toStdString() << ": " << lines.join(QStringLiteral(" / ")).toStdString();
+            }
             // A secondary line's tags show whole.
             for (const QString& tag : tags()) {
                 if (label->text().split(QStringLiteral(" · ")).contains(tag)) {
@@ -188,20 +198,50 @@ void checkTexts(const Shot& shot) {
     }
 }
 
-// The tab titles show whole, all on one baseline (a title shrunk to fit sits where the others
-// do, not higher).
+// The tab titles show whole, all in one size on one baseline (no title shrunk alone), each
+// button as wide as the others.
 void checkTabTitles(const Shot& shot) {
     std::optional<qreal> baseline;
+    std::optional<qreal> size;
+    std::optional<int> width;
     for (const TabButton* tab : shot.content->findChildren<TabButton*>()) {
         if (!tab->isVisibleTo(shot.content))
             continue;
         const QString title = settingsTab::title(tab->tab());
         EXPECT_EQ(tab->shownTitle().toStdString(), title.toStdString());
         const qreal y = tab->mapTo(shot.content, QPoint(0, 0)).y() + tab->titleBaseline();
-        if (!baseline)
+        if (!baseline) {
             baseline = y;
+            size = tab->fit().font.pointSizeF();
+            width = tab->width();
+        }
         EXPECT_DOUBLE_EQ(y, *baseline) << title.toStdString();
+        EXPECT_DOUBLE_EQ(tab->fit().font.pointSizeF(), *size) << title.toStdString();
+        EXPECT_EQ(tab->width(), *width) << title.toStdString();
     }
+}
+
+// A mock desktop's menu bar: its titles end clear of the status item, the item clear of the
+// clock, all inside the bar; the item shows the temperature of the scene's hottest drive, in
+// the scene's unit.
+void checkScene(const Shot& shot) {
+    auto* scene = qobject_cast<SceneShell*>(shot.view.get());
+    if (!scene)
+        return;
+    const SceneShell::MenuBarLayout bar = scene->menuBarLayout();
+    ASSERT_FALSE(bar.menus.isEmpty());
+    EXPECT_LE(bar.menus.last().second.right() + SceneShell::menuGap, bar.statusItem.left())
+        << bar.menus.last().first.toStdString();
+    EXPECT_LT(bar.statusItem.right(), bar.clock.left());
+    EXPECT_LE(bar.clock.right(), SceneShell::sceneWidth);
+    std::optional<int64_t> hottest;
+    for (const Drive& d : shot.env->store().drives())
+        if (d.enabled && d.reading)
+            hottest = std::max(hottest.value_or(INT64_MIN), d.reading->peak());
+    ASSERT_TRUE(hottest.has_value());
+    const bool fahrenheit = shot.env->settings().unit() == TempUnit::fahrenheit;
+    EXPECT_EQ(bar.temperature.toStdString(),
+              (temperatureValueText(*hottest, false, fahrenheit) + QStringLiteral("°")).toStdString());
 }
 
 // A divider a widget declares (its "dividers" property, Qt::Edges): the row of device pixels
@@ -303,6 +343,7 @@ void auditEveryLanguage(const RenderScenarioTable& table) {
                 ASSERT_FALSE(shot.image.isNull());
                 checkTexts(shot);
                 checkTabTitles(shot);
+                checkScene(shot);
                 checkDividers(shot, scale);
             }
         }

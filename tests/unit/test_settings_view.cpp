@@ -154,28 +154,57 @@ TEST_F(SettingsViewTest, TabSelection) {
     EXPECT_NE(general(), nullptr);
 }
 
-TEST_F(SettingsViewTest, LongTabTitlesShrinkThenElide) {
+// Every title of the bar is drawn in one size, whatever its length: a bar whose titles fit
+// keeps its 84 px buttons and 10.5 px titles; a long title makes every button wider (the
+// German FAQ tab's), as far as the view's least width allows; past that all titles shrink
+// alike, down to 75 %, and only then is a title cut.
+TEST_F(SettingsViewTest, LongTabTitlesWidenTheBarThenShrinkAllAlike) {
     const QFont normal = Theme::font(10.5);
-    const QString fits = QStringLiteral("General");
-    EXPECT_EQ(TabButton::fittedTitleFont(fits).pointSizeF(), normal.pointSizeF());
-    EXPECT_EQ(TabButton::fittedTitle(fits), fits);
+    const QStringList english{"General", "Disks", "Notifications", "FAQ"};
+    const TabButton::Fit fits = TabButton::fitTitles(english);
+    EXPECT_EQ(fits.width, TabButton::buttonWidth);
+    EXPECT_EQ(fits.font.pointSizeF(), normal.pointSizeF());
+    for (const QString& title : english)
+        EXPECT_EQ(TabButton::fittedTitle(title, fits), title);
 
-    // A little too wide: smaller, whole, clear of the highlight's edges on both sides (the
-    // German FAQ tab's title among them).
-    for (const QString& slightly : {QStringLiteral("Benachrichtigung"), QStringLiteral("Häufige Fragen")}) {
-        SCOPED_TRACE(slightly.toStdString());
-        ASSERT_GT(QFontMetricsF(normal).horizontalAdvance(slightly), TabButton::titleRoom);
-        ASSERT_LT(QFontMetricsF(normal).horizontalAdvance(slightly) * 0.75, TabButton::titleRoom);
-        EXPECT_LT(TabButton::fittedTitleFont(slightly).pointSizeF(), normal.pointSizeF());
-        EXPECT_EQ(TabButton::fittedTitle(slightly), slightly);
-        const qreal shown = QFontMetricsF(TabButton::fittedTitleFont(slightly)).horizontalAdvance(slightly);
-        EXPECT_GE((TabButton::buttonWidth - shown) / 2, TabButton::titleInset);
+    // A little too wide for 84 px: wider buttons, the titles at their full size and clear of
+    // the highlight's edges.
+    const QStringList german{"Allgemein", "Laufwerke", "Mitteilungen", "Häufige Fragen"};
+    ASSERT_GT(QFontMetricsF(normal).horizontalAdvance(german.last()), TabButton::titleRoom);
+    const TabButton::Fit wider = TabButton::fitTitles(german);
+    EXPECT_GT(wider.width, TabButton::buttonWidth);
+    EXPECT_LE(wider.width, TabButton::widestButton);
+    EXPECT_EQ(wider.font.pointSizeF(), normal.pointSizeF());
+    for (const QString& title : german) {
+        EXPECT_EQ(TabButton::fittedTitle(title, wider), title);
+        EXPECT_GE((wider.width - QFontMetricsF(wider.font).horizontalAdvance(title)) / 2,
+                  TabButton::titleInset);
     }
+
+    // Too wide for the widest button: every title smaller by the same factor.
+    const QString slightly = QStringLiteral("Benachrichtigungen!");
+    ASSERT_GT(QFontMetricsF(normal).horizontalAdvance(slightly),
+              TabButton::widestButton - 2 * TabButton::titleInset);
+    const TabButton::Fit shrunk = TabButton::fitTitles({"General", slightly});
+    EXPECT_EQ(shrunk.width, TabButton::widestButton);
+    EXPECT_LT(shrunk.font.pointSizeF(), normal.pointSizeF());
+    EXPECT_EQ(TabButton::fittedTitle(slightly, shrunk), slightly);
+    EXPECT_EQ(TabButton::fittedTitle("General", shrunk), "General");
 
     // Far too wide: 75 %, then cut.
     const QString far = QStringLiteral("Benachrichtigungseinstellungen");
-    EXPECT_NEAR(TabButton::fittedTitleFont(far).pointSizeF(), normal.pointSizeF() * 0.75, 1e-6);
-    EXPECT_TRUE(TabButton::fittedTitle(far).endsWith(QChar(0x2026)));
+    const TabButton::Fit cut = TabButton::fitTitles({far});
+    EXPECT_NEAR(cut.font.pointSizeF(), normal.pointSizeF() * 0.75, 1e-6);
+    EXPECT_TRUE(TabButton::fittedTitle(far, cut).endsWith(QChar(0x2026)));
+
+    // In the view: the four buttons share one width and one title font, and still fit the
+    // view's least width.
+    SettingsView& v = open(SettingsTab::general);
+    for (TabButton* b : v.tabButtons()) {
+        EXPECT_EQ(b->fit().width, b->sizeHint().width());
+        EXPECT_EQ(b->fit().font, v.tabButtons().first()->fit().font);
+    }
+    EXPECT_LE(4 * TabButton::widestButton + 3 * 4, 460);
 }
 
 TEST_F(SettingsViewTest, TabBarAtMinimumWidth) {

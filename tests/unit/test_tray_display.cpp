@@ -14,6 +14,7 @@
 #include "ReadyLine.h"
 #include "Settings.h"
 #include "TestDrives.h"
+#include "Theme.h"
 #include "TrayInk.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -467,4 +469,83 @@ TEST_F(TrayDisplay, NoTooltipOverTheOpenPanel) {
     EXPECT_TRUE(panel.window().isVisible());
     session->run("xdotool", {"mousemove", "5", "500"});
     ASSERT_TRUE(waitUntil([&] { return !panel.window().isVisible(); }, 5000));
+}
+
+// Whether a slot on the screen shows this picture (device pixels), centred as the tray item
+// paints it, over the tray's colour (the slot's commonest): a tray repaints on its own time.
+bool showsPicture(const QImage& slot, const QImage& picture) {
+    if (picture.isNull() || picture.width() > slot.width() || picture.height() > slot.height())
+        return false;
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < slot.height(); ++y)
+        for (int x = 0; x < slot.width(); ++x)
+            ++counts[slot.pixel(x, y) | 0xff000000u];
+    QRgb tray = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(tray))
+            tray = it.key();
+    const QPoint at(qRound((slot.width() - picture.width()) / 2.0),
+                    qRound((slot.height() - picture.height()) / 2.0));
+    int same = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor want = laidOver(picture.pixelColor(x, y), QColor::fromRgb(tray));
+            same += test::colourDistance(slot.pixel(at.x() + x, at.y() + y), want.rgb()) <= 30;
+        }
+    return same >= picture.width() * picture.height() * 97 / 100;
+}
+
+// In trays of several heights the item's picture is drawn for its slot: trayer gives its icons
+// a slot 2 px lower than itself, so trayer --height 16 and 18 give 14 and 16 px slots. The
+// picture is as tall as the slot where that is lower than the item's 17 px (a picture shrunk
+// to fit blurs the glyph and the dash), and the dash of a drive without a reading lies on one
+// whole pixel row and reads as well in the small slots as in the usual ones.
+TEST_F(TrayDisplay, PictureIsDrawnForTheTraysHeight) {
+    QApplication& qtApp = app();
+    for (const int height : {16, 18, 24, 32}) {
+        SCOPED_TRACE(height);
+        session->stopTray();
+        ASSERT_TRUE(session->startTray(DisplaySession::TrayLook{false, height, 1}));
+        TrayShell shell;
+        AppDelegate& delegate = shell.delegate;
+        delegate.launch();
+        ASSERT_TRUE(titleShown(delegate, QStringLiteral(" —")));
+        // Once the tray has laid the slot out and the picture drawn for it, in the ink of this
+        // light tray (dark, on no backing of its own), is what the screen shows.
+        SlotView slot{qtApp.applicationName(), {}, {}};
+        const auto pictureHeight = [&] { return delegate.trayItem().shown().image.height(); };
+        EXPECT_TRUE(slot.waitFor(
+            [&](const SlotView& v) {
+                const TrayInk& ink = delegate.trayItem().shown().ink;
+                return v.rect.height() < height && v.rect.width() == itemWidth(delegate) &&
+                       pictureHeight() == std::min(v.rect.height(), 17) && !ink.plate &&
+                       ink.glyph.lightness() < 128 &&
+                       showsPicture(v.image, delegate.trayItem().shown().image);
+            },
+            QStringLiteral("dash-%1px").arg(height), *session))
+            << "slot " << slot.rect.height() << " px, picture " << pictureHeight() << " px";
+        RecordProperty(QStringLiteral("slot%1px").arg(height).toStdString(), slot.rect.height());
+        // The dash: the title's part of the slot, right of the glyph, against the tray.
+        const QImage& image = slot.image;
+        const QColor tray = image.pixelColor(image.width() - 1, 0);
+        const int glyphWidth = int(std::ceil(19.8 * pictureHeight() / 16.2));
+        const int left = (image.width() - itemWidth(delegate)) / 2 + glyphWidth;
+        double dash = 1;
+        int inkTop = image.height(), inkBottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = left; x < image.width(); ++x) {
+                const double c = contrastRatio(image.pixelColor(x, y), tray);
+                dash = std::max(dash, c);
+                if (c > 1.5) {
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            }
+        RecordProperty(QStringLiteral("dash%1px").arg(height).toStdString(), std::to_string(dash));
+        EXPECT_GE(dash, 4.5) << "the dash in the tray of " << height << " px";
+        // The dash keeps its rows (its own row and the edge of the next, as the font draws
+        // it), not smeared over more as a picture shrunk to fit it would be.
+        EXPECT_LE(inkBottom - inkTop, 1) << "dash rows " << inkTop << ".." << inkBottom;
+    }
+    session->stopTray();
 }

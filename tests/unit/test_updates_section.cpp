@@ -4,6 +4,7 @@
 #include "HttpsFeedServer.h"
 #include "PlainTextButton.h"
 #include "TextLabel.h"
+#include "Theme.h"
 #include "UpdatesSection.h"
 #include "ViewTestApp.h"
 
@@ -140,6 +141,24 @@ TEST_F(UpdatesSectionTest, HeaderCheckingAndFailure) {
     click("checkNowButton");
     waitFor(Kind::checkFailed);
     EXPECT_EQ(shown(), QStringList({"Couldn't reach the update server.", "[Try Again]"}));
+    // The failure's triangle reads on the window in either palette: its strongest pixel at
+    // 3 : 1 or more, as a mark must.
+    auto* mark = section->findChild<QWidget*>(QStringLiteral("updateWarningMark"));
+    ASSERT_NE(mark, nullptr);
+    for (const QPalette& palette : {Theme::lightPalette(), Theme::darkPalette()}) {
+        section->setPalette(palette);
+        QCoreApplication::processEvents();
+        const QImage picture = mark->grab().toImage();
+        const QColor window = palette.color(QPalette::Window);
+        double strongest = 1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                strongest = std::max(strongest, contrastOn(picture.pixelColor(x, y), window));
+        RecordProperty(Theme::isDark(palette) ? "triangleDark" : "triangleLight",
+                       std::to_string(strongest));
+        EXPECT_GE(strongest, Theme::markContrast) << (Theme::isDark(palette) ? "dark" : "light");
+    }
+    section->setPalette(QPalette());
     click("tryAgainButton");
     EXPECT_EQ(updater->state().kind, Kind::checking);
     waitFor(Kind::checkFailed);

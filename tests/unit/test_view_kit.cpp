@@ -2,6 +2,7 @@
 // tray glyph painter.
 #include "Fonts.h"
 #include "Symbols.h"
+#include "LineBreaks.h"
 #include "TextLabel.h"
 #include "Theme.h"
 #include "TrayGlyph.h"
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimeZone>
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -244,6 +246,40 @@ TEST(ViewKit, GlyphEdgesFallOnWholePixels) {
     }
 }
 
+// For a tray slot lower than the item, the picture is drawn at the slot's height: exactly that
+// many pixel rows, the glyph's edges still on whole pixels, the title still whole.
+TEST(ViewKit, StatusImageDrawnForALowSlot) {
+    test::viewApp();
+    using MenubarGlyph::Variant;
+    for (const int slot : {14, 16}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 px at %2x").arg(slot).arg(scale).toStdString());
+            const StatusLabel title = statusLabel(QStringLiteral(" 38°"), Qt::black);
+            const QImage image = renderStatusImage(Variant::lid, title, scale, Qt::black, false,
+                                                   QColor(), slot);
+            EXPECT_EQ(image.height(), int(slot * scale));
+            EXPECT_EQ(image.width(), int(std::ceil(statusImageSize(title, slot).width() * scale)));
+            EXPECT_LT(statusImageSize(title, slot).width(), statusImageSize(title).width());
+            // Down the middle of the glyph: ink or clear, no grey seam.
+            const int x = int(glyphImageSize(slot).width() * scale / 2);
+            for (int y = 0; y < image.height(); ++y) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                EXPECT_TRUE(alpha < 16 || alpha > 239) << "row " << y << " alpha " << alpha;
+            }
+            // The title's digits are drawn whole, clear of the top and bottom rows.
+            int top = image.height(), bottom = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int tx = int(std::ceil(glyphImageSize(slot).width() * scale)); tx < image.width(); ++tx)
+                    if (qAlpha(image.pixel(tx, y)) > 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_GT(top, 0);
+            EXPECT_LT(bottom, image.height() - 1);
+        }
+    }
+}
+
 TEST(ViewKit, StatusImageSizesKeepDigitsSteady) {
     test::viewApp();
     using MenubarGlyph::Variant;
@@ -412,6 +448,38 @@ TEST(ViewKit, JapaneseWrapsBetweenPhrases) {
         for (const QString& line : label.shownLines())
             EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(line), narrow + 0.5);
     }
+}
+
+// A program's or a file's name never breaks at its hyphens, at any width that holds it; other
+// hyphenated words keep their breaks; what a screen reader gets is the text as written.
+TEST(ViewKit, NamesStayWholeWhenTextWraps) {
+    test::viewApp();
+    const QString name = QStringLiteral("brelo-nvme-helper");
+    const QString text = QStringLiteral("Brelo asks its small helper, ") + name +
+                         QStringLiteral(", which holds that one right.");
+    TextLabel label(text, Theme::font(11.5));
+    label.setWrapping(true);
+    // From the width of the name with the comma that sticks to it.
+    for (int width = widthOf(label, name + QLatin1Char(',')); width < widthOf(label, text); width += 3) {
+        label.resize(width, label.heightForWidth(width));
+        const QStringList lines = label.shownLines();
+        EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')),
+                  QString(text).remove(QLatin1Char(' ')));
+        EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
+                                [&](const QString& l) { return l.contains(name); }))
+            << width << ": " << lines.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), text);
+
+    const QString joined = joinNames(QStringLiteral(
+        "(gnome-shell-extension-appindicator) Ko-fi NVMe-Laufwerk peut-être /usr/bin/brelo-nvme-helper"));
+    EXPECT_EQ(withoutJoiners(joined), QStringLiteral("(gnome-shell-extension-appindicator) Ko-fi "
+                                                     "NVMe-Laufwerk peut-être "
+                                                     "/usr/bin/brelo-nvme-helper"));
+    EXPECT_EQ(joined.count(wordJoiner), 3 + 2);
+    EXPECT_TRUE(joined.contains(QStringLiteral("Ko-fi")));
+    EXPECT_TRUE(joined.contains(QStringLiteral("NVMe-Laufwerk")));
+    EXPECT_TRUE(joined.contains(QStringLiteral("peut-être")));
 }
 
 // Centred wrapped lines are balanced: as many lines as the width needs, none of them a word
