@@ -1,5 +1,6 @@
 #include "TrayItem.h"
 
+#include "AppDelegate.h" // popoverLog
 #include "AppSession.h"
 #include "Theme.h"
 #include "TrayGlyph.h"
@@ -272,6 +273,13 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
     m_inkSample->setSingleShot(true);
     m_inkSample->setInterval(inkSampleDelayMs);
     connect(m_inkSample, &QTimer::timeout, this, &SystemTrayItem::refreshInk);
+    m_hostReturn = new QTimer(this);
+    m_hostReturn->setSingleShot(true);
+    m_hostReturn->setInterval(hostReturnMs);
+    connect(m_hostReturn, &QTimer::timeout, this, [this] {
+        m_hostAwayLong = true;
+        pollHost();
+    });
     // An XEmbed tray that comes, goes or is replaced is heard of at once, as is a
     // StatusNotifierItem host once the first picture is out (see watchHosts); an item still
     // waiting for any tray also looks again now and then.
@@ -302,7 +310,14 @@ SystemTrayItem::SystemTrayItem(QObject* parent) : TrayItem(parent) {
 void SystemTrayItem::watchHosts() {
     if (std::exchange(m_watchingHosts, true))
         return;
-    watchStatusNotifierWatcher(this, [this] { pollHost(); });
+    watchStatusNotifierWatcher(this, [this] { hostsChanged(); });
+    pollHost();
+}
+
+void SystemTrayItem::hostsChanged() {
+    popoverLog(QStringLiteral("tray watcher or hosts changed"));
+    if (m_hostReturn->isActive())
+        m_hostReturn->start();
     pollHost();
 }
 
@@ -311,6 +326,18 @@ SystemTrayItem::~SystemTrayItem() {
         qApp->removeNativeEventFilter(m_embedEvents.get());
     delete m_icon; // before the menu it shows
     delete m_embed;
+}
+
+QString SystemTrayItem::routeName(Route route) {
+    switch (route) {
+    case Route::none:
+        return QStringLiteral("none");
+    case Route::embedded:
+        return QStringLiteral("embedded");
+    case Route::statusNotifier:
+        return QStringLiteral("statusNotifier");
+    }
+    return {};
 }
 
 SystemTrayItem::Route SystemTrayItem::availableRoute() const {
@@ -322,6 +349,11 @@ SystemTrayItem::Route SystemTrayItem::availableRoute() const {
 }
 
 void SystemTrayItem::useRoute(Route route) {
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    popoverLog(QStringLiteral("tray route %1 -> %2 (host=%3 xembed=%4)")
+                   .arg(routeName(m_route), routeName(route),
+                        statusNotifierHostLastHeard() ? "true" : "false",
+                        x11 && systemTrayOwner() ? "true" : "false"));
     delete std::exchange(m_icon, nullptr);
     delete std::exchange(m_embed, nullptr);
     m_embedSize = {};
@@ -378,6 +410,7 @@ void SystemTrayItem::titleFontLoaded() {
 void SystemTrayItem::embedTrayGone() {
     if (m_route != Route::embedded)
         return;
+    popoverLog(QStringLiteral("tray xembed tray gone"));
     // The window goes with the tray that held it; the next tray gets a new one. The tray's
     // selection can outlive its window a moment, so the item looks for a tray on its next poll.
     useRoute(Route::none);
@@ -387,6 +420,7 @@ void SystemTrayItem::embedTrayGone() {
 }
 
 void SystemTrayItem::embedTrayAnnounced() {
+    popoverLog(QStringLiteral("tray xembed tray announced"));
     // A new tray took the screen's selection: the window the old one held (if any) goes.
     if (m_route == Route::embedded)
         useRoute(Route::none);
@@ -397,7 +431,18 @@ void SystemTrayItem::pollHost() {
     // A tray of the other kind, or the preferred kind, is taken up when it is there; with
     // none, the item stays where it was, to be taken in again when its tray comes back.
     const Route available = availableRoute();
-    if (available != Route::none && available != m_route)
+    // An item in a StatusNotifierItem host's tray stays there while a host may still come back
+    // (see hostReturnMs): leaving would drop its registration just as a new watcher may be
+    // taking it, and register a second one a moment later.
+    const bool leavesHost = m_route == Route::statusNotifier && available == Route::embedded;
+    if (!leavesHost) {
+        m_hostReturn->stop();
+        m_hostAwayLong = false;
+    } else if (!m_hostAwayLong && !m_hostReturn->isActive()) {
+        popoverLog(QStringLiteral("tray waits for a host before the XEmbed tray"));
+        m_hostReturn->start();
+    }
+    if (available != Route::none && available != m_route && (!leavesHost || m_hostAwayLong))
         useRoute(available);
     const bool docked = isDocked();
     if (docked)
@@ -405,6 +450,8 @@ void SystemTrayItem::pollHost() {
     else if (!m_poll->isActive() && trayHostCanAppear())
         m_poll->start();
     if (docked != m_docked) {
+        popoverLog(QStringLiteral("tray docked %1 (%2)")
+                       .arg(docked ? "true" : "false", routeName(m_route)));
         m_docked = docked;
         fitEmbedWidget();
         emit dockedChanged(docked);

@@ -114,6 +114,12 @@ public:
     // A host's activation this soon after the last one is that click again (waybar can send
     // one click twice); no hand clicks twice that fast.
     static constexpr int hostRepeatMs = 50;
+    // How long an item in a StatusNotifierItem host's tray waits, once that host has gone, for
+    // a host to come back before it moves to an XEmbed tray; counted again from each change of
+    // the watcher or its hosts. A panel that offers both (xfce4-panel's status tray) takes the
+    // XEmbed selection and the watcher's name a moment before its host registers: the item
+    // stays where it is, and the new watcher learns of it from the same registration.
+    static constexpr int hostReturnMs = 3000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +129,8 @@ private:
     void embedTrayGone();
     void embedTrayAnnounced();
     enum class Route { none, embedded, statusNotifier };
+    // The route's name in the shell's trace.
+    static QString routeName(Route route);
 
     // The tray the session has now: a StatusNotifierItem host before an XEmbed tray; none
     // when it has neither.
@@ -138,6 +146,8 @@ private:
     TrayInk readEmbedInk() const;
     void refreshInk();
     void pollHost();
+    // The watcher or its hosts changed: a wait for a host to come back starts again.
+    void hostsChanged();
     // Follows the session bus's tray hosts from now on, and looks at once.
     void watchHosts();
     QWidget* embedWidget() const;
@@ -150,6 +160,8 @@ private:
     std::unique_ptr<QMenu> m_hostMenu;
     QTimer* m_poll = nullptr;
     QTimer* m_inkSample = nullptr; // the next reading of the XEmbed tray's background
+    QTimer* m_hostReturn = nullptr; // running while the item waits for a host to come back
+    bool m_hostAwayLong = false;    // that wait ended without a host
     TrayInk m_embedInk = plateInk();
     bool m_docked = false;
     bool m_watchingHosts = false;

@@ -116,6 +116,28 @@ inline std::optional<ItemAddress> registeredItem(const DisplaySession& session, 
     return itemAddress(items.first());
 }
 
+// What a host meets in the watcher's list, one line per item: the item, the owner of its
+// service now, and whether it answers for its Id and its menu.
+inline QString describeRegisteredItems(const DisplaySession& session, const MenuHost& host) {
+    const QStringList items = session.registeredStatusNotifierItems();
+    QString text = QStringLiteral("the watcher lists %1 item(s)\n").arg(items.size());
+    for (const QString& listed : items) {
+        const ItemAddress a = itemAddress(listed);
+        const QDBusMessage owner =
+            host.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "GetNameOwner", {a.service});
+        const QVariant id = host.property(a.service, a.path, MenuHost::itemInterface, "Id");
+        text += QStringLiteral("  %1 owner %2, Id %3, menu entries %4\n")
+                    .arg(listed,
+                         owner.type() == QDBusMessage::ReplyMessage
+                             ? owner.arguments().value(0).toString()
+                             : QStringLiteral("none (%1)").arg(owner.errorName()),
+                         id.isValid() ? id.toString() : QStringLiteral("(no answer)"))
+                    .arg(host.menu(a.service, a.path).size());
+    }
+    return text;
+}
+
 // The labels of entries, separators as empty texts.
 inline QStringList labelsOf(const QList<MenuEntry>& entries) {
     QStringList labels;

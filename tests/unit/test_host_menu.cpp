@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <iostream>
 
@@ -204,14 +206,27 @@ TEST_F(HostMenu, StatusNotifierHostGetsAMenuWhoseEveryEntryActs) {
         for (const MenuEntry& e : entries)
             EXPECT_TRUE(e.separator || e.enabled) << e.label.toStdString() << " is greyed out";
     };
-    ASSERT_TRUE(readMenu()) << "the item's menu never answered";
+    const auto listed = [&] { return test::describeRegisteredItems(session, host).toStdString(); };
+    ASSERT_TRUE(readMenu()) << "the item's menu never answered\n" << listed();
     everyEntryEnabled();
-    // The host goes and comes back: the item registers again with the same menu.
+    // The host goes and comes back: the item registers again with the same menu, and the new
+    // watcher lists that one item and nothing else (an item that does not answer is a fault).
     session.stopStatusNotifierHost();
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(session.startStatusNotifierHost());
+    const qint64 hostUp = clock.elapsed();
     item = test::registeredItem(session);
-    ASSERT_TRUE(item) << "the item did not come back to the new host";
-    ASSERT_TRUE(readMenu()) << "the item's menu never answered the new host";
+    ASSERT_TRUE(item) << "the item did not come back to the new host\n" << listed();
+    const qint64 itemListed = clock.elapsed();
+    ASSERT_TRUE(readMenu()) << "the item's menu never answered the new host\n" << listed();
+    std::printf("after the host's restart: host up at %lld ms, item listed at %lld ms, menu "
+                "answered at %lld ms\n",
+                static_cast<long long>(hostUp), static_cast<long long>(itemListed),
+                static_cast<long long>(clock.elapsed()));
+    EXPECT_EQ(session.registeredStatusNotifierItems().join(' ').toStdString(),
+              (item->service + item->path).toStdString())
+        << listed();
     everyEntryEnabled();
     const auto pick = [&](const QString& label) {
         for (const MenuEntry& e : entries)
@@ -236,6 +251,42 @@ TEST_F(HostMenu, StatusNotifierHostGetsAMenuWhoseEveryEntryActs) {
     ASSERT_TRUE(ended()) << "Quit did not end the program";
     EXPECT_EQ(brelo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(brelo.exitCode(), 0);
+}
+
+// A panel that restarts (xfce4-panel's status tray takes the XEmbed selection and the watcher's
+// name again, and registers its host a moment later) finds the program's one item each time:
+// the watcher lists exactly that item, it answers with its menu, and it is the registration the
+// item had (the item neither went to the XEmbed tray meanwhile nor came back as a new one, which
+// could leave the old one listed without an owner).
+TEST_F(HostMenu, RestartedHostFindsTheOneItemEachTime) {
+    ASSERT_TRUE(session.startStatusNotifierHost());
+    startProgram();
+    const test::MenuHost host = test::MenuHost::on(session.busAddress());
+    const std::optional<test::ItemAddress> first = test::registeredItem(session);
+    ASSERT_TRUE(first) << "the item never registered";
+    const auto listed = [&] { return test::describeRegisteredItems(session, host).toStdString(); };
+    for (int round = 1; round <= 3; ++round) {
+        session.stopStatusNotifierHost();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(session.startStatusNotifierHost()) << "round " << round;
+        const qint64 hostUp = clock.elapsed();
+        const std::optional<test::ItemAddress> item = test::registeredItem(session);
+        ASSERT_TRUE(item) << "the item did not come back, round " << round << "\n" << listed();
+        const qint64 itemListed = clock.elapsed();
+        ASSERT_TRUE(waitUntil([&] { return !host.menu(item->service, item->path).isEmpty(); },
+                              15000))
+            << "the item's menu never answered, round " << round << "\n" << listed();
+        std::printf("round %d: host up at %lld ms, item listed at %lld ms, menu answered at %lld "
+                    "ms\n",
+                    round, static_cast<long long>(hostUp), static_cast<long long>(itemListed),
+                    static_cast<long long>(clock.elapsed()));
+        EXPECT_EQ(session.registeredStatusNotifierItems().join(' ').toStdString(),
+                  (item->service + item->path).toStdString())
+            << "round " << round << "\n" << listed();
+        EXPECT_EQ(item->service.toStdString(), first->service.toStdString())
+            << "the item registered anew, round " << round;
+    }
 }
 
 // In an XEmbed tray the menu is the program's own, shown by a right click on the icon and

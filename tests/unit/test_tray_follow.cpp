@@ -53,9 +53,22 @@ bool withStatusNotifierHost(const DisplaySession& session, int ms = appearsWithi
     return waitUntil([&] { return !session.registeredStatusNotifierItems().isEmpty(); }, ms);
 }
 
-// A connection that owns the watcher's name and answers nothing: this process never reads
+// A connection that owns the watcher's name and answers nothing: this process never answers
 // what comes to it.
 using SilentWatcher = brelo::test::WatcherName;
+
+// Whether a question for the watcher's properties has come to it (taken off its queue and left
+// unanswered).
+bool askedForProperties(const SilentWatcher& silent) {
+    DBusConnection* c = silent.connection();
+    dbus_connection_read_write(c, 0);
+    bool asked = false;
+    while (DBusMessage* m = dbus_connection_pop_message(c)) {
+        asked = asked || dbus_message_is_method_call(m, DBUS_INTERFACE_PROPERTIES, "Get");
+        dbus_message_unref(m);
+    }
+    return asked;
+}
 
 TEST(TrayFollow, StatusNotifierHostThatStartsLater) {
     DisplaySession session;
@@ -129,10 +142,20 @@ TEST(TrayFollow, SilentWatcherLeavesTheIconToTheXEmbedTray) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(brelo.start());
+    // Counted from the program's question to the watcher, not from its start, which a loaded
+    // machine (and a sanitizer build) can take seconds over before it asks anything.
+    ASSERT_TRUE(waitUntil([&] { return askedForProperties(silent); }, 30000))
+        << "the program never asked the watcher";
+    QElapsedTimer sinceQuestion;
+    sinceQuestion.start();
+    const qint64 asked = clock.elapsed();
     ASSERT_TRUE(inXEmbedTray(session, 30000)) << "the icon never docked in trayer";
-    // The start-up question waits 3 s for the watcher; nothing else waits on it.
-    EXPECT_LT(clock.elapsed(), 8000) << "docked only after " << clock.elapsed() << " ms";
-    std::printf("docked %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
+    // The start-up question waits 3 s for the watcher; nothing else waits on it (a second wait
+    // would be a bus call's own 25 s).
+    EXPECT_LT(sinceQuestion.elapsed(), 8000)
+        << "docked only " << sinceQuestion.elapsed() << " ms after the question";
+    std::printf("asked the watcher %lld ms after the start, docked %lld ms after that\n",
+                static_cast<long long>(asked), static_cast<long long>(sinceQuestion.elapsed()));
 }
 
 } // namespace
