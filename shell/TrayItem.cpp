@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h" // popoverLog
 #include "AppSession.h"
+#include "KeyboardFocus.h"
 #include "Theme.h"
 #include "TrayGlyph.h"
 #include "TrayHost.h"
@@ -373,6 +374,8 @@ void SystemTrayItem::useRoute(Route route) {
                     m_lastActivation = now;
                     if (repeated)
                         return;
+                    // A click on the host's icon: what opens now shows no focus ring.
+                    notePointerInput();
                     TrayClick click;
                     click.clickCount = r == QSystemTrayIcon::DoubleClick ? 2 : 1;
                     click.stamp = now;
