@@ -39,12 +39,20 @@ QString userRuntimeFolder();
 // folder, a FIFO), which is never followed nor changed.
 bool makePrivateFolder(const QString& path, QString* error = nullptr);
 
+// Why an access-control list on the open file or folder fd gives another account any of the
+// rights asked for (4 read, 2 write, 1 search), as its mask leaves them: an entry for another
+// user, or for any named group. Empty when none does (or there is no list); a list that cannot
+// be read is a reason too.
+QString aclOthersReason(int fd, unsigned rights);
+
 // Opens a folder that no other user can rename, replace or reach into: every folder on the way
 // from the root, the folder itself included, belongs to root or this user and lets no one
 // else write in it unless it has the sticky bit (where only an entry's owner may rename it).
 // Links on the way are followed, and the folders they lead through are held to the same
-// rule. Group write counts as no one else's only for the user's own private group. Missing
-// folders are made (0700) when create is set. Not open otherwise, with the reason in *error.
+// rule. Group write counts as someone else's, whatever the group (the user's own group may
+// be another account's too), and so does write given by an access-control entry to another
+// user or a named group. Missing folders are made (0700) when create is set. Not open
+// otherwise, with the reason in *error.
 Folder openSafeFolder(const QString& path, bool create, QString* error = nullptr);
 
 } // namespace brelo
