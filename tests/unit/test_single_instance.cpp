@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -280,24 +282,86 @@ TEST(InstanceLock, LockFolderBehindALinkIsNeverUsed) {
     EXPECT_EQ(QDir(elsewhere + "/instances").entryList(QDir::Files), QStringList{"999999999"});
 }
 
-// Without any lock folder there is no register: every other process of this user running the
-// program is listed, so the guard still keeps a second copy out.
-TEST(InstanceLock, WithoutAFolderEveryCopyOfTheProgramIsListed) {
-    QProcess copy;
-    copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(copy.waitForStarted(5000));
-    const QList<instances::RunningCopy> listed = instances::otherCopies({}, QStringLiteral("sleep"));
-    EXPECT_TRUE(std::any_of(listed.cbegin(), listed.cend(), [&copy](const auto& c) {
-        return c.pid == copy.processId();
-    }));
+// A process that runs this very executable: a child of this one that waits for a signal.
+class SameExecutable {
+public:
+    SameExecutable() : m_pid(::fork()) {
+        if (m_pid == 0)
+            for (;;)
+                ::pause();
+    }
+    ~SameExecutable() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    SameExecutable(const SameExecutable&) = delete;
+    SameExecutable& operator=(const SameExecutable&) = delete;
+    pid_t pid() const { return m_pid; }
+    // True when it has ended by the quit signal.
+    bool endedByTerminate() {
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, 0) != m_pid)
+            return false;
+        m_pid = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+    }
+
+private:
+    pid_t m_pid;
+};
+
+// Another program under this executable's file name (a copied sleep), running.
+struct NamedAsThisProgram {
+    QTemporaryDir folder;
+    QProcess process;
+    NamedAsThisProgram() {
+        const QString copy = folder.filePath(QFileInfo(instances::ownProgramPath()).fileName());
+        if (QFile::copy(QStandardPaths::findExecutable("sleep"), copy) &&
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner)) {
+            process.start(copy, {QStringLiteral("30")});
+            process.waitForStarted(5000);
+        }
+    }
+    ~NamedAsThisProgram() {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    pid_t pid() const { return pid_t(process.processId()); }
+};
+
+bool lists(const QList<instances::RunningCopy>& copies, pid_t pid) {
+    return std::any_of(copies.cbegin(), copies.cend(),
+                       [pid](const instances::RunningCopy& c) { return c.pid == pid; });
+}
+
+// Without any lock folder there is no register: every other process of this user running
+// this executable is listed, so the guard still keeps a second copy out; a program that only
+// bears its name is not.
+TEST(InstanceLock, WithoutAFolderOnlyThisExecutableIsListed) {
+    const QString program = QFileInfo(instances::ownProgramPath()).fileName();
+    SameExecutable copy;
+    ASSERT_GT(copy.pid(), 0);
+    NamedAsThisProgram impostor;
+    ASSERT_GT(impostor.pid(), 0);
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted(5000));
+    const QList<instances::RunningCopy> listed = instances::otherCopies({}, program);
+    EXPECT_TRUE(lists(listed, copy.pid()));
+    EXPECT_FALSE(lists(listed, impostor.pid()));
+    EXPECT_EQ(instances::sameExecutable(copy.pid()), instances::ownProgramPath());
+    EXPECT_FALSE(instances::sameExecutable(impostor.pid()));
+    EXPECT_FALSE(lists(instances::otherCopies({}, QStringLiteral("sleep")), pid_t(sleeper.processId())));
     EXPECT_TRUE(instances::otherCopies({}, QStringLiteral("no-such-program")).isEmpty());
-    copy.kill();
-    copy.waitForFinished(5000);
+    sleeper.kill();
+    sleeper.waitForFinished(5000);
 }
 
 // With no lock folder (none, or a relative path) nothing is taken for the current folder: its
-// mode and its content stay as they are. A copy is asked to quit only when the caller says it
-// runs the guard.
+// mode and its content stay as they are. A copy is asked to quit only when it runs this
+// executable and the caller says it runs the guard.
 TEST(InstanceLock, NoLockFolderIsNeverTheCurrentFolder) {
     QTemporaryDir shared;
     const QByteArray sharedName = QFile::encodeName(shared.path());
@@ -309,17 +373,17 @@ TEST(InstanceLock, NoLockFolderIsNeverTheCurrentFolder) {
         ~Back() { QDir::setCurrent(to); }
     } back{before};
 
-    QProcess copy;
-    copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(copy.waitForStarted(5000));
-    const pid_t pid = pid_t(copy.processId());
+    const QString program = QFileInfo(instances::ownProgramPath()).fileName();
+    SameExecutable copy;
+    const pid_t pid = copy.pid();
+    ASSERT_GT(pid, 0);
     for (const QString& folder : {QString(), QStringLiteral("."), QStringLiteral("Brelo")}) {
         SCOPED_TRACE(folder.toStdString());
         EXPECT_FALSE(instances::isLockFolderPath(folder));
         EXPECT_FALSE(instances::Registration(folder).isRegistered());
-        EXPECT_FALSE(instances::askToQuit(folder, pid, "sleep"));
-        EXPECT_FALSE(instances::askToQuit(folder, pid, "sleep", [](pid_t) { return false; }));
-        EXPECT_EQ(copy.state(), QProcess::Running);
+        EXPECT_FALSE(instances::askToQuit(folder, pid, program));
+        EXPECT_FALSE(instances::askToQuit(folder, pid, program, [](pid_t) { return false; }));
+        EXPECT_EQ(::kill(pid, 0), 0) << "still running";
     }
     for (const QString& file : {QString(), QStringLiteral("instance.lock"), QStringLiteral("Brelo/instance.lock")})
         EXPECT_EQ(instances::acquireLock(file, "1 x\n").outcome, Outcome::unavailable)
@@ -327,15 +391,20 @@ TEST(InstanceLock, NoLockFolderIsNeverTheCurrentFolder) {
     EXPECT_EQ(modeOf(shared.path()), 02775u);
     EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
+    // A program that only bears the name is never asked, whatever the caller says.
+    NamedAsThisProgram impostor;
+    ASSERT_GT(impostor.pid(), 0);
+    EXPECT_FALSE(instances::askToQuit({}, impostor.pid(), program, [](pid_t) { return true; }));
+    EXPECT_EQ(impostor.process.state(), QProcess::Running);
+
     // Said to be a copy that runs the guard: asked to quit, the mode still as it was.
     pid_t asked = 0;
-    EXPECT_TRUE(instances::askToQuit({}, pid, "sleep", [&asked](pid_t p) {
+    EXPECT_TRUE(instances::askToQuit({}, pid, program, [&asked](pid_t p) {
         asked = p;
         return true;
     }));
     EXPECT_EQ(asked, pid);
-    EXPECT_TRUE(copy.waitForFinished(5000));
-    EXPECT_EQ(copy.exitStatus(), QProcess::CrashExit); // ended by the signal
+    EXPECT_TRUE(copy.endedByTerminate());
     EXPECT_EQ(modeOf(shared.path()), 02775u);
 }
 
