@@ -28,7 +28,7 @@
 
 // The mark of this program's executables: an ELF note that every build of it carries, in a
 // loaded segment that stripping keeps. A program that merely bears the name has none.
-asm(".pushsection .note.brelo, \"a\", @note\n"
+asm(".pushsection .note.brelo, \"a\", %note\n"
     ".balign 4\n"
     ".long 6\n"          // the name's size: "Brelo" and its NUL
     ".long 18\n"         // the description's size: "com.korvale.brelo" and its NUL
@@ -419,13 +419,6 @@ Registration::~Registration() {
     ::close(m_fd);
 }
 
-std::optional<QString> sameProgram(pid_t pid, const QString& program) {
-    const std::optional<QString> path = sameExecutable(pid);
-    if (!path || program.isEmpty() || QFileInfo(*path).fileName() != program)
-        return std::nullopt;
-    return path;
-}
-
 namespace {
 
 // Whether the executable open as fd carries the program's mark (an ELF note named "Brelo"
@@ -472,6 +465,22 @@ bool carriesProgramMark(int fd) {
     return false;
 }
 
+// Whether the executable behind a process's "exe" link is this program: the same file as this
+// process's, or one with the program's mark. The link opens the very file the process runs,
+// also once an upgrade has replaced it.
+bool runsThisProgram(const QByteArray& link) {
+    const int fd = ::open(link.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat theirs {};
+    struct stat ours {};
+    const bool same = ::fstat(fd, &theirs) == 0 && ::stat("/proc/self/exe", &ours) == 0 &&
+                      theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+    const bool ourProgram = same || (S_ISREG(theirs.st_mode) && carriesProgramMark(fd));
+    ::close(fd);
+    return ourProgram;
+}
+
 } // namespace
 
 std::optional<QString> sameExecutable(pid_t pid) {
@@ -479,19 +488,18 @@ std::optional<QString> sameExecutable(pid_t pid) {
         return std::nullopt;
     const QByteArray link = QByteArray("/proc/") + QByteArray::number(pid) + "/exe";
     const QString path = readLink(link);
-    if (path.isEmpty())
+    if (path.isEmpty() || !runsThisProgram(link))
         return std::nullopt;
-    // The link opens the very file the process runs, also once an upgrade has replaced it.
-    const int fd = ::open(link.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    return path;
+}
+
+std::optional<QString> sameProgram(pid_t pid, const QString& program) {
+    if (pid <= 0 || program.isEmpty() || realUid(pid) != ::getuid())
         return std::nullopt;
-    struct stat theirs {};
-    struct stat ours {};
-    const bool same = ::fstat(fd, &theirs) == 0 && ::stat("/proc/self/exe", &ours) == 0 &&
-                      theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
-    const bool ourProgram = same || (S_ISREG(theirs.st_mode) && carriesProgramMark(fd));
-    ::close(fd);
-    if (!ourProgram)
+    // The name first: it rules out nearly every process at the cost of one link read.
+    const QByteArray link = QByteArray("/proc/") + QByteArray::number(pid) + "/exe";
+    const QString path = readLink(link);
+    if (path.isEmpty() || QFileInfo(path).fileName() != program || !runsThisProgram(link))
         return std::nullopt;
     return path;
 }
