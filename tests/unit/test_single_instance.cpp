@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace brelo;
 using SingleInstance::Candidate;
@@ -695,10 +697,75 @@ TEST_F(Copies, TwoStartedTogetherLeaveOne) {
     stop(*kept);
 }
 
+// A one-shot run of the program, stopped as soon as it runs: it stays there, a run of the
+// program, for as long as the checks look at it, whatever the load, and is ended here.
+class StoppedOneShot {
+public:
+    StoppedOneShot(const QString& program, const QStringList& args,
+                   const QProcessEnvironment& env) {
+        QByteArrayList argv{QFile::encodeName(program)};
+        for (const QString& a : args)
+            argv << a.toUtf8();
+        QByteArrayList envp;
+        for (const QString& e : env.toStringList())
+            envp << e.toUtf8();
+        std::vector<char*> av, ev;
+        for (QByteArray& a : argv)
+            av.push_back(a.data());
+        for (QByteArray& e : envp)
+            ev.push_back(e.data());
+        av.push_back(nullptr);
+        ev.push_back(nullptr);
+        int started[2];
+        if (::pipe2(started, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::execve(av[0], av.data(), ev.data());
+            ::_exit(127);
+        }
+        ::close(started[1]);
+        char byte;
+        // Closed by the exec: from here on it runs the program.
+        while (::read(started[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(started[0]);
+        int status = 0;
+        m_stopped = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0 &&
+                    ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+    }
+    ~StoppedOneShot() { signalThatEndedIt(); }
+    pid_t pid() const { return m_pid; }
+    bool isStopped() const { return m_stopped; }
+    // Ends it (SIGKILL) and gives the signal that ended it: a quit signal sent to it before
+    // would end it first, or still wait for it.
+    int signalThatEndedIt() {
+        if (m_pid <= 0)
+            return 0;
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+        bool quitWaiting = false;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:"))
+                    quitWaiting |= (line.mid(7).trimmed().toULongLong(nullptr, 16) >>
+                                    (SIGTERM - 1)) & 1;
+        ::kill(m_pid, SIGKILL);
+        int ended = 0;
+        ::waitpid(m_pid, &ended, 0);
+        m_pid = -1;
+        return quitWaiting ? SIGTERM : WIFSIGNALED(ended) ? WTERMSIG(ended) : 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_stopped = false;
+};
+
 TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     auto app = start(homeA.path());
     auto elsewhere = start(homeB.path());
-    auto oneShot = start(homeA.path(), {"--leaktest"});
+    StoppedOneShot oneShot(exe(), {"--leaktest"}, homeEnvironment(homeA.path()));
+    ASSERT_TRUE(oneShot.isStopped());
     const QString folder = folderOf(homeA.path());
     auto registered = [&](const QString& home, const QProcess& p) {
         return QFile::exists(folderOf(home) + "/instances/" + QString::number(p.processId()));
@@ -707,7 +774,7 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     ASSERT_TRUE(waitFor([&] { return registered(homeB.path(), *elsewhere); }));
     // A register entry planted for the one-shot run, without its lock, does not count; nor
     // does a held entry of a process that is another program.
-    QFile planted(folder + "/instances/" + QString::number(oneShot->processId()));
+    QFile planted(folder + "/instances/" + QString::number(oneShot.pid()));
     ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
     planted.close();
 
@@ -717,12 +784,11 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     EXPECT_EQ(copies[0].path, exe());
     EXPECT_TRUE(instances::otherCopies(folder, "other-program").isEmpty());
 
-    EXPECT_FALSE(instances::askToQuit(folder, oneShot->processId(), "brelo"));
+    EXPECT_FALSE(instances::askToQuit(folder, oneShot.pid(), "brelo"));
     EXPECT_FALSE(instances::askToQuit(folder, elsewhere->processId(), "brelo"));
     EXPECT_FALSE(instances::askToQuit(folder, ::getpid(), "brelo"));
-    // The one-shot run ends by itself, not by a signal.
-    ASSERT_TRUE(oneShot->waitForFinished(30000));
-    EXPECT_EQ(oneShot->exitStatus(), QProcess::NormalExit);
+    // The one-shot run was sent no quit signal: only the kill here ends it.
+    EXPECT_EQ(oneShot.signalThatEndedIt(), SIGKILL);
     EXPECT_EQ(elsewhere->state(), QProcess::Running);
 
     EXPECT_TRUE(instances::askToQuit(folder, app->processId(), "brelo"));
@@ -865,8 +931,12 @@ TEST_F(Copies, OlderCopyWithTheHigherIdStays) {
     EXPECT_TRUE(out.contains("first=30000 second=0\nfirst still runs\n")) << out.toStdString();
 }
 
+// Real copies again, where the lock and the register are: what is found in them, and the
+// folders the lock goes to when its usual one cannot be used.
+class LockFolderCopies : public Copies {};
+
 // Something that is no plain file in the register is never waited on.
-TEST_F(Copies, FifoInTheRegisterDoesNotBlock) {
+TEST_F(LockFolderCopies, FifoInTheRegisterDoesNotBlock) {
     const QString entries = folderOf(homeA.path()) + "/instances";
     ASSERT_TRUE(QDir().mkpath(entries));
     ASSERT_EQ(::mkfifo(QFile::encodeName(entries + "/1").constData(), 0600), 0);
@@ -883,7 +953,7 @@ TEST_F(Copies, FifoInTheRegisterDoesNotBlock) {
 
 // Entries left by copies that are gone are removed when a copy starts. Entries of running
 // copies stay, and so does whatever in the register is no entry a copy made.
-TEST_F(Copies, LeftOverRegisterEntriesAreRemovedWhenACopyStarts) {
+TEST_F(LockFolderCopies, LeftOverRegisterEntriesAreRemovedWhenACopyStarts) {
     const QString entries = folderOf(homeA.path()) + "/instances";
     auto entry = [&](qint64 pid) { return entries + "/" + QString::number(pid); };
     auto endedPid = [] {
@@ -966,7 +1036,7 @@ bool asNobody(const std::function<bool()>& body) {
 // The data folder in a folder every user may write to (a shared XDG_DATA_HOME), where another
 // user has put something at our folder's name: it is neither followed nor changed, the lock
 // goes to the session's runtime folder, and a second copy is still kept out.
-TEST_F(Copies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
+TEST_F(LockFolderCopies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as a second user";
     // This user's own folder, which a link is to lead the lock into.
@@ -1052,7 +1122,7 @@ TEST_F(Copies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
 
 // Without HOME the folders come from the account's home, as the preferences' do. The
 // account's home is a private empty folder for this run.
-TEST_F(Copies, StartsWithoutHome) {
+TEST_F(LockFolderCopies, StartsWithoutHome) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for a private mount of the account's home";
     const QString home = QFile::decodeName(::getpwuid(::geteuid())->pw_dir);
@@ -1090,7 +1160,7 @@ TEST_F(Copies, StartsWithoutHome) {
 // project folder still end as one, whichever is elected, and that folder keeps its mode. An
 // installed copy is elected over an older build copy and asks it to quit; of two build copies
 // the newer leaves by itself.
-TEST_F(Copies, WithoutAnyLockFolderTwoCopiesEndAsOne) {
+TEST_F(LockFolderCopies, WithoutAnyLockFolderTwoCopiesEndAsOne) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for a private /tmp and a private installed folder";
     const QString installedFolder = QString::fromUtf8(build::installedFolder);
@@ -1168,7 +1238,7 @@ TEST_F(Copies, WithoutAnyLockFolderTwoCopiesEndAsOne) {
 // A lock folder another user left (a run as root), with no runtime folder to keep the lock
 // instead: the lock goes to a private folder of this user in the temporary folder, which is
 // said on standard error, and a second copy is still kept out.
-TEST_F(Copies, UnusableLockFolderMovesTheLockToAPrivateTemporaryFolder) {
+TEST_F(LockFolderCopies, UnusableLockFolderMovesTheLockToAPrivateTemporaryFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run a copy as another user";
     ::chmod(QFile::encodeName(homeA.path()).constData(), 0755);
