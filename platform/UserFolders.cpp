@@ -130,12 +130,78 @@ QString aclOthersReason(int fd, unsigned rights) {
     return {};
 }
 
+bool isPrivateGroupIn(gid_t gid, uid_t uid, const QByteArray& passwd, const QByteArray& group,
+                      const QByteArray& nsswitch) {
+    // Accounts and groups from local files only (and systemd's own, which never share a
+    // user's group): a directory service may hold accounts no listing shows.
+    for (const char* name : {"passwd", "group"}) {
+        const QByteArray database(name);
+        bool listed = false;
+        for (const QByteArray& raw : nsswitch.split('\n')) {
+            const qsizetype comment = raw.indexOf('#');
+            const QByteArray line = (comment < 0 ? raw : raw.left(comment)).simplified();
+            if (!line.startsWith(database + ':'))
+                continue;
+            listed = true;
+            const QList<QByteArray> sources = line.mid(database.size() + 1).simplified().split(' ');
+            for (const QByteArray& source : sources)
+                if (!source.isEmpty() && !source.startsWith('[') && source != "files" &&
+                    source != "systemd")
+                    return false;
+        }
+        if (!listed)
+            return false;
+    }
+    const QByteArray id = QByteArray::number(quint64(gid));
+    QByteArray name;
+    for (const QByteArray& line : passwd.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() >= 4 && fields[2] == QByteArray::number(quint64(uid)) && fields[3] == id)
+            name = fields[0];
+    }
+    if (name.isEmpty())
+        return false; // not this account's primary group, or the account is not in the files
+    // No other account has it as its primary group...
+    for (const QByteArray& line : passwd.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() >= 4 && fields[3] == id && fields[0] != name)
+            return false;
+    }
+    // ... and it is named as the account and lists no one else, under any entry with its id.
+    bool found = false;
+    for (const QByteArray& line : group.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 4 || fields[2] != id)
+            continue;
+        if (fields[0] != name)
+            return false;
+        found = true;
+        for (const QByteArray& member : fields[3].trimmed().split(','))
+            if (!member.isEmpty() && member != name)
+                return false;
+    }
+    return found;
+}
+
 namespace {
 
+QByteArray accountFile(const char* path) {
+    QFile file(QString::fromLatin1(path));
+    // The account files of a large site are a few megabytes at most.
+    return file.open(QIODevice::ReadOnly) && file.size() < (qint64(16) << 20) ? file.readAll()
+                                                                              : QByteArray();
+}
+
+// Whether the group is this user's own private group, as the system's account files show.
+bool isOwnPrivateGroup(gid_t gid) {
+    return isPrivateGroupIn(gid, ::geteuid(), accountFile("/etc/passwd"),
+                            accountFile("/etc/group"), accountFile("/etc/nsswitch.conf"));
+}
+
 // Why another account could rename or replace what is in this folder; empty when none can.
-// Group write counts as another account's, whatever the group: a group can always hold
-// accounts besides this one (as their primary group or as a member), which no look at the
-// account database proves otherwise.
+// Group write counts as another account's unless the group is provably this user's own
+// (isPrivateGroupIn); write given to another user or a named group by an access-control
+// entry always does.
 QString unsafeFolderReason(int fd, const struct stat& st) {
     if (st.st_uid != 0 && st.st_uid != ::geteuid())
         return QStringLiteral("belongs to another user");
@@ -143,7 +209,8 @@ QString unsafeFolderReason(int fd, const struct stat& st) {
         return {};
     if (const QString why = aclOthersReason(fd, 2); !why.isEmpty())
         return why;
-    if ((st.st_mode & (S_IWOTH | S_IWGRP)) != 0)
+    if ((st.st_mode & S_IWOTH) != 0 ||
+        ((st.st_mode & S_IWGRP) != 0 && !isOwnPrivateGroup(st.st_gid)))
         return QStringLiteral("other users may write in it");
     return {};
 }

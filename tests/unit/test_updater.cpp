@@ -1107,9 +1107,9 @@ QStringList handOverFolders(const QString& base) {
 
 } // namespace
 
-// The temporary folder another account can write in, through a group (the user's own one
-// too: another account may have it as its primary group) or an access-control entry, could
-// have the hand-over folder renamed and replaced between the check and the installer's read.
+// The temporary folder another account can write in, through a group or an access-control
+// entry, could have the hand-over folder renamed and replaced between the check and the
+// installer's read (the user's own group shared with another account: isPrivateGroupIn).
 // The package is then not handed over, and the reason is said; a folder that only lets others
 // read, or a sticky one, is still used.
 TEST_F(UpdaterTest, HandOverOnlyWhereNoOtherAccountCanWrite) {
@@ -1124,7 +1124,6 @@ TEST_F(UpdaterTest, HandOverOnlyWhereNoOtherAccountCanWrite) {
     };
     const Case cases[] = {
         {"only this user", 0700, {}, false, ""},
-        {"this user's group may write", 0770, {}, false, "other users may write in it"},
         {"another group may write", 0770, {}, true, "other users may write in it"},
         {"another account may write by an entry",
          0700,
@@ -1155,15 +1154,24 @@ TEST_F(UpdaterTest, HandOverOnlyWhereNoOtherAccountCanWrite) {
     const QByteArray package = debianPackage("the verified package");
     Updater& u = make(https("feed.json"));
     const AppcastRelease release = imageRelease("9.0", "group.deb", package);
+    // A group other accounts are in: any group as root, else one of this user's other groups.
+    gid_t foreign = root ? other : ::getegid();
+    if (!root) {
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count; ++i)
+            if (groups[i] != ::getegid())
+                foreign = groups[i];
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.foreignGroup && !root)
-            continue; // giving a folder to a group this user is not in needs root
+        if (c.foreignGroup && foreign == ::getegid())
+            continue; // no group to give the folder to
         const QString shared = top.filePath(QString::number(qHash(QLatin1String(c.name))));
         ASSERT_TRUE(QDir().mkpath(shared));
         const QByteArray sharedName = QFile::encodeName(shared);
         if (c.foreignGroup) {
-            ASSERT_EQ(::chown(sharedName.constData(), ::geteuid(), other), 0);
+            ASSERT_EQ(::chown(sharedName.constData(), ::geteuid(), foreign), 0);
         }
         ASSERT_EQ(::chmod(sharedName.constData(), c.mode), 0);
         if (!c.acl.isEmpty()) {
