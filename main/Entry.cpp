@@ -189,7 +189,7 @@ int runLoginChange(const LoginItem& item, const QStringList& arguments) {
         printLine(QStringLiteral("fail  ") + error + QStringLiteral("  status=") +
                   QString::number(status));
     // Not a passing failure the next try may mend: this copy can never be started at login.
-    const bool refused = on && !LoginItem::unwritableProgramReason(item.programPath()).isEmpty();
+    const bool refused = on && !item.programProblem().isEmpty();
     return refused ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <type_traits>
 #include <limits>
 #include <cerrno>
 #include <csignal>
@@ -17,12 +18,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+// The mark of this program's executables: an ELF note that every build of it carries, in a
+// loaded segment that stripping keeps. A program that merely bears the name has none.
+asm(".pushsection .note.brelo, \"a\", %note\n"
+    ".balign 4\n"
+    ".long 6\n"          // the name's size: "Brelo" and its NUL
+    ".long 18\n"         // the description's size: "com.korvale.brelo" and its NUL
+    ".long 0x6f6c6572\n" // the type
+    ".asciz \"Brelo\"\n"
+    ".balign 4\n"
+    ".asciz \"com.korvale.brelo\"\n"
+    ".balign 4\n"
+    ".popsection\n");
 
 namespace brelo::instances {
 
@@ -404,11 +419,87 @@ Registration::~Registration() {
     ::close(m_fd);
 }
 
-std::optional<QString> sameProgram(pid_t pid, const QString& program) {
+namespace {
+
+// Whether the executable open as fd carries the program's mark (an ELF note named "Brelo"
+// whose description is the application id). Only the headers and note segments are read.
+bool carriesProgramMark(int fd) {
+    auto readAt = [fd](void* to, size_t size, off_t at) {
+        return ::pread(fd, to, size, at) == ssize_t(size);
+    };
+    // Executables of this machine's word size only, as this one is.
+    using Ehdr = std::conditional_t<sizeof(void*) == 8, Elf64_Ehdr, Elf32_Ehdr>;
+    using Phdr = std::conditional_t<sizeof(void*) == 8, Elf64_Phdr, Elf32_Phdr>;
+    using Nhdr = std::conditional_t<sizeof(void*) == 8, Elf64_Nhdr, Elf32_Nhdr>;
+    Ehdr own {};
+    if (!readAt(&own, sizeof own, 0) || std::memcmp(own.e_ident, ELFMAG, SELFMAG) != 0 ||
+        own.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+        own.e_phentsize != sizeof(Phdr) || own.e_phnum > 256)
+        return false;
+    static const QByteArray name("Brelo", 6);
+    static const QByteArray description("com.korvale.brelo", 18);
+    for (unsigned i = 0; i < own.e_phnum; ++i) {
+        Phdr segment {};
+        if (!readAt(&segment, sizeof segment, off_t(own.e_phoff + i * sizeof segment)))
+            return false;
+        if (segment.p_type != PT_NOTE || segment.p_filesz > 64 * 1024)
+            continue;
+        QByteArray notes(qsizetype(segment.p_filesz), Qt::Uninitialized);
+        if (!readAt(notes.data(), size_t(notes.size()), off_t(segment.p_offset)))
+            return false;
+        const auto padded = [](quint64 n) { return (n + 3) & ~quint64(3); };
+        for (quint64 at = 0; at + sizeof(Nhdr) <= quint64(notes.size());) {
+            Nhdr note {};
+            std::memcpy(&note, notes.constData() + at, sizeof note);
+            const quint64 nameAt = at + sizeof note;
+            const quint64 descAt = nameAt + padded(note.n_namesz);
+            const quint64 end = descAt + padded(note.n_descsz);
+            if (end > quint64(notes.size()))
+                break;
+            if (notes.sliced(qsizetype(nameAt), qsizetype(note.n_namesz)) == name &&
+                notes.sliced(qsizetype(descAt), qsizetype(note.n_descsz)) == description)
+                return true;
+            at = end;
+        }
+    }
+    return false;
+}
+
+// Whether the executable behind a process's "exe" link is this program: the same file as this
+// process's, or one with the program's mark. The link opens the very file the process runs,
+// also once an upgrade has replaced it.
+bool runsThisProgram(const QByteArray& link) {
+    const int fd = ::open(link.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat theirs {};
+    struct stat ours {};
+    const bool same = ::fstat(fd, &theirs) == 0 && ::stat("/proc/self/exe", &ours) == 0 &&
+                      theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+    const bool ourProgram = same || (S_ISREG(theirs.st_mode) && carriesProgramMark(fd));
+    ::close(fd);
+    return ourProgram;
+}
+
+} // namespace
+
+std::optional<QString> sameExecutable(pid_t pid) {
     if (pid <= 0 || realUid(pid) != ::getuid())
         return std::nullopt;
-    const QString path = readLink(QByteArray("/proc/") + QByteArray::number(pid) + "/exe");
-    if (path.isEmpty() || program.isEmpty() || QFileInfo(path).fileName() != program)
+    const QByteArray link = QByteArray("/proc/") + QByteArray::number(pid) + "/exe";
+    const QString path = readLink(link);
+    if (path.isEmpty() || !runsThisProgram(link))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> sameProgram(pid_t pid, const QString& program) {
+    if (pid <= 0 || program.isEmpty() || realUid(pid) != ::getuid())
+        return std::nullopt;
+    // The name first: it rules out nearly every process at the cost of one link read.
+    const QByteArray link = QByteArray("/proc/") + QByteArray::number(pid) + "/exe";
+    const QString path = readLink(link);
+    if (path.isEmpty() || QFileInfo(path).fileName() != program || !runsThisProgram(link))
         return std::nullopt;
     return path;
 }

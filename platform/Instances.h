@@ -2,8 +2,8 @@
 // register of running copies, and asking another copy to quit.
 //
 // Every guarded copy holds a shared lock on "<folder>/instances/<pid>" while it runs. A copy
-// is listed only while that lock is held, its real user is ours and its executable has our
-// program's file name, so one-shot runs (which never register), copies of other users and
+// is listed only while that lock is held, its real user is ours and its executable is a
+// build of this program with our program's file name (sameProgram), so one-shot runs (which never register), copies of other users and
 // copies with another lock folder (another HOME) are never listed nor signalled.
 #pragma once
 
@@ -82,9 +82,15 @@ struct RunningCopy {
     quint64 startTime = 0; // clock ticks since boot
 };
 
-// The executable of a process when it runs as our real user and its executable's file name
+// The executable of a process when it passes sameExecutable and its executable's file name
 // is program (an installed copy and a build copy differ only by folder); none otherwise.
 std::optional<QString> sameProgram(pid_t pid, const QString& program);
+
+// The executable of a process when it runs as our real user and runs this program: the
+// same file as this process (also after an upgrade has replaced it), or any build of this
+// program, installed or not, known by the mark (an ELF note) every build of it carries;
+// none otherwise. Another program put under this program's name is not this program.
+std::optional<QString> sameExecutable(pid_t pid);
 
 // The arguments a process was started with, its program first ("/proc/PID/cmdline"); none
 // when they cannot be read.

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -51,6 +53,28 @@ QString visiblePath(const QString& path) {
             shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             shown += c;
+    }
+    return shown;
+}
+
+// Bytes of a path as text, each byte that is not part of valid UTF-8 written as an escape
+// ("\xe9"), so that a message shows what is there.
+QString shownBytes(const QByteArray& bytes) {
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        if (i + length <= bytes.size()) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = utf8.decode(bytes.sliced(i, length));
+            if (!utf8.hasError() && !decoded.isEmpty()) {
+                shown += decoded;
+                i += length;
+                continue;
+            }
+        }
+        shown += QStringLiteral("\\x%1").arg(lead, 2, 16, QLatin1Char('0'));
+        ++i;
     }
     return shown;
 }
@@ -180,8 +204,34 @@ QString LoginItem::defaultEntryPath() {
            QStringLiteral(".desktop");
 }
 
+LoginItem LoginItem::forProgramBytes(const QByteArray& programPath, QString entryPath) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    LoginItem item(utf8.decode(programPath), std::move(entryPath));
+    if (utf8.hasError())
+        item.m_notUtf8 = visiblePath(shownBytes(programPath)) +
+                         QStringLiteral(": the program's path is not valid UTF-8, which a "
+                                        "start-at-login entry cannot hold; move the program to a "
+                                        "folder with a UTF-8 name");
+    return item;
+}
+
 LoginItem LoginItem::forCurrentProgram() {
-    return LoginItem(QCoreApplication::applicationFilePath(), defaultEntryPath());
+    // The path as the kernel has it: Qt's own answer turns bytes that are not UTF-8 into
+    // replacement characters, and then names no file.
+    QByteArray path(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), size_t(path.size()));
+    if (length <= 0 || length >= path.size())
+        return LoginItem(QCoreApplication::applicationFilePath(), defaultEntryPath());
+    path.truncate(length);
+    return forProgramBytes(path, defaultEntryPath());
+}
+
+QString LoginItem::programProblem() const {
+    if (!m_notUtf8.isEmpty())
+        return m_notUtf8;
+    if (m_program.isEmpty())
+        return QStringLiteral("the program's own path cannot be found");
+    return unwritableProgramReason(m_program);
 }
 
 LoginItem::Status LoginItem::status() const {
@@ -206,7 +256,7 @@ QString LoginItem::unwritableProgramReason(const QString& programPath) {
 }
 
 bool LoginItem::registerItem(QString* error) const {
-    if (const QString reason = unwritableProgramReason(m_program); !reason.isEmpty()) {
+    if (const QString reason = programProblem(); !reason.isEmpty()) {
         if (error)
             *error = reason;
         return false;

@@ -10,9 +10,9 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,40 +85,130 @@ bool makeFolders(const QString& path, QString* error) {
 
 namespace {
 
-// Whether the group is this user's private group: the account's own group, named as the
-// account is, with no other member listed.
-bool isOwnPrivateGroup(gid_t gid) {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> userBuffer(size > 0 ? size_t(size) : 16384);
-    struct passwd user {};
-    struct passwd* foundUser = nullptr;
-    if (::getpwuid_r(::geteuid(), &user, userBuffer.data(), userBuffer.size(), &foundUser) != 0 ||
-        !foundUser || foundUser->pw_gid != gid)
-        return false;
-    size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
-    std::vector<char> groupBuffer(size > 0 ? size_t(size) : 16384);
-    struct group entry {};
-    struct group* found = nullptr;
-    for (;;) {
-        const int code = ::getgrgid_r(gid, &entry, groupBuffer.data(), groupBuffer.size(), &found);
-        if (code != ERANGE)
-            break;
-        groupBuffer.resize(groupBuffer.size() * 2);
-    }
-    if (!found || std::strcmp(found->gr_name, foundUser->pw_name) != 0)
-        return false;
-    for (char** member = found->gr_mem; member && *member; ++member)
-        if (std::strcmp(*member, foundUser->pw_name) != 0)
-            return false;
-    return true;
+// POSIX access-control lists as the kernel keeps them in the "system.posix_acl_access"
+// attribute: a version word, then entries of a tag, rights and an id, all little-endian.
+constexpr quint32 aclVersion = 2;
+constexpr quint16 aclUser = 0x02;  // a named user
+constexpr quint16 aclGroup = 0x08; // a named group
+constexpr quint16 aclMask = 0x10;  // the most any named entry or the owning group gets
+
+quint16 little16(const unsigned char* at) { return quint16(at[0] | at[1] << 8); }
+quint32 little32(const unsigned char* at) {
+    return quint32(at[0]) | quint32(at[1]) << 8 | quint32(at[2]) << 16 | quint32(at[3]) << 24;
 }
 
-// Why another user could rename or replace what is in this folder; empty when none can.
-QString unsafeFolderReason(const struct stat& st) {
+} // namespace
+
+QString aclOthersReason(int fd, unsigned rights) {
+    // A few hundred entries at most on any filesystem; anything longer is refused unread.
+    unsigned char acl[8 * 1024];
+    const ssize_t size = ::fgetxattr(fd, "system.posix_acl_access", acl, sizeof acl);
+    if (size < 0) {
+        // No list, or a filesystem without them: the mode bits say it all.
+        if (errno == ENODATA || errno == EOPNOTSUPP)
+            return {};
+        return QStringLiteral("its access-control list cannot be read (%1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (size < 4 || (size - 4) % 8 != 0 || little32(acl) != aclVersion)
+        return QStringLiteral("its access-control list cannot be read");
+    unsigned mask = 7;
+    for (ssize_t at = 4; at < size; at += 8)
+        if (little16(acl + at) == aclMask)
+            mask = little16(acl + at + 2);
+    for (ssize_t at = 4; at < size; at += 8) {
+        const quint16 tag = little16(acl + at);
+        const unsigned granted = little16(acl + at + 2) & mask & rights;
+        const quint32 id = little32(acl + at + 4);
+        // A named group may hold other accounts, whoever is listed in it; a named user is
+        // another account unless it is this one.
+        if (granted != 0 && (tag == aclGroup || (tag == aclUser && id != ::geteuid())))
+            return (granted & 2) != 0
+                       ? QStringLiteral("an access-control entry lets another account write in it")
+                       : QStringLiteral("an access-control entry lets another account in");
+    }
+    return {};
+}
+
+bool isPrivateGroupIn(gid_t gid, uid_t uid, const QByteArray& passwd, const QByteArray& group,
+                      const QByteArray& nsswitch) {
+    // Accounts and groups from local files only (and systemd's own, which never share a
+    // user's group): a directory service may hold accounts no listing shows.
+    for (const char* name : {"passwd", "group"}) {
+        const QByteArray database(name);
+        bool listed = false;
+        for (const QByteArray& raw : nsswitch.split('\n')) {
+            const qsizetype comment = raw.indexOf('#');
+            const QByteArray line = (comment < 0 ? raw : raw.left(comment)).simplified();
+            if (!line.startsWith(database + ':'))
+                continue;
+            listed = true;
+            const QList<QByteArray> sources = line.mid(database.size() + 1).simplified().split(' ');
+            for (const QByteArray& source : sources)
+                if (!source.isEmpty() && !source.startsWith('[') && source != "files" &&
+                    source != "systemd")
+                    return false;
+        }
+        if (!listed)
+            return false;
+    }
+    const QByteArray id = QByteArray::number(quint64(gid));
+    QByteArray name;
+    for (const QByteArray& line : passwd.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() >= 4 && fields[2] == QByteArray::number(quint64(uid)) && fields[3] == id)
+            name = fields[0];
+    }
+    if (name.isEmpty())
+        return false; // not this account's primary group, or the account is not in the files
+    // No other account has it as its primary group...
+    for (const QByteArray& line : passwd.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() >= 4 && fields[3] == id && fields[0] != name)
+            return false;
+    }
+    // ... and it is named as the account and lists no one else, under any entry with its id.
+    bool found = false;
+    for (const QByteArray& line : group.split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 4 || fields[2] != id)
+            continue;
+        if (fields[0] != name)
+            return false;
+        found = true;
+        for (const QByteArray& member : fields[3].trimmed().split(','))
+            if (!member.isEmpty() && member != name)
+                return false;
+    }
+    return found;
+}
+
+namespace {
+
+QByteArray accountFile(const char* path) {
+    QFile file(QString::fromLatin1(path));
+    // The account files of a large site are a few megabytes at most.
+    return file.open(QIODevice::ReadOnly) && file.size() < (qint64(16) << 20) ? file.readAll()
+                                                                              : QByteArray();
+}
+
+// Whether the group is this user's own private group, as the system's account files show.
+bool isOwnPrivateGroup(gid_t gid) {
+    return isPrivateGroupIn(gid, ::geteuid(), accountFile("/etc/passwd"),
+                            accountFile("/etc/group"), accountFile("/etc/nsswitch.conf"));
+}
+
+// Why another account could rename or replace what is in this folder; empty when none can.
+// Group write counts as another account's unless the group is provably this user's own
+// (isPrivateGroupIn); write given to another user or a named group by an access-control
+// entry always does.
+QString unsafeFolderReason(int fd, const struct stat& st) {
     if (st.st_uid != 0 && st.st_uid != ::geteuid())
         return QStringLiteral("belongs to another user");
     if ((st.st_mode & S_ISVTX) != 0)
         return {};
+    if (const QString why = aclOthersReason(fd, 2); !why.isEmpty())
+        return why;
     if ((st.st_mode & S_IWOTH) != 0 ||
         ((st.st_mode & S_IWGRP) != 0 && !isOwnPrivateGroup(st.st_gid)))
         return QStringLiteral("other users may write in it");
@@ -147,7 +237,7 @@ Folder openSafeFolder(const QString& path, bool create, QString* error) {
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             return errnoText(errno);
-        return unsafeFolderReason(st);
+        return unsafeFolderReason(fd, st);
     };
     if (const QString why = enterRoot(); !why.isEmpty())
         return fail({}, why);
@@ -199,7 +289,7 @@ Folder openSafeFolder(const QString& path, bool create, QString* error) {
         Folder next(fd, at);
         if (::fstat(fd, &st) != 0)
             return fail(at, errnoText(errno));
-        if (const QString why = unsafeFolderReason(st); !why.isEmpty())
+        if (const QString why = unsafeFolderReason(fd, st); !why.isEmpty())
             return fail(at, why);
         walked.push_back(std::move(next));
     }

@@ -94,6 +94,8 @@ void AppDelegate::startDeferredWork() {
     m_deferredWorkStarted = true;
     scheduleOnMainRunLoop(this, deferredWorkDelayMs / 1000.0, [this] {
         cleanLegacyMailCredential(m_appDefaults, this);
+        // Packages handed to the installer by earlier runs that no running copy still holds.
+        Updater::removeEarlierHandOvers();
         // The interactive checks must not reach the release feed nor post its notice.
         if (!m_options.anyCheck())
             startUpdateCheck();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -26,11 +27,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <memory>
 
 namespace brelo {
 
@@ -243,70 +246,230 @@ QString hashFile(int fd, const std::function<bool(const QByteArray&)>& copy = {}
     return sha256Hex(hash.result());
 }
 
-// Removes a hand-over copy and its folder.
-void removeHandOver(const QString& file) {
-    if (file.isEmpty())
-        return;
-    ::unlink(QFile::encodeName(file).constData());
-    ::rmdir(QFile::encodeName(QFileInfo(file).path()).constData());
+// Hand-over folders: "brelo-install-" and a random part in base 36, in the runtime folder (else
+// the temporary folder). An updater holds a shared lock on its folder while the copy in it may
+// still be needed, so that another process's clean-up leaves it alone.
+constexpr QLatin1StringView handOverPrefix("brelo-install-");
+
+bool isHandOverName(const char* name) {
+    const QByteArrayView n(name);
+    if (!n.startsWith(QByteArrayView("brelo-install-")) || n.size() == handOverPrefix.size() ||
+        n.size() > handOverPrefix.size() + 13)
+        return false;
+    const QByteArrayView random = n.sliced(handOverPrefix.size());
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// The folders hand-over copies go to, the one used now first.
+QStringList handOverBases() {
+    QStringList bases;
+    if (const QString runtime = userRuntimeFolder(); !runtime.isEmpty())
+        bases.append(runtime);
+    bases.append(QDir::tempPath());
+    return bases;
+}
+
+// Removes every name in an open hand-over folder that is not a folder (never following a
+// link), then the folder itself by its name in parentFd, when it is still that folder.
+void removeHandOverFolder(int parentFd, const QByteArray& name, int folderFd) {
+    const int listed = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr) {
+        while (const dirent* entry = ::readdir(dir)) {
+            struct stat st {};
+            if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                !S_ISDIR(st.st_mode))
+                ::unlinkat(folderFd, entry->d_name, 0);
+        }
+        ::closedir(dir);
+    } else if (listed >= 0) {
+        ::close(listed);
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(folderFd, &held) == 0 &&
+        ::fstatat(parentFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR);
+}
+
+// What the installed program is now (device, inode, size, change time); empty when there is
+// none.
+QByteArray programIdentity(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) +
+           ':' + QByteArray::number(qint64(st.st_size)) + ':' +
+           QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
+           QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_ctim.tv_nsec));
 }
 
 } // namespace
 
+// The copy handed to the installer last, with its folder held open and locked.
+struct Updater::HandOverCopy {
+    Folder parent;
+    QByteArray folderName;
+    Folder folder;
+    // The installed program as it was at the hand-over, and the watch on its folder that
+    // shows when a package manager has put another one in its place.
+    QString installedProgram;
+    QByteArray installedBefore;
+    QPointer<QFileSystemWatcher> watch;
+
+    ~HandOverCopy() {
+        if (watch)
+            watch->deleteLater(); // it may be the watch whose signal ends this copy
+    }
+    void remove() {
+        if (parent.isOpen() && folder.isOpen())
+            removeHandOverFolder(parent.fd(), folderName, folder.fd());
+    }
+};
+
+int Updater::removeEarlierHandOvers() {
+    int removed = 0;
+    for (const QString& base : handOverBases()) {
+        const int baseFd = ::open(QFile::encodeName(base).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (baseFd < 0)
+            continue;
+        const int listed = ::fcntl(baseFd, F_DUPFD_CLOEXEC, 0);
+        DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+        if (!dir && listed >= 0)
+            ::close(listed);
+        while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
+            if (!isHandOverName(entry->d_name))
+                continue;
+            // Only a real folder of this user (entered without following a link) that no
+            // running updater holds: a copy an installer may still be reading is left alone.
+            const int fd = ::openat(baseFd, entry->d_name,
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0)
+                continue;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                removeHandOverFolder(baseFd, QByteArray(entry->d_name), fd);
+                struct stat after {};
+                if (::fstatat(baseFd, entry->d_name, &after, AT_SYMLINK_NOFOLLOW) != 0)
+                    ++removed;
+            }
+            ::close(fd);
+        }
+        if (dir)
+            ::closedir(dir);
+        ::close(baseFd);
+    }
+    return removed;
+}
+
+void Updater::dropHandOver() {
+    if (std::unique_ptr<HandOverCopy> copy = std::move(m_handOver))
+        copy->remove();
+}
+
+// Once the installed program is another file than at the hand-over, a package manager has
+// installed a package: the install is over and the copy goes.
+void Updater::watchInstall() {
+    HandOverCopy& copy = *m_handOver;
+    copy.installedProgram =
+        m_services.installedProgram.value_or(QString::fromUtf8(build::installedFolder) +
+                                             QStringLiteral("/brelo"));
+    copy.installedBefore = programIdentity(copy.installedProgram);
+    const QString folder = QFileInfo(copy.installedProgram).path();
+    if (!QFileInfo(folder).isDir())
+        return;
+    copy.watch = new QFileSystemWatcher(QStringList{folder}, this);
+    connect(copy.watch, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (m_handOver &&
+            programIdentity(m_handOver->installedProgram) != m_handOver->installedBefore)
+            dropHandOver();
+    });
+}
+
 // The copy the installer gets: made through the descriptor of the verified package into a new
 // folder only this user can enter (in the runtime folder, else the temporary folder, either
-// reached through safe folders), with the digest of the bytes copied and of the copy read back
-// both the saved one's. Nothing there can change it after the check. The copy made before goes.
+// reached through folders no other account can write in), with the digest of the bytes copied
+// and of the copy read back both the saved one's. Nothing there can change it after the
+// check. The copy made before goes, and so do copies earlier runs left behind.
 Updater::HandOver Updater::copyForInstaller(int packageFd, const QString& name) {
-    removeHandOver(std::exchange(m_handOver, QString()));
+    dropHandOver();
+    removeEarlierHandOvers();
     HandOver result;
-    QString base = userRuntimeFolder();
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const Folder parent = openSafeFolder(base, false, &result.error);
-    if (!parent.isOpen())
+    const QString base = handOverBases().constFirst();
+    auto copy = std::make_unique<HandOverCopy>();
+    copy->parent = openSafeFolder(base, false, &result.error);
+    if (!copy->parent.isOpen())
         return result;
-    QString folderName;
-    for (int attempt = 0; attempt < 100 && folderName.isEmpty(); ++attempt) {
-        const QString candidate = QStringLiteral("brelo-install-") +
-                                  QString::number(QRandomGenerator::global()->generate64(), 36);
-        if (::mkdirat(parent.fd(), QFile::encodeName(candidate).constData(), 0700) == 0)
-            folderName = candidate;
-        else if (errno != EEXIST)
+    const int parentFd = copy->parent.fd();
+    errno = 0;
+    for (int attempt = 0; attempt < 100 && !copy->folder.isOpen(); ++attempt) {
+        const QByteArray candidate =
+            QByteArray(handOverPrefix.data(), handOverPrefix.size()) +
+            QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        if (::mkdirat(parentFd, candidate.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
             break;
+        }
+        Folder folder = openUserSubfolder(copy->parent, QString::fromLatin1(candidate), false,
+                                          &result.error);
+        if (!folder.isOpen()) {
+            ::unlinkat(parentFd, candidate.constData(), AT_REMOVEDIR);
+            return result;
+        }
+        // Held from the start; a clean-up elsewhere that took the folder first has removed it
+        // or is about to, and another name is tried.
+        struct stat held {};
+        struct stat named {};
+        if (::flock(folder.fd(), LOCK_SH | LOCK_NB) != 0 || ::fstat(folder.fd(), &held) != 0 ||
+            ::fstatat(parentFd, candidate.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+            continue;
+        copy->folderName = candidate;
+        copy->folder = std::move(folder);
     }
-    if (folderName.isEmpty()) {
-        result.error = base + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (!copy->folder.isOpen()) {
+        if (result.error.isEmpty())
+            result.error = base + QStringLiteral(": ") +
+                           QString::fromLocal8Bit(std::strerror(errno ? errno : EEXIST));
         return result;
     }
-    const Folder folder = openUserSubfolder(parent, folderName, false, &result.error);
-    const QString path = parent.filePath(folderName) + QLatin1Char('/') + name;
-    if (!folder.isOpen()) {
-        ::unlinkat(parent.fd(), QFile::encodeName(folderName).constData(), AT_REMOVEDIR);
+    const QString folderPath = copy->parent.filePath(QString::fromLatin1(copy->folderName));
+    // Made 0700, but an access-control list the folder took from its parent could still let
+    // someone else in.
+    if (const QString why = aclOthersReason(copy->folder.fd(), 7); !why.isEmpty()) {
+        result.error = folderPath + QStringLiteral(": ") + why;
+        copy->remove();
         return result;
     }
-    CheckedFile copy;
+    CheckedFile file;
     const QString copied =
-        copy.open(folder, name)
-            ? hashFile(packageFd, [&copy](const QByteArray& bytes) { return copy.write(bytes); })
+        file.open(copy->folder, name)
+            ? hashFile(packageFd, [&file](const QByteArray& bytes) { return file.write(bytes); })
             : QString();
     bool same = false;
-    if (!copied.isEmpty() && copy.commit()) {
+    if (!copied.isEmpty() && file.commit()) {
         PackageFile readBack;
-        openPackage(readBack, folder, name);
+        openPackage(readBack, copy->folder, name);
         same = copied.compare(m_savedDigest, Qt::CaseInsensitive) == 0 && readBack.fd >= 0 &&
                hashFile(readBack.fd).compare(m_savedDigest, Qt::CaseInsensitive) == 0;
         result.notThePackage = !same;
     } else {
-        copy.cancel();
-        result.error = copy.errorString();
+        file.cancel();
+        result.error = file.errorString();
     }
     if (!same) {
-        removeHandOver(path);
+        copy->remove();
         return result;
     }
-    m_handOver = path;
-    result.path = path;
+    result.path = folderPath + QLatin1Char('/') + name;
+    m_handOver = std::move(copy);
+    watchInstall();
     return result;
 }
 
@@ -381,6 +544,8 @@ Updater::Updater(PreferenceStore& defaults, std::optional<QUrl> appcastURL,
     m_lastCheck = m_defaults.date(QLatin1String(lastCheckKey));
 }
 
+// A copy handed over stays for the installer, which may read it after this process has
+// ended; the next start removes it.
 Updater::~Updater() = default;
 
 const QUrl& Updater::defaultAppcastURL() {

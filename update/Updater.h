@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -112,6 +113,9 @@ struct UpdaterServices {
     std::optional<int> checkDeadlineMs;
     // The least time a download may take in all; none: Updater::downloadDeadlineFloorMs.
     std::optional<int> downloadDeadlineFloorMs;
+    // The installed program, whose replacement by another file shows that a package has been
+    // installed since the hand-over; none: <installed folder>/brelo.
+    std::optional<QString> installedProgram;
 };
 
 class Updater : public QObject {
@@ -189,7 +193,15 @@ public:
     // Hands the downloaded package to the system: the file in the private cache folder, read
     // through that folder, is copied into a new folder only this user can enter and handed
     // over from there only when both the bytes copied and the copy have the release's digest.
+    // The installer may read the copy at any time until it has installed it, also after this
+    // process has ended: the copy goes once the installed program has been replaced (the
+    // install is over), when the next one is handed over, or at the next start
+    // (removeEarlierHandOvers).
     void install();
+    // Removes the hand-over copies that earlier runs left in the runtime and temporary
+    // folders: folders of this user named as hand-over folders that no running updater
+    // holds, worked on through descriptors. Gives how many went.
+    static int removeEarlierHandOvers();
     // Downloads the offered release again, or checks when none was offered. Returns at once.
     void retry();
 
@@ -215,6 +227,9 @@ private:
         bool notThePackage = false; // none was made: the file is not the verified package
     };
     HandOver copyForInstaller(int packageFd, const QString& name);
+    struct HandOverCopy;
+    void dropHandOver();
+    void watchInstall();
     void downloadRead(Download& dl);
     void publishProgress(Download& dl, qint64 before);
     void downloadFinished(Download& dl);
@@ -229,8 +244,8 @@ private:
     std::optional<QDateTime> m_lastCheck;
     // The digest of the package saved last (the one the downloaded state names).
     QString m_savedDigest;
-    // The copy handed to the installer last; it stays for the installer until the next.
-    QString m_handOver;
+    // The copy handed to the installer last, until the install is over or the next one.
+    std::unique_ptr<HandOverCopy> m_handOver;
 };
 
 } // namespace brelo

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,7 +22,14 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
 
-    PreferenceStore prefs(QStringLiteral("brelo.storekeys"), QDir::tempPath());
+    // In a folder of its own (0700, removed at the end): the preferences writer keeps its
+    // folder to this user, which must never be the shared temporary folder itself.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(folder.errorString()));
+        return 1;
+    }
+    PreferenceStore prefs(QStringLiteral("brelo.storekeys"), folder.path());
     prefs.removePersistentDomain();
     Settings settings(prefs);
     if (args.size() > 1) {

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -37,7 +38,14 @@ int main(int argc, char* argv[])
     };
 
     // Preferences of its own, with the refresh interval asked for.
-    PreferenceStore prefs(QStringLiteral("brelo.storewatch"), QDir::tempPath());
+    // In a folder of its own (0700, removed at the end): the preferences writer keeps its
+    // folder to this user, which must never be the shared temporary folder itself.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(folder.errorString()));
+        return 1;
+    }
+    PreferenceStore prefs(QStringLiteral("brelo.storewatch"), folder.path());
     prefs.removePersistentDomain();
     Settings settings(prefs);
     settings.setInterval(interval);

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brelo;
@@ -228,6 +230,29 @@ TEST(LoginItemTest, ControlCharactersInTheProgramPathAreRefused) {
     EXPECT_EQ(LoginItem::unwritableProgramReason("/opt/a b/\"$`\\%/brelo"), QString());
 }
 
+// An entry is UTF-8 text: a program path that is not valid UTF-8 has no faithful form there
+// (it would start nothing, or another file), so it is refused like a control character, with
+// the bytes shown as escapes on one line, and nothing is written.
+TEST(LoginItemTest, ProgramPathThatIsNotUtf8IsRefused) {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const LoginItem item = LoginItem::forProgramBytes(folder + "/caf\xe9\xff/brelo",
+                                                      dir.filePath("autostart/x.desktop"));
+    QString error;
+    EXPECT_FALSE(item.registerItem(&error));
+    EXPECT_EQ(error, dir.path() + "/caf\\xe9\\xff/brelo: the program's path is not valid UTF-8, "
+                                  "which a start-at-login entry cannot hold; move the program "
+                                  "to a folder with a UTF-8 name");
+    EXPECT_EQ(item.programProblem(), error);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("autostart")));
+
+    // UTF-8 that is not ASCII is fine.
+    const LoginItem utf8 = LoginItem::forProgramBytes(folder + "/caf\xc3\xa9/brelo",
+                                                      dir.filePath("autostart/x.desktop"));
+    EXPECT_EQ(utf8.programPath(), dir.path() + QString::fromUtf8("/café/brelo"));
+    EXPECT_EQ(utf8.programProblem(), QString());
+}
+
 TEST(LoginItemTest, HiddenEntryIsNotRegistered) {
     QTemporaryDir dir;
     const QString entry = dir.filePath("e.desktop");
@@ -389,6 +414,40 @@ TEST(LoginModes, ProgramInAFolderWithALineFeedIsRefused) {
                        "feed, which a start-at-login entry cannot hold; move the program to a "
                        "folder without one  status=0\n");
     EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/.config/autostart"));
+}
+
+// Run from a folder whose name is not UTF-8, "--login-on" refuses with status 1 and one line,
+// and writes no entry, not even the autostart folder.
+TEST(LoginModes, ProgramInAFolderWhoseNameIsNotUtf8IsRefused) {
+    QTemporaryDir home;
+    const QByteArray folder = QFile::encodeName(home.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    // A copy, not a link: the program's path is where the kernel says it runs from.
+    QFile original(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray program = original.readAll();
+    const QByteArray copy = folder + "/brelo";
+    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, program.constData(), size_t(program.size())), program.size());
+    ::close(fd);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    p.setProcessEnvironment(env);
+    // Started by its bytes: a QString cannot hold the name.
+    p.start("/bin/sh", {"-c", "exec \"$1/$(printf 'caf\\351')/brelo\" --login-on", "sh",
+                        home.path()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString();
+    EXPECT_EQ(out, "fail  " + QFileInfo(home.path()).canonicalFilePath() +
+                       "/caf\\xe9/brelo: the program's path is not valid UTF-8, which a "
+                       "start-at-login entry cannot hold; move the program to a folder with a "
+                       "UTF-8 name  status=0\n");
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/.config/autostart"));
 }
 

@@ -2,6 +2,7 @@
 #include "SharedFile.h"
 
 #include "AppSession.h"
+#include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,4 +192,42 @@ TEST(SharedFile, QuitSignalDuringAWriteEndsTheProcessAfterIt) {
         EXPECT_EQ(entries(dir.path()),
                   c.when == When::beforeTheWrite ? QStringList() : QStringList{"status.txt"});
     }
+}
+
+// A group counts as the user's own private group only where the account files prove that no
+// other account is in it: the one shared as another account's primary group, or with a
+// member, or given a second entry, or with accounts from a directory service, is not.
+TEST(PrivateGroup, OnlyWhenTheAccountFilesProveIt) {
+    const QByteArray passwd = "root:x:0:0:root:/root:/bin/bash\n"
+                              "ann:x:1000:1000:Ann:/home/ann:/bin/bash\n"
+                              "bob:x:1001:1001:Bob:/home/bob:/bin/bash\n";
+    const QByteArray group = "root:x:0:\nann:x:1000:\nbob:x:1001:\nstaff:x:50:ann,bob\n";
+    const QByteArray local = "passwd:  files systemd\ngroup:   files [SUCCESS=merge] systemd\n";
+    struct Case {
+        const char* name;
+        gid_t gid;
+        QByteArray passwd, group, nsswitch;
+        bool isPrivate;
+    };
+    const Case cases[] = {
+        {"the user's own group", 1000, passwd, group, local, true},
+        {"another account's primary group too", 1000,
+         passwd + "eve:x:1002:1000:Eve:/home/eve:/bin/bash\n", group, local, false},
+        {"another member listed", 1000, passwd, "ann:x:1000:eve\n", local, false},
+        {"the user listed as its own member", 1000, passwd, "ann:x:1000:ann\n", local, true},
+        {"a second entry with its id", 1000, passwd, group + "shared:x:1000:eve\n", local, false},
+        {"named otherwise", 1000, passwd, "users2:x:1000:\n", local, false},
+        {"not the user's primary group", 1001, passwd, group, local, false},
+        {"a shared group", 50, passwd, group, local, false},
+        {"no group entry", 1000, passwd, "", local, false},
+        {"accounts from a directory service", 1000, passwd, group,
+         "passwd: files sss\ngroup: files sss\n", false},
+        {"groups from a directory service", 1000, passwd, group,
+         "passwd: files\ngroup: files ldap\n", false},
+        {"compat lookups", 1000, passwd, group, "passwd: compat\ngroup: compat\n", false},
+        {"no lookup order", 1000, passwd, group, "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isPrivateGroupIn(c.gid, 1000, c.passwd, c.group, c.nsswitch), c.isPrivate)
+            << c.name;
 }

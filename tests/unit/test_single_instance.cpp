@@ -12,11 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -26,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace brelo;
 using SingleInstance::Candidate;
@@ -280,24 +284,86 @@ TEST(InstanceLock, LockFolderBehindALinkIsNeverUsed) {
     EXPECT_EQ(QDir(elsewhere + "/instances").entryList(QDir::Files), QStringList{"999999999"});
 }
 
-// Without any lock folder there is no register: every other process of this user running the
-// program is listed, so the guard still keeps a second copy out.
-TEST(InstanceLock, WithoutAFolderEveryCopyOfTheProgramIsListed) {
-    QProcess copy;
-    copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(copy.waitForStarted(5000));
-    const QList<instances::RunningCopy> listed = instances::otherCopies({}, QStringLiteral("sleep"));
-    EXPECT_TRUE(std::any_of(listed.cbegin(), listed.cend(), [&copy](const auto& c) {
-        return c.pid == copy.processId();
-    }));
+// A process that runs this very executable: a child of this one that waits for a signal.
+class SameExecutable {
+public:
+    SameExecutable() : m_pid(::fork()) {
+        if (m_pid == 0)
+            for (;;)
+                ::pause();
+    }
+    ~SameExecutable() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    SameExecutable(const SameExecutable&) = delete;
+    SameExecutable& operator=(const SameExecutable&) = delete;
+    pid_t pid() const { return m_pid; }
+    // True when it has ended by the quit signal.
+    bool endedByTerminate() {
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, 0) != m_pid)
+            return false;
+        m_pid = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+    }
+
+private:
+    pid_t m_pid;
+};
+
+// Another program under this executable's file name (a copied sleep), running.
+struct NamedAsThisProgram {
+    QTemporaryDir folder;
+    QProcess process;
+    NamedAsThisProgram() {
+        const QString copy = folder.filePath(QFileInfo(instances::ownProgramPath()).fileName());
+        if (QFile::copy(QStandardPaths::findExecutable("sleep"), copy) &&
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner)) {
+            process.start(copy, {QStringLiteral("30")});
+            process.waitForStarted(5000);
+        }
+    }
+    ~NamedAsThisProgram() {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    pid_t pid() const { return pid_t(process.processId()); }
+};
+
+bool lists(const QList<instances::RunningCopy>& copies, pid_t pid) {
+    return std::any_of(copies.cbegin(), copies.cend(),
+                       [pid](const instances::RunningCopy& c) { return c.pid == pid; });
+}
+
+// Without any lock folder there is no register: every other process of this user running
+// this executable is listed, so the guard still keeps a second copy out; a program that only
+// bears its name is not.
+TEST(InstanceLock, WithoutAFolderOnlyThisExecutableIsListed) {
+    const QString program = QFileInfo(instances::ownProgramPath()).fileName();
+    SameExecutable copy;
+    ASSERT_GT(copy.pid(), 0);
+    NamedAsThisProgram impostor;
+    ASSERT_GT(impostor.pid(), 0);
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted(5000));
+    const QList<instances::RunningCopy> listed = instances::otherCopies({}, program);
+    EXPECT_TRUE(lists(listed, copy.pid()));
+    EXPECT_FALSE(lists(listed, impostor.pid()));
+    EXPECT_EQ(instances::sameExecutable(copy.pid()), instances::ownProgramPath());
+    EXPECT_FALSE(instances::sameExecutable(impostor.pid()));
+    EXPECT_FALSE(lists(instances::otherCopies({}, QStringLiteral("sleep")), pid_t(sleeper.processId())));
     EXPECT_TRUE(instances::otherCopies({}, QStringLiteral("no-such-program")).isEmpty());
-    copy.kill();
-    copy.waitForFinished(5000);
+    sleeper.kill();
+    sleeper.waitForFinished(5000);
 }
 
 // With no lock folder (none, or a relative path) nothing is taken for the current folder: its
-// mode and its content stay as they are. A copy is asked to quit only when the caller says it
-// runs the guard.
+// mode and its content stay as they are. A copy is asked to quit only when it runs this
+// executable and the caller says it runs the guard.
 TEST(InstanceLock, NoLockFolderIsNeverTheCurrentFolder) {
     QTemporaryDir shared;
     const QByteArray sharedName = QFile::encodeName(shared.path());
@@ -309,17 +375,17 @@ TEST(InstanceLock, NoLockFolderIsNeverTheCurrentFolder) {
         ~Back() { QDir::setCurrent(to); }
     } back{before};
 
-    QProcess copy;
-    copy.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(copy.waitForStarted(5000));
-    const pid_t pid = pid_t(copy.processId());
+    const QString program = QFileInfo(instances::ownProgramPath()).fileName();
+    SameExecutable copy;
+    const pid_t pid = copy.pid();
+    ASSERT_GT(pid, 0);
     for (const QString& folder : {QString(), QStringLiteral("."), QStringLiteral("Brelo")}) {
         SCOPED_TRACE(folder.toStdString());
         EXPECT_FALSE(instances::isLockFolderPath(folder));
         EXPECT_FALSE(instances::Registration(folder).isRegistered());
-        EXPECT_FALSE(instances::askToQuit(folder, pid, "sleep"));
-        EXPECT_FALSE(instances::askToQuit(folder, pid, "sleep", [](pid_t) { return false; }));
-        EXPECT_EQ(copy.state(), QProcess::Running);
+        EXPECT_FALSE(instances::askToQuit(folder, pid, program));
+        EXPECT_FALSE(instances::askToQuit(folder, pid, program, [](pid_t) { return false; }));
+        EXPECT_EQ(::kill(pid, 0), 0) << "still running";
     }
     for (const QString& file : {QString(), QStringLiteral("instance.lock"), QStringLiteral("Brelo/instance.lock")})
         EXPECT_EQ(instances::acquireLock(file, "1 x\n").outcome, Outcome::unavailable)
@@ -327,15 +393,20 @@ TEST(InstanceLock, NoLockFolderIsNeverTheCurrentFolder) {
     EXPECT_EQ(modeOf(shared.path()), 02775u);
     EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
+    // A program that only bears the name is never asked, whatever the caller says.
+    NamedAsThisProgram impostor;
+    ASSERT_GT(impostor.pid(), 0);
+    EXPECT_FALSE(instances::askToQuit({}, impostor.pid(), program, [](pid_t) { return true; }));
+    EXPECT_EQ(impostor.process.state(), QProcess::Running);
+
     // Said to be a copy that runs the guard: asked to quit, the mode still as it was.
     pid_t asked = 0;
-    EXPECT_TRUE(instances::askToQuit({}, pid, "sleep", [&asked](pid_t p) {
+    EXPECT_TRUE(instances::askToQuit({}, pid, program, [&asked](pid_t p) {
         asked = p;
         return true;
     }));
     EXPECT_EQ(asked, pid);
-    EXPECT_TRUE(copy.waitForFinished(5000));
-    EXPECT_EQ(copy.exitStatus(), QProcess::CrashExit); // ended by the signal
+    EXPECT_TRUE(copy.endedByTerminate());
     EXPECT_EQ(modeOf(shared.path()), 02775u);
 }
 
@@ -626,10 +697,75 @@ TEST_F(Copies, TwoStartedTogetherLeaveOne) {
     stop(*kept);
 }
 
+// A one-shot run of the program, stopped as soon as it runs: it stays there, a run of the
+// program, for as long as the checks look at it, whatever the load, and is ended here.
+class StoppedOneShot {
+public:
+    StoppedOneShot(const QString& program, const QStringList& args,
+                   const QProcessEnvironment& env) {
+        QByteArrayList argv{QFile::encodeName(program)};
+        for (const QString& a : args)
+            argv << a.toUtf8();
+        QByteArrayList envp;
+        for (const QString& e : env.toStringList())
+            envp << e.toUtf8();
+        std::vector<char*> av, ev;
+        for (QByteArray& a : argv)
+            av.push_back(a.data());
+        for (QByteArray& e : envp)
+            ev.push_back(e.data());
+        av.push_back(nullptr);
+        ev.push_back(nullptr);
+        int started[2];
+        if (::pipe2(started, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::execve(av[0], av.data(), ev.data());
+            ::_exit(127);
+        }
+        ::close(started[1]);
+        char byte;
+        // Closed by the exec: from here on it runs the program.
+        while (::read(started[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::close(started[0]);
+        int status = 0;
+        m_stopped = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0 &&
+                    ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+    }
+    ~StoppedOneShot() { signalThatEndedIt(); }
+    pid_t pid() const { return m_pid; }
+    bool isStopped() const { return m_stopped; }
+    // Ends it (SIGKILL) and gives the signal that ended it: a quit signal sent to it before
+    // would end it first, or still wait for it.
+    int signalThatEndedIt() {
+        if (m_pid <= 0)
+            return 0;
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+        bool quitWaiting = false;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:"))
+                    quitWaiting |= (line.mid(7).trimmed().toULongLong(nullptr, 16) >>
+                                    (SIGTERM - 1)) & 1;
+        ::kill(m_pid, SIGKILL);
+        int ended = 0;
+        ::waitpid(m_pid, &ended, 0);
+        m_pid = -1;
+        return quitWaiting ? SIGTERM : WIFSIGNALED(ended) ? WTERMSIG(ended) : 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_stopped = false;
+};
+
 TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     auto app = start(homeA.path());
     auto elsewhere = start(homeB.path());
-    auto oneShot = start(homeA.path(), {"--leaktest"});
+    StoppedOneShot oneShot(exe(), {"--leaktest"}, homeEnvironment(homeA.path()));
+    ASSERT_TRUE(oneShot.isStopped());
     const QString folder = folderOf(homeA.path());
     auto registered = [&](const QString& home, const QProcess& p) {
         return QFile::exists(folderOf(home) + "/instances/" + QString::number(p.processId()));
@@ -638,7 +774,7 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     ASSERT_TRUE(waitFor([&] { return registered(homeB.path(), *elsewhere); }));
     // A register entry planted for the one-shot run, without its lock, does not count; nor
     // does a held entry of a process that is another program.
-    QFile planted(folder + "/instances/" + QString::number(oneShot->processId()));
+    QFile planted(folder + "/instances/" + QString::number(oneShot.pid()));
     ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
     planted.close();
 
@@ -648,12 +784,11 @@ TEST_F(Copies, OnlyRegisteredCopiesOfThisProgramAreListedOrSignalled) {
     EXPECT_EQ(copies[0].path, exe());
     EXPECT_TRUE(instances::otherCopies(folder, "other-program").isEmpty());
 
-    EXPECT_FALSE(instances::askToQuit(folder, oneShot->processId(), "brelo"));
+    EXPECT_FALSE(instances::askToQuit(folder, oneShot.pid(), "brelo"));
     EXPECT_FALSE(instances::askToQuit(folder, elsewhere->processId(), "brelo"));
     EXPECT_FALSE(instances::askToQuit(folder, ::getpid(), "brelo"));
-    // The one-shot run ends by itself, not by a signal.
-    ASSERT_TRUE(oneShot->waitForFinished(30000));
-    EXPECT_EQ(oneShot->exitStatus(), QProcess::NormalExit);
+    // The one-shot run was sent no quit signal: only the kill here ends it.
+    EXPECT_EQ(oneShot.signalThatEndedIt(), SIGKILL);
     EXPECT_EQ(elsewhere->state(), QProcess::Running);
 
     EXPECT_TRUE(instances::askToQuit(folder, app->processId(), "brelo"));
@@ -796,8 +931,12 @@ TEST_F(Copies, OlderCopyWithTheHigherIdStays) {
     EXPECT_TRUE(out.contains("first=30000 second=0\nfirst still runs\n")) << out.toStdString();
 }
 
+// Real copies again, where the lock and the register are: what is found in them, and the
+// folders the lock goes to when its usual one cannot be used.
+class LockFolderCopies : public Copies {};
+
 // Something that is no plain file in the register is never waited on.
-TEST_F(Copies, FifoInTheRegisterDoesNotBlock) {
+TEST_F(LockFolderCopies, FifoInTheRegisterDoesNotBlock) {
     const QString entries = folderOf(homeA.path()) + "/instances";
     ASSERT_TRUE(QDir().mkpath(entries));
     ASSERT_EQ(::mkfifo(QFile::encodeName(entries + "/1").constData(), 0600), 0);
@@ -814,7 +953,7 @@ TEST_F(Copies, FifoInTheRegisterDoesNotBlock) {
 
 // Entries left by copies that are gone are removed when a copy starts. Entries of running
 // copies stay, and so does whatever in the register is no entry a copy made.
-TEST_F(Copies, LeftOverRegisterEntriesAreRemovedWhenACopyStarts) {
+TEST_F(LockFolderCopies, LeftOverRegisterEntriesAreRemovedWhenACopyStarts) {
     const QString entries = folderOf(homeA.path()) + "/instances";
     auto entry = [&](qint64 pid) { return entries + "/" + QString::number(pid); };
     auto endedPid = [] {
@@ -897,7 +1036,7 @@ bool asNobody(const std::function<bool()>& body) {
 // The data folder in a folder every user may write to (a shared XDG_DATA_HOME), where another
 // user has put something at our folder's name: it is neither followed nor changed, the lock
 // goes to the session's runtime folder, and a second copy is still kept out.
-TEST_F(Copies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
+TEST_F(LockFolderCopies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as a second user";
     // This user's own folder, which a link is to lead the lock into.
@@ -983,7 +1122,7 @@ TEST_F(Copies, AnotherUsersThingAtTheDataFolderNameIsRefused) {
 
 // Without HOME the folders come from the account's home, as the preferences' do. The
 // account's home is a private empty folder for this run.
-TEST_F(Copies, StartsWithoutHome) {
+TEST_F(LockFolderCopies, StartsWithoutHome) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for a private mount of the account's home";
     const QString home = QFile::decodeName(::getpwuid(::geteuid())->pw_dir);
@@ -1021,7 +1160,7 @@ TEST_F(Copies, StartsWithoutHome) {
 // project folder still end as one, whichever is elected, and that folder keeps its mode. An
 // installed copy is elected over an older build copy and asks it to quit; of two build copies
 // the newer leaves by itself.
-TEST_F(Copies, WithoutAnyLockFolderTwoCopiesEndAsOne) {
+TEST_F(LockFolderCopies, WithoutAnyLockFolderTwoCopiesEndAsOne) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for a private /tmp and a private installed folder";
     const QString installedFolder = QString::fromUtf8(build::installedFolder);
@@ -1099,7 +1238,7 @@ TEST_F(Copies, WithoutAnyLockFolderTwoCopiesEndAsOne) {
 // A lock folder another user left (a run as root), with no runtime folder to keep the lock
 // instead: the lock goes to a private folder of this user in the temporary folder, which is
 // said on standard error, and a second copy is still kept out.
-TEST_F(Copies, UnusableLockFolderMovesTheLockToAPrivateTemporaryFolder) {
+TEST_F(LockFolderCopies, UnusableLockFolderMovesTheLockToAPrivateTemporaryFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run a copy as another user";
     ::chmod(QFile::encodeName(homeA.path()).constData(), 0755);

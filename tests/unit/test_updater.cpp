@@ -19,13 +19,17 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace brelo;
@@ -1037,4 +1041,288 @@ TEST_F(UpdaterTest, CacheFolderOnlyWhereNoOneElseCanRenameIt) {
     }
     qputenv("XDG_CACHE_HOME", cacheHome);
     QDir(shared).removeRecursively();
+}
+
+namespace {
+
+// What the process writes to standard error while it lives (the system log's copy of a line).
+class CapturedErrors {
+public:
+    CapturedErrors() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_file.open())
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CapturedErrors() { restore(); }
+    QString text() {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// A POSIX access-control list as the kernel stores it: the owner's rights, entries for named
+// users and groups, the mask and the rights of others.
+struct AclEntry {
+    quint16 tag;
+    quint16 rights;
+    quint32 id = 0xffffffff;
+};
+constexpr quint16 aclOwner = 0x01, aclUser = 0x02, aclOwningGroup = 0x04, aclGroup = 0x08,
+                  aclMask = 0x10, aclOthers = 0x20;
+
+bool setAcl(const QString& path, const QList<AclEntry>& entries) {
+    QByteArray bytes;
+    auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char(value >> (8 * i)));
+    };
+    put(2, 4);
+    for (const AclEntry& e : entries) {
+        put(e.tag, 2);
+        put(e.rights, 2);
+        put(e.id, 4);
+    }
+    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access",
+                      bytes.constData(), size_t(bytes.size()), 0) == 0;
+}
+
+// The hand-over folders in a folder.
+QStringList handOverFolders(const QString& base) {
+    return QDir(base).entryList({"brelo-install-*"}, QDir::Dirs | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+// The temporary folder another account can write in, through a group or an access-control
+// entry, could have the hand-over folder renamed and replaced between the check and the
+// installer's read (the user's own group shared with another account: isPrivateGroupIn).
+// The package is then not handed over, and the reason is said; a folder that only lets others
+// read, or a sticky one, is still used.
+TEST_F(UpdaterTest, HandOverOnlyWhereNoOtherAccountCanWrite) {
+    const bool root = ::geteuid() == 0;
+    constexpr quint32 other = 4242;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        QList<AclEntry> acl;
+        bool foreignGroup; // the folder's group is not the user's (needs root)
+        const char* refusal; // empty: handed over
+    };
+    const Case cases[] = {
+        {"only this user", 0700, {}, false, ""},
+        {"another group may write", 0770, {}, true, "other users may write in it"},
+        {"another account may write by an entry",
+         0700,
+         {{aclOwner, 7}, {aclUser, 7, other}, {aclOwningGroup, 0}, {aclMask, 7}, {aclOthers, 0}},
+         false,
+         "an access-control entry lets another account write in it"},
+        {"a named group may write by an entry",
+         0700,
+         {{aclOwner, 7}, {aclOwningGroup, 0}, {aclGroup, 7, other}, {aclMask, 7}, {aclOthers, 0}},
+         false,
+         "an access-control entry lets another account write in it"},
+        {"another account may only read by an entry",
+         0700,
+         {{aclOwner, 7}, {aclUser, 5, other}, {aclOwningGroup, 0}, {aclMask, 5}, {aclOthers, 0}},
+         false,
+         ""},
+        {"the mask takes write from an entry",
+         0700,
+         {{aclOwner, 7}, {aclUser, 7, other}, {aclOwningGroup, 0}, {aclMask, 5}, {aclOthers, 0}},
+         false,
+         ""},
+        {"sticky, all may write", 01777, {}, false, ""},
+    };
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir top;
+    const QByteArray package = debianPackage("the verified package");
+    Updater& u = make(https("feed.json"));
+    const AppcastRelease release = imageRelease("9.0", "group.deb", package);
+    // A group other accounts are in: any group as root, else one of this user's other groups.
+    gid_t foreign = root ? other : ::getegid();
+    if (!root) {
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count; ++i)
+            if (groups[i] != ::getegid())
+                foreign = groups[i];
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.foreignGroup && foreign == ::getegid())
+            continue; // no group to give the folder to
+        const QString shared = top.filePath(QString::number(qHash(QLatin1String(c.name))));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        const QByteArray sharedName = QFile::encodeName(shared);
+        if (c.foreignGroup) {
+            ASSERT_EQ(::chown(sharedName.constData(), ::geteuid(), foreign), 0);
+        }
+        ASSERT_EQ(::chmod(sharedName.constData(), c.mode), 0);
+        if (!c.acl.isEmpty()) {
+            ASSERT_TRUE(setAcl(shared, c.acl)) << std::strerror(errno);
+        }
+        qputenv("TMPDIR", sharedName);
+        download(release);
+        ASSERT_EQ(u.state().kind, Kind::downloaded);
+        opened.clear();
+        CapturedErrors errors;
+        u.install();
+        const QString said = errors.text();
+        if (*c.refusal) {
+            EXPECT_EQ(u.state(),
+                      UpdateState::downloadFailed(localized(updateText::downloadFailed)));
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_TRUE(said.contains("update package not handed over: " + shared + ": " +
+                                      c.refusal))
+                << said.toStdString();
+            EXPECT_TRUE(handOverFolders(shared).isEmpty());
+        } else {
+            EXPECT_EQ(u.state(), UpdateState::idle()) << said.toStdString();
+            ASSERT_EQ(opened.size(), 1);
+            expectPrivateCopy(opened[0], package, shared);
+        }
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+}
+
+// The installer may read the copy until it has installed the package: the copy stays through
+// other changes beside the installed program, and goes once the installed program has been
+// replaced (a package manager put the new release in place). At most one copy is kept: the
+// next hand-over replaces it.
+TEST_F(UpdaterTest, HandOverCopyGoesOnceTheInstallIsOver) {
+    QTemporaryDir bin;
+    const QString installed = bin.filePath("brelo");
+    {
+        QFile f(installed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the running release\n");
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QByteArray package = debianPackage("the verified package");
+    UpdaterServices services;
+    services.tls = server->tls();
+    services.openFile = [this](const QUrl& url) { opened.append(url); };
+    services.installedProgram = installed;
+    auto runEvents = [](const std::function<bool()>& until, int ms = 10'000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!until() && timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return until();
+    };
+    updater = std::make_unique<Updater>(*prefs, https("feed.json"), services);
+    Updater& u = *updater;
+    const AppcastRelease release = imageRelease("9.0", "installed.deb", package);
+    download(release);
+    u.install();
+    download(release);
+    u.install();
+    ASSERT_EQ(opened.size(), 2);
+    const QString copy = opened[1].toLocalFile();
+    EXPECT_FALSE(QFileInfo::exists(opened[0].toLocalFile()));
+    EXPECT_EQ(handOverFolders(runtime), QStringList{QFileInfo(QFileInfo(copy).path()).fileName()});
+
+    // Something else changes beside the installed program: the copy stays.
+    {
+        QFile f(bin.filePath("brelo-nvme-helper"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a helper\n");
+    }
+    EXPECT_FALSE(runEvents([&] { return !QFileInfo::exists(copy); }, 500));
+
+    // The package manager puts the new program in place as dpkg does: a new file renamed over.
+    {
+        QFile f(bin.filePath("brelo.dpkg-new"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the new release\n");
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(bin.filePath("brelo.dpkg-new")).constData(),
+                       QFile::encodeName(installed).constData()),
+              0);
+    EXPECT_TRUE(runEvents([&] { return handOverFolders(runtime).isEmpty(); }))
+        << handOverFolders(runtime).join(' ').toStdString();
+}
+
+// Copies that earlier runs handed over are removed at the next start: folders of this user at
+// hand-over names that no running updater holds. A copy a running updater holds, names that
+// only look alike, a link at such a name and (as root) another user's folder stay as they are.
+TEST_F(UpdaterTest, CopiesLeftByEarlierRunsAreRemovedAtTheNextStart) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QByteArray package = debianPackage("a verified package");
+    const AppcastRelease release = imageRelease("9.0", "earlier.deb", package);
+    for (const QString& folder : handOverFolders(runtime))
+        QDir(runtime + "/" + folder).removeRecursively();
+
+    // Runs that handed a copy over and ended: each start removes what the runs before left.
+    for (int run = 0; run < 5; ++run) {
+        EXPECT_LE(handOverFolders(runtime).size(), 1) << "run " << run;
+        Updater::removeEarlierHandOvers();
+        EXPECT_TRUE(handOverFolders(runtime).isEmpty()) << "run " << run;
+        Updater& u = make(https("feed.json"));
+        download(release);
+        u.install();
+        ASSERT_EQ(u.state(), UpdateState::idle());
+        updater.reset();
+    }
+    ASSERT_EQ(handOverFolders(runtime).size(), 1);
+
+    // A running updater's copy stays; so does whatever is not a left-over copy of this user.
+    Updater& running = make(https("feed.json"));
+    download(release);
+    opened.clear();
+    running.install();
+    ASSERT_EQ(opened.size(), 1);
+    const QString held = opened[0].toLocalFile();
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("target");
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile(target + "/keep").open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(target, runtime + "/brelo-install-link"));
+    for (const char* name : {"brelo-install-ABC", "brelo-installer", "brelo-install-"})
+        ASSERT_TRUE(QDir().mkpath(runtime + "/" + name + "/inside"));
+    if (::geteuid() == 0) {
+        const QString theirs = runtime + "/brelo-install-theirs";
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_TRUE(QFile(theirs + "/their.deb").open(QIODevice::WriteOnly));
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(QDir().mkpath(runtime + "/brelo-install-left"));
+    ASSERT_TRUE(QFile(runtime + "/brelo-install-left/Brelo-8.0.deb").open(QIODevice::WriteOnly));
+
+    EXPECT_EQ(Updater::removeEarlierHandOvers(), 1);
+    EXPECT_FALSE(QFileInfo::exists(runtime + "/brelo-install-left"));
+    QFile copy(held);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), package);
+    EXPECT_TRUE(QFileInfo::exists(target + "/keep"));
+    EXPECT_TRUE(QFileInfo(runtime + "/brelo-install-link").isSymLink());
+    for (const char* name : {"brelo-install-ABC", "brelo-installer", "brelo-install-"})
+        EXPECT_TRUE(QFileInfo::exists(runtime + "/" + name + "/inside")) << name;
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(QFileInfo::exists(runtime + "/brelo-install-theirs/their.deb"));
+    }
+    QFile::remove(runtime + "/brelo-install-link");
+    for (const char* name :
+         {"brelo-install-ABC", "brelo-installer", "brelo-install-", "brelo-install-theirs"})
+        QDir(runtime + "/" + name).removeRecursively();
 }
