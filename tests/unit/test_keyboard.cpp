@@ -4,6 +4,7 @@
 #include "AliasField.h"
 #include "AppShortcuts.h"
 #include "DisksPane.h"
+#include "DriveDetail.h"
 #include "DriveList.h"
 #include "FAQPane.h"
 #include "KeyboardFocus.h"
@@ -13,6 +14,7 @@
 #include "ShellFixture.h"
 #include "SwitchButton.h"
 #include "Symbols.h"
+#include "TextLabel.h"
 #include "Theme.h"
 #include "ViewTestApp.h"
 
@@ -304,6 +306,36 @@ TEST_F(Keyboard, DriveControlsNameTheirDrive) {
     }));
 }
 
+// Settings opened again starts on the shown pane's tab, not on the control that had the focus
+// when it closed (another tab than the one shown, or a control of the pane); a window already
+// open keeps its focus.
+TEST_F(Keyboard, SettingsOpenedAgainStartsOnTheShownTab) {
+    Shell shell;
+    SettingsWindow* window = openSettings(shell, SettingsTab::general);
+    auto* general = named<QWidget>(window, "generalTabButton");
+    ASSERT_EQ(focus(), general);
+    // The arrows move along the bar without choosing: the focus ends on FAQ, General shows.
+    press(window, Qt::Key_Left);
+    ASSERT_EQ(focus(), named<QWidget>(window, "faqTabButton"));
+    press(window, Qt::Key_Escape);
+    ASSERT_FALSE(window->isVisible());
+    shell.windows->openSettings(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->view()->tab(), SettingsTab::general);
+    EXPECT_EQ(focus(), general);
+
+    inPane(window, "aboutRow")->setFocus(Qt::TabFocusReason);
+    window->close();
+    shell.windows->openSettings(SettingsTab::faq);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(focus(), named<QWidget>(window, "faqTabButton"));
+
+    QWidget* question = named<FAQPane>(window, "faqPane")->questionButton(0);
+    question->setFocus(Qt::TabFocusReason);
+    shell.windows->openSettings(std::nullopt);
+    EXPECT_EQ(focus(), question);
+}
+
 // The °C/°F picker is one named group of two radio choices; arrows choose, and only the
 // chosen one is a Tab stop. FAQ questions say whether they are open.
 TEST_F(Keyboard, UnitGroupAndFAQQuestionsSayTheirState) {
@@ -341,7 +373,8 @@ TEST_F(Keyboard, UnitGroupAndFAQQuestionsSayTheirState) {
 }
 
 // The panel: named, opened on its first row; Tab reaches every row and the footer's buttons;
-// Return opens a drive, Back returns to its row; Escape closes.
+// Return opens a drive on its temperature, whose readings Down and Up walk; Back returns to
+// its row; Escape closes.
 TEST_F(Keyboard, PanelIsUsableWithTheKeyboard) {
     Shell shell;
     PanelWindow& window = shell.panel->window();
@@ -370,6 +403,22 @@ TEST_F(Keyboard, PanelIsUsableWithTheKeyboard) {
     press(&window, Qt::Key_Return);
     EXPECT_EQ(shell.store.openedID(), id);
     ASSERT_NE(focus(), nullptr);
+    EXPECT_EQ(focus(), view->detail()->temperatureStop());
+    const DriveDetail* detail = view->detail();
+    EXPECT_EQ(accessibleName(focus()), QStringLiteral("Temperature, ") +
+                                           detail->heroTemperature()->text() +
+                                           detail->heroUnit()->text() + QStringLiteral(", ") +
+                                           detail->sensorsLabel()->text());
+    // Each reading a stop of its own, saying its label and its value.
+    press(&window, Qt::Key_Down);
+    press(&window, Qt::Key_Down);
+    EXPECT_EQ(focus(), detail->healthRow());
+    EXPECT_EQ(accessibleName(focus()),
+              QStringLiteral("Health, ") + detail->healthRow()->value()->text());
+    press(&window, Qt::Key_Up);
+    press(&window, Qt::Key_Up);
+    EXPECT_EQ(focus(), view->detail()->temperatureStop());
+    press(&window, Qt::Key_Backtab);
     EXPECT_EQ(focus()->objectName(), QStringLiteral("backButton"));
     press(&window, Qt::Key_Return);
     EXPECT_TRUE(shell.store.openedID().isEmpty());
