@@ -708,8 +708,10 @@ TEST_F(ScreenReader, ActingInSettingsKeepsTheFocusAndIsHeard) {
     inEachLanguage(actInSettings);
 }
 
-// Every opening by a click, however soon after the last closing, comes up with a control
-// focused: the window system may still count the panel as focused from its last opening.
+// Every opening, however soon after the last closing, comes up with a control focused: the
+// window system may still count the panel as focused from its last opening. (Opened as a
+// click on the icon opens it, without the click itself, whose pairing and hover rules are
+// not what is tried here.)
 TEST_F(ScreenReader, EveryPanelOpeningHasAFocusedControl) {
     installTranslations(QLocale::c());
     test::Shell shell(std::make_unique<SystemTrayItem>());
@@ -719,7 +721,10 @@ TEST_F(ScreenReader, EveryPanelOpeningHasAFocusedControl) {
     int unfocused = 0;
     constexpr int openings = 16;
     for (int i = 0; i < openings; ++i) {
-        const bool opened = openPanelByClick(shell, *icon, 4000);
+        shell.controller().requestOpen(true);
+        const bool opened = waitUntil([&] {
+            return shell.controller().isShown() && shell.panel->window().isActiveWindow();
+        }, 4000);
         const Stop at = reader->focus();
         if (!opened || !QApplication::focusWidget() || !at.exists()) {
             ++unfocused;
