@@ -260,12 +260,20 @@ void AppWindows::bringToFront(QWidget* window) {
 }
 
 void AppWindows::openSettings(std::optional<SettingsTab> tab) {
+    const bool shown = m_settings && m_settings->isVisible();
     if (!m_settings) {
         m_settings = new SettingsWindow(m_appDefaults);
         installAppShortcuts(m_settings, m_delegate);
         m_settings->setView(makeSettingsView(tab.value_or(SettingsTab::general)));
     } else if (tab) {
         m_settings->setView(makeSettingsView(*tab));
+    }
+    // Opened (again), or on another pane: the focus starts on the shown pane's tab, never on
+    // the control that last had it, which may be another tab than the one shown. A window
+    // that stays open on its pane keeps its focus.
+    if (!shown || tab) {
+        if (QWidget* start = m_settings->view()->startingStop())
+            start->setFocus(Qt::ActiveWindowFocusReason);
     }
     bringToFront(m_settings);
 }

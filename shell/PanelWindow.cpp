@@ -6,6 +6,7 @@
 #include "PanelPlacement.h"
 #include "TrayHost.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -109,6 +110,12 @@ void PanelWindow::finishClose() {
 void PanelWindow::activate() {
     raise();
     activateWindow();
+    // Hiding the panel ends its activation among the widgets at once, while the window system's
+    // notice that the focus left it comes a little later. Opened again before that notice, the
+    // window still holds the focus as far as the window system knows: no activation notice
+    // comes, and without this the panel would show with no control focused.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this)
+        QApplication::setActiveWindow(this);
 }
 
 bool PanelWindow::holdsFocus() const {

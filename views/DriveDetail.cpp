@@ -1,5 +1,6 @@
 #include "DriveDetail.h"
 
+#include "KeyboardFocus.h"
 #include "Localization.h"
 #include "OutsideText.h"
 #include "Symbols.h"
@@ -8,7 +9,9 @@
 #include "Theme.h"
 #include "ViewTexts.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -76,8 +79,22 @@ QWidget* checkRow(const QString& symbol, const char* name,
 
 } // namespace
 
+ReadingStop::ReadingStop(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
+    setFocusPolicy(Qt::TabFocus);
+    showFocusRing(this);
+}
+
+void ReadingStop::setSpoken(const QString& what, const QString& value) {
+    const QString spoken = value.isEmpty() ? what : what + QStringLiteral(", ") + value;
+    if (spoken == m_spoken)
+        return;
+    m_spoken = spoken;
+    screenReader::nameChanged(this);
+}
+
 StatRow::StatRow(const char* labelKey, QWidget* parent)
-    : QWidget(parent),
+    : ReadingStop(parent),
       m_label(new TextLabel(localized(labelKey), Theme::font(11.5), Theme::Ink::secondary)),
       m_value(new TextLabel({}, Theme::font(11.5, Theme::medium))) {
     m_value->setObjectName(QStringLiteral("statValue"));
@@ -92,9 +109,11 @@ StatRow::StatRow(const char* labelKey, QWidget* parent)
     auto* layout = bare(new QHBoxLayout(this), Theme::spacing);
     layout->addWidget(m_label);
     layout->addWidget(m_value, 1);
+    setSpoken(m_label->text(), QString());
 }
 
 void StatRow::setValue(const QString& value, std::function<QColor(const QPalette&)> color) {
+    setSpoken(m_label->text(), value);
     m_value->setText(value);
     m_value->setColorFunction(std::move(color));
     m_value->updateGeometry();
@@ -154,7 +173,8 @@ QWidget* DriveDetail::buildReadingBody() {
     m_sensors->setObjectName(QStringLiteral("sensorsLine"));
     m_sensors->setContentsMargins(0, 6, 0, 0);
 
-    auto* hero = new QWidget;
+    auto* hero = m_heroStop = new ReadingStop;
+    hero->setObjectName(QStringLiteral("temperatureStop"));
     auto* heroLayout = bare(new QVBoxLayout(hero), 0);
     heroLayout->setContentsMargins(16, 14, 16, 0);
     auto* temperature = bare(new QHBoxLayout, 3);
@@ -187,7 +207,8 @@ QWidget* DriveDetail::buildUnreadableBody() {
     body->setObjectName(QStringLiteral("detailUnreadable"));
     auto* layout = bare(new QVBoxLayout(body), 0);
 
-    auto* header = new QWidget;
+    auto* header = m_unavailableStop = new ReadingStop;
+    header->setObjectName(QStringLiteral("unavailableStop"));
     auto* headerLayout = bare(new QHBoxLayout(header), 9);
     headerLayout->setContentsMargins(16, 14, 16, 14);
     auto* sign = new SymbolView(QStringLiteral("exclamationmark.triangle"), 22);
@@ -216,6 +237,11 @@ QWidget* DriveDetail::buildUnreadableBody() {
     auto* replug = new TextLabel(localized("Replug the drive, or try another port"),
                                  Theme::font(11), Theme::Ink::secondary);
     replug->setWrapping(true);
+    // The two checks are stops of their own, read as they are shown.
+    for (TextLabel* check : {m_recognized, replug}) {
+        check->setFocusPolicy(Qt::TabFocus);
+        showFocusRing(check);
+    }
     detailsLayout->addWidget(m_unreadableSpace);
     detailsLayout->addWidget(m_failure);
     // Both marks are thin strokes: each takes a colour that reads like text (the tick its green
@@ -231,6 +257,20 @@ QWidget* DriveDetail::buildUnreadableBody() {
         checkRow(QStringLiteral("minus"), "replugMark", &Theme::markInk, replug));
     layout->addWidget(details);
     return body;
+}
+
+QWidget* DriveDetail::firstReadingStop() const {
+    return m_readingBody->isHidden() ? static_cast<QWidget*>(m_unavailableStop) : m_heroStop;
+}
+
+void DriveDetail::keyPressEvent(QKeyEvent* event) {
+    const bool up = event->key() == Qt::Key_Up;
+    if ((up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::NoModifier &&
+        isAncestorOf(QApplication::focusWidget()) && moveFocus(this, !up)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString DriveDetail::sensorsLine(const DriveReading& reading, TempUnit unit) {
@@ -269,6 +309,9 @@ void DriveDetail::setContent(const Drive& drive, const QString& name, TempUnit u
         m_hero->updateGeometry();
         m_heroUnit->setText(fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C"));
         m_sensors->setText(sensorsLine(r, unit));
+        m_heroStop->setSpoken(localized("Temperature"),
+                              m_hero->text() + m_heroUnit->text() + QStringLiteral(", ") +
+                                  m_sensors->text());
 
         m_space->setVisible(usage.has_value());
         if (usage)
@@ -288,6 +331,7 @@ void DriveDetail::setContent(const Drive& drive, const QString& name, TempUnit u
             m_unreadableSpace->setValue(*usage, primaryInk());
         m_failure->setText(drive.failure ? *drive.failure
                                          : localized("This drive doesn't expose SMART data."));
+        m_unavailableStop->setSpoken(localized("Temperature unavailable"), m_failure->text());
         m_recognized->setText(localizedFormat(
             "Disk recognized: %@", {drive.volume ? shownText(*drive.volume) : drive.id}));
     }

@@ -3,6 +3,7 @@
 // could not be read, why, with two short checks.
 #pragma once
 
+#include "Accessibility.h"
 #include "Drive.h"
 #include "Widgets.h"
 
@@ -15,8 +16,23 @@ namespace brelo {
 class SymbolView;
 class TextLabel;
 
+// A stop of the keyboard and the screen reader that reads one part of the detail: what it is
+// and its value ("Temperature, 45°C, …"), said as one text (a screen reader says no
+// description of a text). A change of the value is told.
+class ReadingStop : public QWidget, public AccessibleTraits {
+    Q_OBJECT
+public:
+    explicit ReadingStop(QWidget* parent = nullptr);
+    void setSpoken(const QString& what, const QString& value);
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString shownName() const override { return m_spoken; }
+
+private:
+    QString m_spoken;
+};
+
 // A label and a value on one line (statistics of the detail).
-class StatRow : public QWidget {
+class StatRow : public ReadingStop {
     Q_OBJECT
 public:
     StatRow(const char* labelKey, QWidget* parent = nullptr);
@@ -42,6 +58,10 @@ public:
     static QString sensorsLine(const DriveReading& reading, TempUnit unit);
 
     QAbstractButton* backButton() const { return m_back; }
+    // Where the keyboard focus goes when the detail opens: the temperature, or why there is
+    // none.
+    QWidget* firstReadingStop() const;
+    ReadingStop* temperatureStop() const { return m_heroStop; }
     TextLabel* nameLabel() const { return m_name; }
     SymbolView* headerWarning() const { return m_headerMark; }
     TextLabel* heroTemperature() const { return m_hero; }
@@ -60,6 +80,10 @@ public:
 signals:
     void backClicked();
 
+protected:
+    // Up and Down go from stop to stop of the detail.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* buildHeader();
     QWidget* buildReadingBody();
@@ -71,6 +95,7 @@ private:
     TextLabel* m_name = nullptr;
     SymbolView* m_headerMark = nullptr;
     QWidget* m_readingBody = nullptr;
+    ReadingStop* m_heroStop = nullptr;
     TextLabel* m_hero = nullptr;
     TextLabel* m_heroUnit = nullptr;
     TextLabel* m_sensors = nullptr;
@@ -80,6 +105,7 @@ private:
     StatRow* m_written = nullptr;
     StatRow* m_powerOn = nullptr;
     QWidget* m_unreadableBody = nullptr;
+    ReadingStop* m_unavailableStop = nullptr;
     StatRow* m_unreadableSpace = nullptr;
     TextLabel* m_failure = nullptr;
     TextLabel* m_recognized = nullptr;

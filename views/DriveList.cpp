@@ -1,5 +1,6 @@
 #include "DriveList.h"
 
+#include "Accessibility.h"
 #include "Localization.h"
 #include "Settings.h"
 #include "Symbols.h"
@@ -82,6 +83,23 @@ bool reportsTrouble(const Drive& drive) {
     return drive.reading && (drive.reading->criticalWarning != 0 || drive.reading->mediaErrors != 0);
 }
 } // namespace
+
+QString DriveRow::spokenName(const Drive& drive, const QString& name,
+                             const QString& temperature) {
+    // Each thing once: a name line that already says the secondary line's name (a built-in
+    // drive without a volume label is known by its model on both lines) is not said twice.
+    QStringList parts{name};
+    QStringList subtitle = drive.subtitleParts();
+    const QString subtitleName = drive.subtitleName();
+    if (!subtitleName.isEmpty() && !subtitle.isEmpty() && subtitle.first() == subtitleName &&
+        subtitleName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+        subtitle.removeFirst();
+    parts << subtitle;
+    if (!temperature.isEmpty())
+        parts << temperature;
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
 
 DriveRow::DriveRow(QWidget* parent)
     : PlainButton(parent),
@@ -174,7 +192,11 @@ void DriveRow::setContent(const Drive& drive, const QString& name, TempUnit unit
         m_degree->updateGeometry();
         temperatureText += m_degree->text();
     }
-    setAccessibleName(QStringList{name, subtitle, temperatureText}.join(QLatin1Char(' ')).trimmed());
+    const QString spoken = spokenName(drive, name, temperatureText);
+    if (spoken != accessibleName()) {
+        setAccessibleName(spoken);
+        screenReader::nameChanged(this);
+    }
     updateGeometry();
     update();
 }

@@ -41,6 +41,10 @@ public:
 
     static constexpr int minimumRowHeight = 56;
 
+    // What a screen reader calls the row: its name, the parts of its secondary line and its
+    // temperature, each said once.
+    static QString spokenName(const Drive& drive, const QString& name, const QString& temperature);
+
 signals:
     void tapped(const QString& id);
 

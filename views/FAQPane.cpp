@@ -1,6 +1,7 @@
 #include "FAQPane.h"
 
 #include "Accessibility.h"
+#include "KeyboardFocus.h"
 
 #include "Localization.h"
 #include "PaneScroll.h"
@@ -80,11 +81,7 @@ public:
         if (m_expanded == on)
             return;
         m_expanded = on;
-        QAccessible::State changed;
-        changed.expanded = true;
-        changed.collapsed = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
+        screenReader::expandedChanged(this);
     }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
@@ -121,6 +118,9 @@ public:
         m_answer->setLineSpacing(2.5);
         m_answer->setContentsMargins(0, 0, 14, 0);
         m_answer->setVisible(false);
+        // The open answer is the next stop after its question, where a screen reader reads it.
+        m_answer->setFocusPolicy(Qt::TabFocus);
+        showFocusRing(m_answer);
         layout->addWidget(m_answer);
     }
 

@@ -1,5 +1,6 @@
 #include "FooterBar.h"
 
+#include "KeyboardFocus.h"
 #include "Localization.h"
 #include "Symbols.h"
 #include "TextLabel.h"
@@ -13,6 +14,7 @@ namespace brelo {
 
 IconButton::IconButton(const QString& symbol, const QString& help, QWidget* parent)
     : PlainButton(parent), m_symbol(new SymbolView(symbol, 11, Theme::Ink::secondary, this)) {
+    installAccessibility();
     setHoverOpacity(0.08);
     setCornerRadius(5);
     setFixedSize(22, 20);
@@ -22,6 +24,14 @@ IconButton::IconButton(const QString& symbol, const QString& help, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_symbol, 0, Qt::AlignCenter);
+}
+
+bool IconButton::setShownDescription(const QString& text) {
+    if (text == m_description)
+        return false;
+    m_description = text;
+    screenReader::descriptionChanged(this);
+    return true;
 }
 
 QSize IconButton::sizeHint() const { return {22, 20}; }
@@ -88,6 +98,11 @@ FooterBar::FooterBar(QWidget* parent)
     m_status->setObjectName(QStringLiteral("footerStatus"));
     m_status->setTabularDigits(true);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    // While a refresh runs the spinner stands in the refresh button's place, and takes the
+    // keyboard focus when the button had it.
+    m_spinner->setAccessibleName(localized("Refreshing…"));
+    m_spinner->setFocusPolicy(Qt::TabFocus);
+    showFocusRing(m_spinner);
     m_settings->setObjectName(QStringLiteral("settingsButton"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 7, 14, 7);
@@ -111,13 +126,29 @@ QString FooterBar::statusTextFor(const QDateTime& updated, bool refreshing,
 }
 
 void FooterBar::setState(const QDateTime& updated, bool refreshing) {
-    m_status->setText(statusTextFor(updated, refreshing));
-    m_spinner->setVisible(refreshing);
-    m_refresh->setVisible(!refreshing);
+    const QString status = statusTextFor(updated, refreshing);
+    m_status->setText(status);
+    // The refresh button and the spinner take turns in one place; the one going hands the
+    // keyboard focus to the one coming, so that the focus never jumps on to the Settings
+    // button (where a second Space would open Settings).
+    QWidget* const going = refreshing ? static_cast<QWidget*>(m_refresh) : m_spinner;
+    QWidget* const coming = refreshing ? static_cast<QWidget*>(m_spinner) : m_refresh;
+    const bool handOver = going->hasFocus() && !going->isHidden();
+    const bool ringShown = handOver && focusRingTarget() == going;
+    coming->setVisible(true);
+    if (handOver)
+        handFocusTo(coming, ringShown);
+    going->setVisible(false);
+    // Back on the button, a screen reader hears what the refresh produced, even when the time
+    // shown is the same minute as before.
+    if (!refreshing && !m_refresh->setShownDescription(status) && handOver)
+        screenReader::descriptionChanged(m_refresh);
     updateGeometry();
 }
 
 QString FooterBar::statusText() const { return m_status->text(); }
+
+QWidget* FooterBar::spinner() const { return m_spinner; }
 
 void FooterBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -13,8 +13,9 @@ class SymbolView;
 class TextLabel;
 
 // A small symbol button (22 × 20) with a rounded hover highlight; its help text is its tooltip
-// and accessible name.
-class IconButton : public PlainButton {
+// and accessible name. What it last produced (the time of the last update) is what a screen
+// reader says after its name.
+class IconButton : public PlainButton, public AccessibleTraits {
     Q_OBJECT
 public:
     IconButton(const QString& symbol, const QString& help, QWidget* parent = nullptr);
@@ -22,8 +23,14 @@ public:
     QSize minimumSizeHint() const override;
     SymbolView* symbolView() const { return m_symbol; }
 
+    // False when the text was already the one shown.
+    bool setShownDescription(const QString& text);
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString shownDescription() const override { return m_description; }
+
 private:
     SymbolView* m_symbol;
+    QString m_description;
 };
 
 // Why no drive shows: all switched off, the first scan still running, or none found.
@@ -51,6 +58,8 @@ public:
 
     void setState(const QDateTime& updated, bool refreshing);
     QString statusText() const;
+    QWidget* spinner() const;
+    IconButton* refreshButton() const { return m_refresh; }
     // "Refreshing…" or "Updated <hour:minute>".
     static QString statusTextFor(const QDateTime& updated, bool refreshing,
                                  const QLocale& locale = QLocale());

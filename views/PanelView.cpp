@@ -129,6 +129,11 @@ void PanelView::keepFocus(QWidget* shownBefore, bool hadFocus, bool ringShown,
             }
         }
     }
+    if (now == m_detail && now != shownBefore) {
+        // A drive opened: to its temperature, which a screen reader then reads.
+        handFocusTo(m_detail->firstReadingStop(), ringShown);
+        return;
+    }
     if (now != shownBefore || !focusShown)
         handFocusTo(firstFocusStop(this), ringShown);
 }

@@ -58,7 +58,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Tab and Shift+Tab go through Back or the rows, then the footer's buttons.
+    // Tab and Shift+Tab go through Back and the detail's readings, or the rows, then the
+    // footer's buttons.
     bool focusNextPrevChild(bool next) override;
 
 private:

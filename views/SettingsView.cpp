@@ -256,6 +256,13 @@ void SettingsView::showPane() {
     }
 }
 
+QWidget* SettingsView::startingStop() const {
+    for (TabButton* b : m_buttons)
+        if (b->tab() == m_tab)
+            return b;
+    return m_pane ? firstFocusStop(m_pane) : nullptr;
+}
+
 bool SettingsView::focusNextPrevChild(bool next) {
     return moveFocus(this, next) || QWidget::focusNextPrevChild(next);
 }

@@ -95,6 +95,9 @@ public:
     // The pane shown now and the bar's buttons, left to right.
     QWidget* pane() const { return m_pane; }
     const QList<TabButton*>& tabButtons() const { return m_buttons; }
+    // Where the keyboard focus starts when the window opens: the shown pane's tab, or the
+    // pane's first control when the bar has no tab for it (Support).
+    QWidget* startingStop() const;
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,6 @@
 #include "UpdatesSection.h"
 
+#include "KeyboardFocus.h"
 #include "PlainTextButton.h"
 #include "SettingsView.h"
 #include "Symbols.h"
@@ -10,6 +11,7 @@
 
 #include "Localization.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -83,12 +85,14 @@ void UpdatesSection::rebuild() {
         showProgress(state.progress); // the bar moves in place
         return;
     }
-    if (m_block) {
-        // A button of the old block may be the one whose click led here.
-        layout()->removeWidget(m_block);
-        m_block->hide();
-        m_block->deleteLater();
-    }
+    // A button of the old block may be the one whose click led here, and may hold the focus:
+    // the new block shows first and its own control takes the focus over, so that it never
+    // moves on to an unrelated control below (About Brelo).
+    QWidget* const focus = QApplication::focusWidget();
+    const bool hadFocus = m_block && focus && m_block->isAncestorOf(focus);
+    const bool ringShown = hadFocus && focusRingTarget() == focus;
+    const QPointer<QWidget> old = m_block;
+    m_focusTarget = nullptr;
     m_shownKind = state.kind;
     switch (state.kind) {
     case Kind::idle:
@@ -119,6 +123,24 @@ void UpdatesSection::rebuild() {
     }
     layout()->addWidget(m_block);
     m_block->show(); // at once, not on the next turn
+    if (hadFocus && m_focusTarget)
+        handFocusTo(m_focusTarget, ringShown);
+    if (old) {
+        layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void UpdatesSection::takesFocus(QWidget* target, const QString& told) {
+    // What the block says beside its control: a screen reader reads it with the control's name.
+    if (!told.isEmpty())
+        target->setAccessibleDescription(told);
+    if (target->focusPolicy() == Qt::NoFocus) {
+        target->setFocusPolicy(Qt::TabFocus);
+        showFocusRing(target);
+    }
+    m_focusTarget = target;
 }
 
 QWidget* UpdatesSection::makeHeader() {
@@ -136,6 +158,8 @@ QWidget* UpdatesSection::makeHeader() {
     auto* check = button("Check Now", "checkNowButton", 11.5, block);
     connect(check, &QAbstractButton::clicked, &m_updater, [this] { m_updater.check(false); });
     layout->addWidget(check);
+    const auto& last = m_updater.lastCheck();
+    takesFocus(check, last ? localizedFormat("Last checked %@", {lastCheckedText(*last)}) : QString());
     return block;
 }
 
@@ -144,8 +168,12 @@ QWidget* UpdatesSection::makeBusyRow(const char* textKey) {
     block->setObjectName(QStringLiteral("updatesBusy"));
     auto* layout = row(block, 8);
     layout->addWidget(new Spinner(block));
-    layout->addWidget(text(localized(textKey), 12, Theme::Ink::secondary, block));
+    auto* status = text(localized(textKey), 12, Theme::Ink::secondary, block);
+    status->setObjectName(QStringLiteral("updatesStatus"));
+    layout->addWidget(status);
     layout->addStretch(1);
+    // No control here: the status itself holds the focus until the step is over.
+    takesFocus(status, {});
     return block;
 }
 
@@ -175,6 +203,7 @@ QWidget* UpdatesSection::makeFailedRow(const UpdateState& state, bool downloadFa
     else
         connect(again, &QAbstractButton::clicked, &m_updater, [this] { m_updater.check(false); });
     layout->addWidget(again);
+    takesFocus(again, state.message);
     return block;
 }
 
@@ -209,6 +238,7 @@ QWidget* UpdatesSection::makeAvailableRow(const AppcastRelease& release) {
     connect(download, &QAbstractButton::clicked, &m_updater,
             [this, release] { m_updater.download(release); });
     layout->addWidget(download);
+    takesFocus(download, localizedFormat("Version %@ available", {release.version}));
     return block;
 }
 
@@ -230,8 +260,10 @@ QWidget* UpdatesSection::makeDownloadingRow(double progress) {
     m_bar->setRange(0, progressSteps);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
+    m_bar->setAccessibleName(localized("Downloading update…"));
     layout->addWidget(m_bar);
     showProgress(progress);
+    takesFocus(m_bar, {});
     return block;
 }
 
@@ -255,6 +287,7 @@ QWidget* UpdatesSection::makeDownloadedRow() {
     auto* install = button("Install", "installButton", 11.5, block, Theme::medium);
     connect(install, &QAbstractButton::clicked, &m_updater, [this] { m_updater.install(); });
     layout->addWidget(install);
+    takesFocus(install, localized("Update downloaded"));
     return block;
 }
 

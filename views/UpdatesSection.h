@@ -35,12 +35,16 @@ private:
     QWidget* makeDownloadingRow(double progress);
     QWidget* makeDownloadedRow();
     void showProgress(double progress);
+    // The control of the block being made that takes the keyboard focus over when the old
+    // block had it; told is what a screen reader hears beside its name.
+    void takesFocus(QWidget* target, const QString& told);
 
     Updater& m_updater;
     UpdateState::Kind m_shownKind = UpdateState::Kind::idle;
     QPointer<QWidget> m_block;
     QPointer<TextLabel> m_percent;
     QPointer<QProgressBar> m_bar;
+    QPointer<QWidget> m_focusTarget;
 };
 
 } // namespace brelo

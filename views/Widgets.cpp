@@ -35,6 +35,11 @@ Spinner::Spinner(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this)) {
         update();
     });
     setObjectName(QStringLiteral("spinner"));
+    installAccessibility();
+}
+
+void Spinner::addAccessibleState(QAccessible::State& state) const {
+    state.busy = true;
 }
 
 QSize Spinner::sizeHint() const { return {22, 20}; }

@@ -3,6 +3,8 @@
 // content).
 #pragma once
 
+#include "Accessibility.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -26,13 +28,17 @@ private:
 };
 
 // A small circular activity indicator: an arc turning in a 22 × 20 box. Its timer runs only
-// while it is shown and animations are on; with animations off it shows a still arc.
-class Spinner : public QWidget {
+// while it is shown and animations are on; with animations off it shows a still arc. Screen
+// readers know it as a busy progress indicator, named by what is going on.
+class Spinner : public QWidget, public AccessibleTraits {
     Q_OBJECT
 public:
     explicit Spinner(QWidget* parent = nullptr);
     QSize sizeHint() const override;
     bool isTurning() const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
+    void addAccessibleState(QAccessible::State& state) const override;
 
     // Process-wide switch for every animation of the views (on by default).
     static void setAnimationsEnabled(bool on);

@@ -348,6 +348,10 @@
         <translation>Temperatur nicht verfügbar</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>Dieses Laufwerk stellt keine SMART-Daten bereit.</translation>
     </message>

@@ -348,6 +348,10 @@
         <translation>Temperature unavailable</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>This drive doesn't expose SMART data.</translation>
     </message>

@@ -348,6 +348,10 @@
         <translation>Temperatura no disponible</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>Esta unidad no ofrece datos SMART.</translation>
     </message>

@@ -348,6 +348,10 @@
         <translation>Température indisponible</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>Température</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>Ce disque ne fournit pas de données SMART.</translation>
     </message>

@@ -348,6 +348,10 @@
         <translation>温度を取得できません</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>このドライブは SMART データを提供していません。</translation>
     </message>

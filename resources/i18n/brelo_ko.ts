@@ -348,6 +348,10 @@
         <translation>온도를 읽을 수 없음</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>온도</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>이 드라이브는 SMART 데이터를 제공하지 않습니다.</translation>
     </message>

@@ -348,6 +348,10 @@
         <translation>Temperatura indisponível</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>Esta unidade não fornece dados SMART.</translation>
     </message>

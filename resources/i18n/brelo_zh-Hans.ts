@@ -348,6 +348,10 @@
         <translation>无法获取温度</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>温度</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>此硬盘不提供 SMART 数据。</translation>
     </message>

@@ -348,6 +348,10 @@
         <translation>無法取得溫度</translation>
     </message>
     <message>
+        <source>Temperature</source>
+        <translation>溫度</translation>
+    </message>
+    <message>
         <source>This drive doesn't expose SMART data.</source>
         <translation>此硬碟不提供 SMART 資料。</translation>
     </message>

@@ -9,6 +9,13 @@ Commands come one to a line on standard input; each gets one line of JSON on sta
   focus              the object that has the keyboard focus -> an object (below) or {}
   next PATH MS       waits up to MS milliseconds until the focus is on an object other than
                      the one at PATH, then answers as focus (the same object when it stayed)
+  listen TYPE...     from now on keeps the program's events of these types, as a screen
+                     reader registers for them ("object:state-changed:expanded")
+                     -> {"ok": true}
+  events MS TYPE     waits up to MS milliseconds until an event of TYPE (a prefix) has come,
+                     then answers with every event kept since the last answer, oldest first:
+                     {"events": [{"type", "name", "role", "detail1", "data"}, ...]}; "data"
+                     is the event's text when it carries one, else null
   quit               ends the helper
 
 An object: {"path", "name", "role", "description", "states": [...], "value": {"current",
@@ -19,9 +26,12 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi, GLib
 
 MAX_DEPTH = 40
 app = None
+app_pid = None
+kept = []
 
 
 def reply(obj):
@@ -52,6 +62,36 @@ def find_app(pid, ms):
     sys.stderr.write("screen_reader: no program %d on the bus; there are: %s\n"
                      % (pid, ", ".join(seen) or "none"))
     return None
+
+
+def pump(seconds, done=None):
+    """Lets the bus deliver what it has (events come only while this runs) for up to seconds,
+    or until done() holds."""
+    deadline = time.monotonic() + seconds
+    while True:
+        GLib.timeout_add(10, quit_events)
+        Atspi.event_main()
+        if (done is not None and done()) or time.monotonic() >= deadline:
+            return
+
+
+def quit_events():
+    Atspi.event_quit()
+    return False
+
+
+def keep(event):
+    try:
+        host = event.host_application
+        if app is None or host is None or (host != app and host.get_process_id() != app_pid):
+            return
+        source = event.source
+        data = event.any_data
+        kept.append({"type": event.type, "name": source.name or "",
+                     "role": source.getRoleName(), "detail1": event.detail1,
+                     "data": data if isinstance(data, str) else None})
+    except Exception:
+        pass  # its source went away before it could be read
 
 
 def states_of(acc):
@@ -142,7 +182,7 @@ def describe(acc, window):
 
 
 def main():
-    global app
+    global app, app_pid
     for line in sys.stdin:
         words = line.split()
         if not words:
@@ -151,7 +191,8 @@ def main():
         if command == "quit":
             break
         if command == "app":
-            app = find_app(int(words[1]), 20000)
+            app_pid = int(words[1])
+            app = find_app(app_pid, 20000)
             reply({"ok": app is not None})
         elif command == "focus":
             reply(describe(*focused()))
@@ -160,9 +201,20 @@ def main():
             deadline = time.monotonic() + ms / 1000.0
             acc, window = focused()
             while (acc is None or acc.path == previous) and time.monotonic() < deadline:
-                time.sleep(0.02)
+                pump(0.02)
                 acc, window = focused()
             reply(describe(acc, window))
+        elif command == "listen":
+            for kind in words[1:]:
+                pyatspi.Registry.registerEventListener(keep, kind)
+            pump(0.1)
+            reply({"ok": True})
+        elif command == "events":
+            ms, kind = int(words[1]), (words[2] if len(words) > 2 else "")
+            pump(ms / 1000.0, lambda: any(e["type"].startswith(kind) for e in kept))
+            pump(0.05)
+            reply({"events": kept})
+            kept.clear()
         else:
             reply({"error": "unknown command " + command})
 

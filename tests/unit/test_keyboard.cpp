@@ -4,8 +4,10 @@
 #include "AliasField.h"
 #include "AppShortcuts.h"
 #include "DisksPane.h"
+#include "DriveDetail.h"
 #include "DriveList.h"
 #include "FAQPane.h"
+#include "FooterBar.h"
 #include "KeyboardFocus.h"
 #include "NotifyPane.h"
 #include "PanelView.h"
@@ -13,7 +15,9 @@
 #include "ShellFixture.h"
 #include "SwitchButton.h"
 #include "Symbols.h"
+#include "TextLabel.h"
 #include "Theme.h"
+#include "Updater.h"
 #include "ViewTestApp.h"
 
 #include <QAbstractButton>
@@ -21,7 +25,9 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QMenu>
+#include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -304,6 +310,36 @@ TEST_F(Keyboard, DriveControlsNameTheirDrive) {
     }));
 }
 
+// Settings opened again starts on the shown pane's tab, not on the control that had the focus
+// when it closed (another tab than the one shown, or a control of the pane); a window already
+// open keeps its focus.
+TEST_F(Keyboard, SettingsOpenedAgainStartsOnTheShownTab) {
+    Shell shell;
+    SettingsWindow* window = openSettings(shell, SettingsTab::general);
+    auto* general = named<QWidget>(window, "generalTabButton");
+    ASSERT_EQ(focus(), general);
+    // The arrows move along the bar without choosing: the focus ends on FAQ, General shows.
+    press(window, Qt::Key_Left);
+    ASSERT_EQ(focus(), named<QWidget>(window, "faqTabButton"));
+    press(window, Qt::Key_Escape);
+    ASSERT_FALSE(window->isVisible());
+    shell.windows->openSettings(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->view()->tab(), SettingsTab::general);
+    EXPECT_EQ(focus(), general);
+
+    inPane(window, "aboutRow")->setFocus(Qt::TabFocusReason);
+    window->close();
+    shell.windows->openSettings(SettingsTab::faq);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(focus(), named<QWidget>(window, "faqTabButton"));
+
+    QWidget* question = named<FAQPane>(window, "faqPane")->questionButton(0);
+    question->setFocus(Qt::TabFocusReason);
+    shell.windows->openSettings(std::nullopt);
+    EXPECT_EQ(focus(), question);
+}
+
 // The °C/°F picker is one named group of two radio choices; arrows choose, and only the
 // chosen one is a Tab stop. FAQ questions say whether they are open.
 TEST_F(Keyboard, UnitGroupAndFAQQuestionsSayTheirState) {
@@ -341,7 +377,8 @@ TEST_F(Keyboard, UnitGroupAndFAQQuestionsSayTheirState) {
 }
 
 // The panel: named, opened on its first row; Tab reaches every row and the footer's buttons;
-// Return opens a drive, Back returns to its row; Escape closes.
+// Return opens a drive on its temperature, whose readings Down and Up walk; Back returns to
+// its row; Escape closes.
 TEST_F(Keyboard, PanelIsUsableWithTheKeyboard) {
     Shell shell;
     PanelWindow& window = shell.panel->window();
@@ -352,6 +389,8 @@ TEST_F(Keyboard, PanelIsUsableWithTheKeyboard) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(
         waitFor([&] { return focus() && focus()->objectName() == QLatin1String("driveRow"); }));
+    // The opening's read pass applied: the rows are in their order.
+    ASSERT_TRUE(waitFor([&] { return shell.store.updated().isValid() && !shell.store.busy(); }));
     const QList<DriveRow*> rows = view->list()->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(focus(), rows[0]);
@@ -370,14 +409,92 @@ TEST_F(Keyboard, PanelIsUsableWithTheKeyboard) {
     press(&window, Qt::Key_Return);
     EXPECT_EQ(shell.store.openedID(), id);
     ASSERT_NE(focus(), nullptr);
+    EXPECT_EQ(focus(), view->detail()->temperatureStop());
+    const DriveDetail* detail = view->detail();
+    EXPECT_EQ(accessibleName(focus()), QStringLiteral("Temperature, ") +
+                                           detail->heroTemperature()->text() +
+                                           detail->heroUnit()->text() + QStringLiteral(", ") +
+                                           detail->sensorsLabel()->text());
+    // Each reading a stop of its own, saying its label and its value.
+    press(&window, Qt::Key_Down);
+    press(&window, Qt::Key_Down);
+    EXPECT_EQ(focus(), detail->healthRow());
+    EXPECT_EQ(accessibleName(focus()),
+              QStringLiteral("Health, ") + detail->healthRow()->value()->text());
+    press(&window, Qt::Key_Up);
+    press(&window, Qt::Key_Up);
+    EXPECT_EQ(focus(), view->detail()->temperatureStop());
+    press(&window, Qt::Key_Backtab);
     EXPECT_EQ(focus()->objectName(), QStringLiteral("backButton"));
     press(&window, Qt::Key_Return);
     EXPECT_TRUE(shell.store.openedID().isEmpty());
-    ASSERT_NE(focus(), nullptr);
-    EXPECT_EQ(focus(), view->list()->rows().value(1));
+    // Back on the row of the drive that was open (the read pass of the opening may have put
+    // the rows in another order meanwhile).
+    auto* back = qobject_cast<DriveRow*>(focus());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->drive().id, id);
 
     press(&window, Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+}
+
+// A control that acts keeps the focus, or hands it to what takes its place: Space on the
+// refresh button leaves it there (the spinner holds it meanwhile), never on the Settings
+// button; Space on "Check Now", then on "Try Again", with no update server to reach, ends on
+// "Try Again" with the failure beside it, never on the About row.
+TEST_F(Keyboard, ActingControlsKeepTheFocus) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+    struct RestoreProxy {
+        ~RestoreProxy() { QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy); }
+    } restoreProxy;
+    QStringList focused;
+    const auto follow = QObject::connect(qApp, &QApplication::focusChanged,
+                                         [&](QWidget*, QWidget* now) {
+                                             if (now)
+                                                 focused << now->objectName();
+                                         });
+
+    Shell shell;
+    PanelWindow& window = shell.panel->window();
+    shell.controller().requestOpen(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* refresh = named<QWidget>(&window, "refreshButton");
+    refresh->setFocus(Qt::TabFocusReason);
+    focused.clear();
+    bool refreshed = false;
+    QObject::connect(&shell.store, &AppStore::refreshingChanged, refresh,
+                     [&](bool on) { refreshed = refreshed || on; });
+    press(&window, Qt::Key_Space);
+    EXPECT_TRUE(waitFor([&] { return refreshed && !shell.store.refreshing(); }));
+    EXPECT_EQ(focus(), refresh);
+    EXPECT_FALSE(focused.contains(QStringLiteral("settingsButton"))) << focused.join(' ').toStdString();
+    EXPECT_EQ(accessible(refresh)->text(QAccessible::Description),
+              shell.panel->view()->footer()->statusText());
+    press(&window, Qt::Key_Escape);
+
+    SettingsWindow* settings = openSettings(shell, SettingsTab::general);
+    Updater& updater = shell.delegate->updater();
+    inPane(settings, "checkNowButton")->setFocus(Qt::TabFocusReason);
+    for (int round = 0; round < 2; ++round) {
+        focused.clear();
+        bool failed = false;
+        const auto connection = QObject::connect(&updater, &Updater::stateChanged, [&] {
+            failed = failed || updater.state().kind == UpdateState::Kind::checkFailed;
+        });
+        press(settings, Qt::Key_Space);
+        EXPECT_TRUE(waitFor([&] { return failed; }, 20000)) << round;
+        QObject::disconnect(connection);
+        ASSERT_NE(focus(), nullptr);
+        EXPECT_EQ(focus()->objectName(), QStringLiteral("tryAgainButton")) << round;
+        EXPECT_EQ(accessible(focus())->text(QAccessible::Description), updater.state().message);
+        EXPECT_FALSE(focused.contains(QStringLiteral("aboutRow"))) << focused.join(' ').toStdString();
+    }
+    QObject::disconnect(follow);
 }
 
 // The keys the tray menu shows act in the panel, Settings and About.

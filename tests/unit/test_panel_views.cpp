@@ -168,6 +168,30 @@ TEST(PanelViews, RowsShowNamesSubtitlesAndTemperatures) {
     EXPECT_FALSE(list.rows()[2]->showsDivider());
 }
 
+// What a screen reader calls a row says each thing once: a built-in drive known by its model
+// on both lines (no volume label) says the model once; an alias equal to the volume label is
+// said once.
+TEST(PanelViews, RowNamesSayEachThingOnce) {
+    Drive labelled = fixtureInternalDrive();
+    Drive unlabelled = labelled;
+    unlabelled.volume.reset();
+    Drive external = sampleDrives().first();
+    const struct {
+        const Drive& drive;
+        QString shownName;
+        QString spoken;
+    } cases[] = {
+        {unlabelled, unlabelled.model, "APPLE SSD AP0512Z, 500 GB, Built-in, 44°"},
+        {labelled, *labelled.volume, "Macintosh HD, APPLE SSD AP0512Z, 500 GB, Built-in, 44°"},
+        {external, external.model, "Lexar SSD ARES 2TB, DataStore, 2.0 TB, 43°"},
+        {external, *external.volume, "DataStore, 2.0 TB, 43°"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DriveRow::spokenName(c.drive, c.shownName,
+                                       QString::number(*c.drive.peak()) + QStringLiteral("°")),
+                  c.spoken);
+}
+
 TEST(PanelViews, DetailOfExternalBuiltInSickAndBrokenDrives) {
     Rig rig;
     DriveDetail detail;

@@ -1,23 +1,35 @@
 // Brelo as a screen reader and a keyboard user meet it: the shell in a private desktop
 // (Xvfb, trayer, a private session bus and at-spi2-core's accessibility bus), keys pressed
 // with xdotool, and after each key the focused object read through the accessibility bus
-// with pyatspi, as Orca reads it: its name, role, states, description and value.
+// with pyatspi, as Orca reads it: its name, role, states, description and value; and the
+// events a screen reader registers for (a state changed, a new description), as Orca hears
+// what changed after a key acted.
+#include "Accessibility.h"
 #include "DisplayApp.h"
 #include "DisplaySession.h"
+#include "DriveDetail.h"
+#include "FAQPane.h"
+#include "FooterBar.h"
 #include "Localization.h"
+#include "PanelView.h"
 #include "PanelWindow.h"
 #include "SettingsView.h"
 #include "ShellFixture.h"
+#include "TextLabel.h"
 #include "TrayItem.h"
+#include "UpdatesSection.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkProxy>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -49,6 +61,26 @@ struct Stop {
             .toStdString();
     }
 };
+
+// One event as the screen reader heard it: its type, its source and what it carried.
+struct Heard {
+    QString type, name, role, data;
+    int detail1 = 0;
+    std::string trace() const {
+        return QStringLiteral("%1 [%2] \"%3\" %4 \"%5\"")
+            .arg(type, role, name)
+            .arg(detail1)
+            .arg(data)
+            .toStdString();
+    }
+};
+
+std::string traceAll(const QList<Heard>& heard) {
+    std::string all;
+    for (const Heard& h : heard)
+        all += h.trace() + "\n";
+    return all;
+}
 
 // A temperature text as it is said: spaces before the degree sign do not count.
 QString spokenTemperature(QString text) {
@@ -97,6 +129,25 @@ public:
             .toBool();
     }
     Stop focus() { return stopFrom(ask("focus")); }
+    // From now on the reader keeps the program's events of these types.
+    bool listen(const QByteArrayList& types) {
+        return ask("listen " + types.join(' ')).value("ok").toBool();
+    }
+    // The events kept since the last call, once one whose type begins with `type` has come
+    // (or after ms).
+    QList<Heard> events(const QByteArray& type, int ms = 5000) {
+        QList<Heard> heard;
+        for (const QJsonValue& v :
+             ask("events " + QByteArray::number(ms) + ' ' + type, ms + 30000)
+                 .value("events")
+                 .toArray()) {
+            const QJsonObject o = v.toObject();
+            heard.append({o.value("type").toString(), o.value("name").toString(),
+                          o.value("role").toString(), o.value("data").toString(),
+                          o.value("detail1").toInt()});
+        }
+        return heard;
+    }
     // The focus once it has left `from` (the same stop when it stays there for ms).
     Stop nextFrom(const Stop& from, int ms = 5000) {
         const QByteArray path = from.exists() ? from.path.toUtf8() : QByteArray("none");
@@ -139,6 +190,7 @@ struct Language {
 const Language languages[] = {
     {"en_US", TempUnit::celsius, "75°C", "Show details"},
     {"de_DE", TempUnit::fahrenheit, "167°F", "Details anzeigen"},
+    {"ja_JP", TempUnit::celsius, "75°C", "詳細を表示"},
 };
 
 // The desktop, the program and the screen reader, shared by every walk.
@@ -162,6 +214,12 @@ protected:
         reader = new Reader;
         ASSERT_TRUE(reader->start(session->environment()));
         ASSERT_TRUE(reader->findProgram()) << "the program is not on the accessibility bus";
+        // The program's own signals go out on Qt's connection to that bus.
+        ASSERT_TRUE(screenReader::connected()) << "the bridge's bus connection is not found";
+        // What Orca listens for, among others: the program then tells these changes.
+        ASSERT_TRUE(reader->listen({"object:state-changed:focused",
+                                    "object:state-changed:expanded",
+                                    "object:property-change:accessible-description"}));
     }
     static void TearDownTestSuite() {
         delete reader;
@@ -385,23 +443,35 @@ void readSliderAndSwitches(const Language& language) {
     closeSettings(shell);
 }
 
+// The tray icon once it is docked and laid out, with the pointer away from it.
+std::optional<DisplaySession::Window> dockedIcon() {
+    session->run("xdotool", {"mousemove", "20", "300"});
+    std::optional<DisplaySession::Window> icon;
+    waitUntil([&] { return (icon = session->laidOutTrayIcon("brelo-screen-reader")).has_value(); });
+    return icon;
+}
+
+// A real click on the icon; true once the panel shows with the focus.
+bool openPanelByClick(test::Shell& shell, const DisplaySession::Window& icon, int ms = 10000) {
+    session->run("xdotool", {"mousemove", QString::number(icon.rect.center().x()),
+                             QString::number(icon.rect.center().y()), "click", "1"});
+    return waitUntil([&] {
+        return shell.controller().isShown() && shell.panel->window().isActiveWindow();
+    }, ms);
+}
+
 // The panel opened by a real click on the tray icon: Tab reaches each drive row and the
-// footer's buttons; Return on a row opens its detail, Back returns to the list.
+// footer's buttons; Return on a row opens its detail on the drive's temperature, which the
+// reader says, and the readings follow with the arrows; Back returns to the list.
 void walkPanel(const Language& language) {
     test::Shell shell(std::make_unique<SystemTrayItem>());
     shell.settings.setUnit(language.unit);
     shell.delegate->launch();
-    session->run("xdotool", {"mousemove", "20", "300"});
-    std::optional<DisplaySession::Window> icon;
-    ASSERT_TRUE(waitUntil([&] {
-        return (icon = session->laidOutTrayIcon("brelo-screen-reader")).has_value();
-    })) << "the icon did not dock";
+    const std::optional<DisplaySession::Window> icon = dockedIcon();
+    ASSERT_TRUE(icon.has_value()) << "the icon did not dock";
     PanelController& panel = shell.controller();
-    session->run("xdotool", {"mousemove", QString::number(icon->rect.center().x()),
-                             QString::number(icon->rect.center().y()), "click", "1"});
-    ASSERT_TRUE(waitUntil([&] {
-        return panel.isShown() && shell.panel->window().isActiveWindow();
-    })) << "the click did not open the panel with the focus";
+    ASSERT_TRUE(openPanelByClick(shell, *icon))
+        << "the click did not open the panel with the focus";
 
     const QList<Drive> drives = shell.store.visibleDrives();
     ASSERT_EQ(drives.size(), 3);
@@ -441,9 +511,24 @@ void walkPanel(const Language& language) {
         press("Return");
         ASSERT_TRUE(waitUntil([&] { return shell.store.openedID() == drive.id; }, 5000))
             << "Return did not open the detail";
-        EXPECT_TRUE(reader->nextFrom(*row).exists()) << "the focus is on nothing in the detail";
-        const auto back = tabTo([](const Stop& s) { return s.name == localized("Back"); }, 8);
-        ASSERT_TRUE(back.has_value()) << "Tab does not come to Back";
+        // The focus goes to the drive's temperature, which is said with its unit.
+        const DriveDetail* detail = shell.panel->view()->detail();
+        const QString shown = detail->heroTemperature()->text() + detail->heroUnit()->text();
+        const Stop reading = reader->nextFrom(*row);
+        EXPECT_TRUE(reading.name.startsWith(localized("Temperature")) &&
+                    spokenTemperature(reading.spoken()).contains(shown))
+            << "the temperature (" << shown.toStdString() << ") is not what the detail says: "
+            << reading.trace();
+        press("Down");
+        const Stop next = reader->nextFrom(reading);
+        EXPECT_TRUE(next.name.startsWith(localized("Space used")) ||
+                    next.name.startsWith(localized("Health")))
+            << "Down does not go on to the next reading: " << next.trace();
+        press("shift+Tab");
+        const Stop again = reader->nextFrom(next);
+        press("shift+Tab");
+        const Stop back = reader->nextFrom(again);
+        ASSERT_EQ(back.name, localized("Back")) << "Shift+Tab does not come to Back";
         press("Return");
         ASSERT_TRUE(waitUntil([&] { return shell.store.openedID().isEmpty(); }, 5000))
             << "Back did not return to the list";
@@ -451,6 +536,149 @@ void walkPanel(const Language& language) {
     }
     press("Escape");
     EXPECT_TRUE(waitUntil([&] { return !panel.isShown(); }, 5000)) << "Escape left the panel";
+}
+
+// Whether a focus event of `heard` put the focus on a stop named `name`.
+bool focusWentTo(const QList<Heard>& heard, const QString& name) {
+    return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+        return h.type.startsWith(QLatin1String("object:state-changed:focused")) &&
+               h.detail1 == 1 && h.name == name;
+    });
+}
+
+// Space on "Refresh now": the focus stays on it (the spinner holds it while the refresh
+// runs), never goes on to "Settings…", and the reader hears the time of the new update.
+void refreshInPanel(const Language& language) {
+    test::Shell shell(std::make_unique<SystemTrayItem>());
+    shell.settings.setUnit(language.unit);
+    shell.delegate->launch();
+    const std::optional<DisplaySession::Window> icon = dockedIcon();
+    ASSERT_TRUE(icon.has_value()) << "the icon did not dock";
+    ASSERT_TRUE(openPanelByClick(shell, *icon))
+        << "the click did not open the panel with the focus";
+    const std::optional<Stop> refresh =
+        tabTo([](const Stop& s) { return s.name == localized("Refresh now"); });
+    ASSERT_TRUE(refresh.has_value()) << "Tab does not come to Refresh now";
+    reader->events("", 0);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        press("space");
+        const FooterBar* footer = shell.panel->view()->footer();
+        // The refresh ends with the time of its update told on the button, where the focus is.
+        const QList<Heard> heard = reader->events("object:property-change:accessible-description");
+        ASSERT_TRUE(waitUntil([&] { return !shell.store.refreshing(); }, 5000));
+        const Stop at = reader->focus();
+        EXPECT_EQ(at.name, localized("Refresh now")) << at.trace() << '\n' << traceAll(heard);
+        EXPECT_FALSE(focusWentTo(heard, localized("Settings…"))) << traceAll(heard);
+        EXPECT_EQ(at.description, footer->statusText()) << at.trace();
+        EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.name == localized("Refresh now") && h.data == footer->statusText();
+        })) << "the new update's time was not told: " << traceAll(heard);
+    }
+    press("Escape");
+}
+
+// In Settings: an arrow on the closed refresh-interval picker tells its new item; Space on
+// "Check Now" with no update server to reach leaves the focus on the updates row's "Try Again"
+// with the failure told beside it, and "Try Again" does the same, never moving the focus on to
+// "About Brelo"; Return on an FAQ question tells that its answer opened (and closed), and Tab
+// reads the answer.
+void actInSettings(const Language&) {
+    // No update server answers: every request goes to a port nobody listens on.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
+                                                     QStringLiteral("127.0.0.1"), port));
+    struct RestoreProxy {
+        ~RestoreProxy() { QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy); }
+    } restoreProxy;
+
+    test::Shell shell;
+    shell.delegate->launch();
+    openSettingsOn(shell, SettingsTab::general);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    reader->events("", 0);
+
+    // The picker: its new item is told while it keeps the focus.
+    const std::optional<Stop> picker = tabTo([](const Stop& s) {
+        return s.role == QLatin1String("combo box") && s.name == localized("Refresh interval");
+    });
+    ASSERT_TRUE(picker.has_value()) << "Tab does not come to the refresh interval";
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    const int before = combo->currentIndex();
+    press(before + 1 < combo->count() ? "Down" : "Up");
+    QList<Heard> heard = reader->events("object:property-change:accessible-description", 3000);
+    ASSERT_NE(combo->currentIndex(), before) << "the arrow did not choose another item";
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+        return h.name == localized("Refresh interval") && h.data == combo->currentText();
+    })) << "the new item " << combo->currentText().toStdString()
+        << " was not told: " << traceAll(heard);
+    EXPECT_EQ(reader->focus().description, combo->currentText());
+
+    // Check Now, then Try Again: the outcome is on the control that has the focus.
+    Updater& updater = shell.delegate->updater();
+    std::optional<Stop> at =
+        tabTo([](const Stop& s) { return s.name == localized("Check Now"); }, 30);
+    ASSERT_TRUE(at.has_value()) << "Tab does not come to Check Now";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bool failed = false;
+        const auto connection = QObject::connect(&updater, &Updater::stateChanged, [&] {
+            failed = failed || updater.state().kind == UpdateState::Kind::checkFailed;
+        });
+        reader->events("", 0);
+        QElapsedTimer since;
+        press("space");
+        since.start();
+        const bool ended = waitUntil([&] { return failed; }, 20000);
+        QObject::disconnect(connection);
+        ASSERT_TRUE(ended) << "the check did not fail";
+        // 3 s after the key, with every event heard meanwhile: the focus is on the row.
+        heard = reader->events("none", int(std::max<qint64>(0, 3000 - since.elapsed())));
+        const Stop now = reader->focus();
+        EXPECT_EQ(now.name, localized("Try Again")) << now.trace() << '\n' << traceAll(heard);
+        EXPECT_EQ(now.description, updater.state().message) << "the failure is not told";
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && shell.windows->settingsWindow()->findChild<UpdatesSection*>() &&
+                    shell.windows->settingsWindow()->findChild<UpdatesSection*>()->isAncestorOf(
+                        focus))
+            << "the focus left the updates row";
+        EXPECT_FALSE(focusWentTo(heard, localized("About Brelo"))) << traceAll(heard);
+    }
+
+    // An FAQ question: its answer opening and closing is told; Tab reads the answer.
+    openSettingsOn(shell, SettingsTab::faq);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const FAQPane::Item& item = FAQPane::items().at(1);
+    const std::optional<Stop> question =
+        tabTo([&](const Stop& s) { return s.name == localized(item.question); });
+    ASSERT_TRUE(question.has_value()) << "Tab does not come to the question";
+    reader->events("", 0);
+    press("Return");
+    heard = reader->events("object:state-changed:expanded", 3000);
+    const auto told = [&](int open) {
+        return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+            return h.type == QLatin1String("object:state-changed:expanded") &&
+                   h.name == localized(item.question) && h.detail1 == open;
+        });
+    };
+    EXPECT_TRUE(told(1)) << "the answer's opening was not told: " << traceAll(heard);
+    EXPECT_TRUE(reader->focus().states.contains(QLatin1String("expanded")));
+    press("Tab");
+    const Stop answer = reader->nextFrom(*question);
+    EXPECT_EQ(answer.name, localized(item.answer)) << answer.trace();
+    press("shift+Tab");
+    reader->nextFrom(answer);
+    press("Return");
+    heard = reader->events("object:state-changed:expanded", 3000);
+    EXPECT_TRUE(told(0)) << "the answer's closing was not told: " << traceAll(heard);
+    closeSettings(shell);
 }
 
 // Each walk in each language; a walk that cannot go on ends only its own language.
@@ -472,4 +700,39 @@ TEST_F(ScreenReader, SliderAndDriveSwitchesSayWhatTheyAreFor) {
 }
 TEST_F(ScreenReader, PanelWalkedWithTab) {
     inEachLanguage(walkPanel);
+}
+TEST_F(ScreenReader, RefreshKeepsTheFocusAndIsHeard) {
+    inEachLanguage(refreshInPanel);
+}
+TEST_F(ScreenReader, ActingInSettingsKeepsTheFocusAndIsHeard) {
+    inEachLanguage(actInSettings);
+}
+
+// Every opening, however soon after the last closing, comes up with a control focused: the
+// window system may still count the panel as focused from its last opening. (Opened as a
+// click on the icon opens it, without the click itself, whose pairing and hover rules are
+// not what is tried here.)
+TEST_F(ScreenReader, EveryPanelOpeningHasAFocusedControl) {
+    installTranslations(QLocale::c());
+    test::Shell shell(std::make_unique<SystemTrayItem>());
+    shell.delegate->launch();
+    const std::optional<DisplaySession::Window> icon = dockedIcon();
+    ASSERT_TRUE(icon.has_value()) << "the icon did not dock";
+    int unfocused = 0;
+    constexpr int openings = 16;
+    for (int i = 0; i < openings; ++i) {
+        shell.controller().requestOpen(true);
+        const bool opened = waitUntil([&] {
+            return shell.controller().isShown() && shell.panel->window().isActiveWindow();
+        }, 4000);
+        const Stop at = reader->focus();
+        if (!opened || !QApplication::focusWidget() || !at.exists()) {
+            ++unfocused;
+            ADD_FAILURE() << "opening " << i << " came up without a focused control; shown "
+                          << shell.controller().isShown();
+        }
+        press("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !shell.controller().isShown(); }, 5000));
+    }
+    std::printf("openings without a focused control: %d of %d\n", unfocused, openings);
 }
