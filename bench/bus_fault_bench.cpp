@@ -113,6 +113,7 @@ const std::pair<const char*, BrokenBus::After> afterHello[] = {
     {"silence after the hello", BrokenBus::After::silence},
     {"half a message after the hello", BrokenBus::After::cutShort},
     {"garbage after the hello", BrokenBus::After::garbage},
+    {"no answer at all", BrokenBus::After::mute},
 };
 
 int quitTimes(DisplaySession& session, int runs) {

@@ -279,11 +279,15 @@ bool settleQtSessionBus() {
     if (answered)
         return true;
     giveUpSessionBus();
+    // Qt's connection (still being made, or waiting on its question) learns at once that the
+    // bus is gone: nothing of Qt's waits on it from now on, on any thread, also not at the quit.
+    probes::cutConnectionsTo(probes::sessionBusAddress());
     // No StatusNotifierItem tray: Qt's would ask the bus on this thread.
     hear(false);
     // Qt's accessibility bridge would ask the bus on this thread, without a bound of its own,
     // as soon as the first window shows: it is made now on an address that fails at once, so
-    // that it never asks (and the programs this one starts do not inherit that address).
+    // that it never asks, whatever Qt's connection has learnt by then (and the programs this
+    // one starts do not inherit that address).
     const QByteArray given = qgetenv("AT_SPI_BUS_ADDRESS");
     if (given.isEmpty()) {
         qputenv("AT_SPI_BUS_ADDRESS", "disabled:");

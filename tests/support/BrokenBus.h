@@ -33,7 +33,8 @@ public:
         garbage,          // bytes that are no message at all
         cutShort,         // the first half of a message, the rest never sent
         silence,          // nothing: the hello was the last answer
-        flood             // every call answered, between signals sent as fast as they are read
+        flood,            // every call answered, between signals sent as fast as they are read
+        mute              // not even the hello: the connection is taken and never answered
     };
 
     // The first `served` connections get a working bus; every later one goes wrong after its
@@ -294,6 +295,12 @@ private:
 
     void serve(int fd, bool served) {
         QByteArray buffer, line;
+        if (!served && m_after == After::mute) {
+            ++m_broken;
+            while (receive(fd, buffer))
+                buffer.clear();
+            return;
+        }
         // The credentials byte, then "AUTH EXTERNAL <uid>" (libdbus may ask first what we take).
         if (!receive(fd, buffer) || !buffer.startsWith('\0'))
             return;
@@ -371,6 +378,7 @@ private:
             break;
         case After::silence:
         case After::flood:
+        case After::mute:
             break;
         }
         if (!sendAll(fd, answer))

@@ -220,16 +220,18 @@ TEST(SessionFaults, BusThatGoesWrongAfterTheHello) {
 }
 
 // A bus that answers the start-up check and then, for the program's own connection, goes
-// silent or sends half a message: it is given up for the run once it does not answer that
-// connection either, so the first window (the icon's) does not wait 25 s on Qt's question
-// about a screen reader's bus, and a quit signal ends the program at once.
+// silent, sends half a message or does not even answer the hello: it is given up for the run
+// once it does not answer that connection either, so the first window (the icon's) does not
+// wait 25 s or more on Qt's question about a screen reader's bus or on Qt's connection, and a
+// quit signal ends the program at once.
 TEST(SessionFaults, BusThatBreaksAfterTheStartUpCheck) {
     using After = brelo::test::BrokenBus::After;
     DisplaySession session;
     ASSERT_TRUE(session.start());
     ASSERT_TRUE(session.startTray());
     const std::pair<const char*, After> cases[] = {{"silence", After::silence},
-                                                   {"a message cut short", After::cutShort}};
+                                                   {"a message cut short", After::cutShort},
+                                                   {"not even the hello", After::mute}};
     for (const auto& [name, after] : cases) {
         SCOPED_TRACE(name);
         QTemporaryDir folder;
