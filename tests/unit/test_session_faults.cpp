@@ -265,6 +265,11 @@ TEST(SessionFaults, BusThatFloodsSignals) {
                                      1);
     ASSERT_TRUE(bus.listening());
     Copy copy(session, busAt(folder.filePath("bus")));
+    // Under AddressSanitizer the memory freed lately is held back (256 MB by default), which
+    // would show as growth here: it holds only a little.
+    QProcessEnvironment env = copy.process.processEnvironment();
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":quarantine_size_mb=8");
+    copy.process.setProcessEnvironment(env);
     ASSERT_TRUE(copy.start());
     ASSERT_TRUE(docked(session, 20000));
     ASSERT_TRUE(waitUntil([&] { return bus.flooded() > 0; }, 10000));
