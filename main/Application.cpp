@@ -205,6 +205,8 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     settleSessionBus();
 
     QApplication app(argc, argv);
+    // Qt's own connection to the bus is made and checked while the object graph is built.
+    startCheckingQtSessionBus();
     QApplication::setApplicationName(QStringLiteral("brelo"));
     QApplication::setOrganizationDomain(QStringLiteral("korvale.com"));
     QApplication::setApplicationVersion(QString::fromUtf8(build::version));
@@ -228,6 +230,9 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     AppStore store(settings, !options.menubarTest);
     if (options.menubarTest)
         store.replaceDrives(diagnostics::sampleDrives());
+    // Before the tray item chooses its tray and before the first window shows: Qt asks the bus
+    // on this thread from then on.
+    settleQtSessionBus();
     auto tray = std::make_unique<SystemTrayItem>();
     SystemTrayItem& trayItem = *tray;
     trayItem.holdTitleUntilFontLoaded();

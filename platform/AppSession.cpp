@@ -1,6 +1,7 @@
 #include "AppSession.h"
 
 #include "SharedFile.h"
+#include "SessionBus.h"
 #include "SessionProbes.h"
 #include "TrayHost.h"
 
@@ -8,8 +9,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QAccessible>
+#include <QDBusConnectionInterface>
 #include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
@@ -161,17 +164,6 @@ void hear(bool present) {
             changed();
 }
 
-// Receives the watcher's signals about its hosts (the bus delivers them to a slot).
-class WatcherSignals : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-signals:
-    void hostsChanged();
-private slots:
-    void hostSignal() { emit hostsChanged(); }
-};
-
 } // namespace
 
 std::optional<QString> missingDisplay() {
@@ -230,13 +222,92 @@ bool settleSessionBus() {
     return false;
 }
 
+namespace {
+// Qt's own connection to the bus, checked while the caller goes on.
+struct QtBusCheck {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<bool> answered;
+};
+std::shared_ptr<QtBusCheck>& qtBusCheck() {
+    static std::shared_ptr<QtBusCheck> check;
+    return check;
+}
+} // namespace
+
+void startCheckingQtSessionBus() {
+    // No bus, or one already given up: nothing of Qt's waits on it.
+    if (qgetenv("DBUS_SESSION_BUS_ADDRESS") == "disabled:" || sessionBusGivenUp())
+        return;
+    auto check = std::make_shared<QtBusCheck>();
+    qtBusCheck() = check;
+    std::thread([check] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bool answered = true; // a connection that failed at once holds nothing up either
+        if (bus.isConnected()) {
+            // Qt's own questions to the bus itself (its accessibility bridge asks whether a
+            // screen reader's bus is there when the first window shows) wait no longer than
+            // the start-up check did.
+            if (QDBusConnectionInterface* busItself = bus.interface())
+                busItself->setTimeout(busAnswerMs);
+            QDBusMessage ask = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+            ask << QStringLiteral("org.a11y.Bus");
+            answered = bus.call(ask, QDBus::Block, busAnswerMs).type() ==
+                       QDBusMessage::ReplyMessage;
+        }
+        const std::lock_guard lock(check->mutex);
+        check->answered = answered;
+        check->done.notify_all();
+    }).detach();
+}
+
+bool settleQtSessionBus() {
+    const std::shared_ptr<QtBusCheck> check = std::exchange(qtBusCheck(), nullptr);
+    if (!check)
+        return !sessionBusGivenUp();
+    bool answered = false;
+    {
+        // The call ends at the bound on its own; the thread is given a little longer to say so,
+        // and a connection that is still being made then counts as not answering.
+        std::unique_lock lock(check->mutex);
+        if (check->done.wait_for(lock, std::chrono::milliseconds(busAnswerMs + 500),
+                                 [&] { return check->answered.has_value(); }))
+            answered = *check->answered;
+    }
+    if (answered)
+        return true;
+    giveUpSessionBus();
+    // Qt's connection (still being made, or waiting on its question) learns at once that the
+    // bus is gone: nothing of Qt's waits on it from now on, on any thread, also not at the quit.
+    probes::cutConnectionsTo(probes::sessionBusAddress());
+    // No StatusNotifierItem tray: Qt's would ask the bus on this thread.
+    hear(false);
+    // Qt's accessibility bridge would ask the bus on this thread, without a bound of its own,
+    // as soon as the first window shows: it is made now on an address that fails at once, so
+    // that it never asks, whatever Qt's connection has learnt by then (and the programs this
+    // one starts do not inherit that address).
+    const QByteArray given = qgetenv("AT_SPI_BUS_ADDRESS");
+    if (given.isEmpty()) {
+        qputenv("AT_SPI_BUS_ADDRESS", "disabled:");
+        QAccessible::isActive();
+        qunsetenv("AT_SPI_BUS_ADDRESS");
+    }
+    std::fprintf(stderr,
+                 "brelo: the session bus (%s) stopped answering; going on without it: no "
+                 "notifications, and a tray icon only in an XEmbed tray\n",
+                 probes::sessionBusAddress().constData());
+    return false;
+}
+
 bool statusNotifierHostPresent() {
     return probes::askStatusNotifierHost(probes::sessionBusAddress(), busAnswerMs).hostRegistered;
 }
 
 bool statusNotifierHostHeard() {
     HostQuestion& question = hostQuestion();
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = sessionBus();
     // A change heard of while a question is on its way may have come after the watcher
     // answered it: the question is put again once that answer is in.
     if (question.asking)
@@ -276,26 +347,31 @@ bool statusNotifierHostFirstAnswer() {
 }
 
 bool trayHostCanAppear() {
-    return QGuiApplication::platformName() == QLatin1String("xcb") ||
-           QDBusConnection::sessionBus().isConnected();
+    return QGuiApplication::platformName() == QLatin1String("xcb") || sessionBus().isConnected();
 }
 
 void watchStatusNotifierWatcher(QObject* context, std::function<void()> changed) {
     auto& listeners = hostQuestion().listeners;
     listeners.removeIf([](const auto& listener) { return listener.first.isNull(); });
     listeners.append({context, changed});
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    auto* watcher = new QDBusServiceWatcher(watcherService, bus,
-                                            QDBusServiceWatcher::WatchForOwnerChange, context);
-    QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, context, changed);
+    // However many signals come in one turn of the event loop, the callback runs once after.
+    auto pending = std::make_shared<bool>(false);
+    auto soon = [context, changed, pending] {
+        if (std::exchange(*pending, true))
+            return;
+        QTimer::singleShot(0, context, [changed, pending] {
+            *pending = false;
+            changed();
+        });
+    };
+    auto* subscription =
+        new BusSubscription(QStringLiteral("the StatusNotifierItem watcher's"), context);
+    subscription->watchOwner(watcherService, soon);
     // A host registers with a watcher that is there already: the watcher says so.
-    auto* hosts = new WatcherSignals(context);
-    QObject::connect(hosts, &WatcherSignals::hostsChanged, context, changed);
     for (const char* name : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
-        bus.connect(QString(), QStringLiteral("/StatusNotifierWatcher"), watcherService,
-                    QLatin1String(name), hosts, SLOT(hostSignal()));
+        subscription->listen({QString(), QStringLiteral("/StatusNotifierWatcher"), watcherService,
+                              QLatin1String(name), {}},
+                             [soon](const QDBusMessage&) { soon(); });
 }
 
 void requestEmbeddedSize(unsigned long window, QSize size) {
@@ -412,5 +488,3 @@ void failWritesPastFileSizeLimit() {
 }
 
 } // namespace brelo
-
-#include "AppSession.moc"

@@ -27,6 +27,17 @@ bool settleSessionBus();
 // answers; settleSessionBus then waits for this answer instead of asking again.
 void startSettlingSessionBus();
 
+// Once the application object exists: makes Qt's own connection to the session bus and asks the
+// bus one question over it, on a thread of its own and with a bounded wait, while the caller
+// goes on. Nothing is asked when settleSessionBus found no bus.
+void startCheckingQtSessionBus();
+// Waits for that answer (within the bound). A bus that answered settleSessionBus but does not
+// answer Qt's connection now is given up for the run: false is returned, sessionBus() gives no
+// connection from then on, no StatusNotifierItem host is heard of, and Qt's accessibility
+// bridge is made without asking the bus. When it answers, Qt's own questions to the bus itself
+// wait no longer than the same bound. Call on the main thread before the first window shows.
+bool settleQtSessionBus();
+
 // True when a StatusNotifierItem host (a watcher with a registered host) is on the session
 // bus, asked with a bounded wait; such a tray shows the icon instead of an XEmbed tray.
 bool statusNotifierHostPresent();

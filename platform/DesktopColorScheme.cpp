@@ -1,5 +1,7 @@
 #include "DesktopColorScheme.h"
 
+#include "SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -7,6 +9,7 @@
 #include <QDBusVariant>
 
 #include <optional>
+#include <utility>
 
 namespace brelo {
 
@@ -34,7 +37,7 @@ std::optional<uint> schemeValue(QVariant value) {
 DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {}
 
 void DesktopColorScheme::ask() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage read = QDBusMessage::createMethodCall(
@@ -48,11 +51,22 @@ void DesktopColorScheme::ask() {
                 const QDBusPendingReply<QDBusVariant> reply = *finished;
                 if (reply.isError())
                     return; // no portal, or one without the setting: the palette decides
-                if (!m_following)
-                    m_following = QDBusConnection::sessionBus().connect(
-                        QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
-                        QString::fromLatin1(settingsInterface), QStringLiteral("SettingChanged"),
-                        this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+                if (!std::exchange(m_following, true)) {
+                    // The portal tells every change of every setting to every client.
+                    auto* changes = new BusSubscription(QStringLiteral("the portal's settings"), this);
+                    changes->listen({QString::fromLatin1(portalService),
+                                     QString::fromLatin1(portalPath),
+                                     QString::fromLatin1(settingsInterface),
+                                     QStringLiteral("SettingChanged"),
+                                     {}},
+                                    [this](const QDBusMessage& message) {
+                                        const QVariantList args = message.arguments();
+                                        if (args.size() == 3 &&
+                                            args[2].canConvert<QDBusVariant>())
+                                            settingChanged(args[0].toString(), args[1].toString(),
+                                                           args[2].value<QDBusVariant>());
+                                    });
+                }
                 if (const auto scheme = schemeValue(QVariant::fromValue(reply.value())))
                     emit changed(*scheme);
             });

@@ -23,10 +23,8 @@ signals:
     // The portal's value: 0 no preference, 1 dark, 2 light.
     void changed(uint value);
 
-private slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
 private:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
     bool m_following = false;
 };
 

@@ -1,6 +1,7 @@
 #include "FreedesktopNotifications.h"
 
 #include "PreferenceStore.h"
+#include "SessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -29,17 +30,29 @@ FreedesktopNotifications::FreedesktopNotifications(QObject* parent) : Notificati
 {
 }
 
-void FreedesktopNotifications::listen(QDBusConnection& bus)
+void FreedesktopNotifications::listen()
 {
     // Only clicks on this program's own notifications count, so the first post is early
     // enough: connecting to the bus earlier would hold up the start.
     if (std::exchange(m_listening, true))
         return;
-    // QtDBus delivers bus signals only to slots named by signature.
-    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
-                SLOT(onActionInvoked(uint, QString)));
-    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
-                SLOT(onNotificationClosed(uint, uint)));
+    // Every client hears every closing; a server that sends them without end is not heard
+    // for a while.
+    auto* heard = new BusSubscription(QStringLiteral("the notification server's"), this);
+    heard->listen({serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), {}},
+                    [this](const QDBusMessage& message) {
+                        const QVariantList args = message.arguments();
+                        if (args.size() == 2 && args[0].typeId() == QMetaType::UInt &&
+                            args[1].typeId() == QMetaType::QString)
+                            onActionInvoked(args[0].toUInt(), args[1].toString());
+                    });
+    heard->listen({serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), {}},
+                    [this](const QDBusMessage& message) {
+                        const QVariantList args = message.arguments();
+                        if (args.size() == 2 && args[0].typeId() == QMetaType::UInt &&
+                            args[1].typeId() == QMetaType::UInt)
+                            onNotificationClosed(args[0].toUInt(), args[1].toUInt());
+                    });
 }
 
 FreedesktopNotifications* FreedesktopNotifications::shared()
@@ -58,7 +71,7 @@ bool FreedesktopNotifications::isAuthorized()
 bool FreedesktopNotifications::serverAvailable(const QString& busAddress)
 {
     const QString name = QStringLiteral("brelo-notification-probe");
-    QDBusConnection bus = busAddress.isEmpty() ? QDBusConnection::sessionBus()
+    QDBusConnection bus = busAddress.isEmpty() ? sessionBus()
                                                : QDBusConnection::connectToBus(busAddress, name);
     bool available = false;
     if (bus.isConnected()) {
@@ -85,10 +98,10 @@ bool FreedesktopNotifications::serverAvailable(const QString& busAddress)
 
 void FreedesktopNotifications::post(const NotificationRequest& request)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = sessionBus();
     if (!bus.isConnected())
         return; // no server can be reached: the notice is lost, as when it is refused
-    listen(bus);
+    listen();
 
     const uint replaces = request.identifier.isEmpty() ? 0 : m_byIdentifier.value(request.identifier, 0);
     QVariantMap hints;

@@ -27,13 +27,11 @@ public:
     // The process-wide instance (created on first use, on the main thread).
     static FreedesktopNotifications* shared();
 
-private slots:
+private:
     void onActionInvoked(uint id, const QString& actionKey);
     void onNotificationClosed(uint id, uint reason);
-
-private:
     // Hears the server's clicks and closings from now on.
-    void listen(QDBusConnection& bus);
+    void listen();
 
     bool m_listening = false;
     QHash<uint, QVariantMap> m_posted;     // user info by the server's notification id

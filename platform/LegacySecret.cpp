@@ -4,6 +4,8 @@
 
 #include "LegacySecret.h"
 
+#include "SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -150,7 +152,7 @@ void clearLegacyMailSecretIfServiceRuns(QObject* context, std::function<void(boo
         if (done)
             done(running);
     };
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = sessionBus();
     if (!bus.isConnected()) {
         QMetaObject::invokeMethod(context, [answer] { answer(false); }, Qt::QueuedConnection);
         return;

@@ -1,5 +1,7 @@
 #include "NotificationAvailability.h"
 
+#include "SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -47,7 +49,7 @@ void askNotificationServerPresent(QObject* context, std::function<void(bool pres
         if (guard)
             reply(present);
     };
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = sessionBus();
     if (!bus.isConnected()) {
         QMetaObject::invokeMethod(context, [answer] { answer(false); }, Qt::QueuedConnection);
         return;

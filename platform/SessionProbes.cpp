@@ -1,6 +1,7 @@
 #include "SessionProbes.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QScopeGuard>
@@ -310,6 +311,35 @@ BusAnswer PendingBusAnswer::wait() const {
                                  [&] { return m_shared->answer.has_value(); }))
         return {Reply::silent, false};
     return *m_shared->answer;
+}
+
+int cutConnectionsTo(const QByteArray& address) {
+    const QList<UnixAddress> entries = unixAddresses(address);
+    if (entries.isEmpty())
+        return 0;
+    QDir fds(QStringLiteral("/proc/self/fd"));
+    int cut = 0;
+    for (const QString& name : fds.entryList(QDir::Files | QDir::System)) {
+        bool ok = false;
+        const int fd = name.toInt(&ok);
+        if (!ok)
+            continue;
+        sockaddr_un peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+            peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
+            continue;
+        const size_t pathLength = length - offsetof(sockaddr_un, sun_path);
+        const bool abstract = peer.sun_path[0] == '\0';
+        const QByteArray path = abstract ? QByteArray(peer.sun_path + 1, qsizetype(pathLength - 1))
+                                         : QByteArray(peer.sun_path);
+        for (const UnixAddress& entry : entries)
+            if (entry.abstract == abstract && entry.name == path && ::shutdown(fd, SHUT_RDWR) == 0) {
+                ++cut;
+                break;
+            }
+    }
+    return cut;
 }
 
 BusAnswer askStatusNotifierHost(const QByteArray& address, int timeoutMs) {

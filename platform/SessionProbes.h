@@ -48,6 +48,12 @@ private:
 };
 PendingBusAnswer startAskingStatusNotifierHost(const QByteArray& address, int timeoutMs);
 
+// Shuts down every connection of this process to the Unix sockets of the bus at address, as if
+// the bus had closed them: whatever waits on one of them (a connection still being made, a
+// call) learns at once that the bus is gone. The descriptors stay open for their owners.
+// Gives how many were shut down.
+int cutConnectionsTo(const QByteArray& address);
+
 // Connects to the Wayland display (a socket name in XDG_RUNTIME_DIR, or an absolute path) and
 // waits within timeoutMs for the answer to one round trip.
 Reply askWaylandDisplay(const QString& display, int timeoutMs);

@@ -1,6 +1,7 @@
 // The program on a desktop session whose bus stops answering: stopped before the program
 // starts, a socket that takes connections and never answers, a bus that answers the hello and
-// then goes wrong, or stopped while the program runs. The icon still docks in an XEmbed tray (or the program says there is no tray), a quit
+// then goes wrong (also only after the start-up check), one that floods the program with
+// signals, or stopped while the program runs. The icon still docks in an XEmbed tray (or the program says there is no tray), a quit
 // signal still ends it at once, and a later start is not refused.
 #include "AppSession.h"
 #include "BrokenBus.h"
@@ -82,6 +83,17 @@ struct Copy {
         return ::testing::AssertionSuccess() << "ended after " << clock.elapsed() << " ms";
     }
 };
+
+// The process's resident memory, from the kernel's account; -1 when it cannot be read.
+long residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 QString busAt(const QString& socket) {
     return QStringLiteral("unix:path=") + socket;
@@ -205,6 +217,74 @@ TEST(SessionFaults, BusThatGoesWrongAfterTheHello) {
         EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
         waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
     }
+}
+
+// A bus that answers the start-up check and then, for the program's own connection, goes
+// silent, sends half a message or does not even answer the hello: it is given up for the run
+// once it does not answer that connection either, so the first window (the icon's) does not
+// wait 25 s or more on Qt's question about a screen reader's bus or on Qt's connection, and a
+// quit signal ends the program at once.
+TEST(SessionFaults, BusThatBreaksAfterTheStartUpCheck) {
+    using After = brelo::test::BrokenBus::After;
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.startTray());
+    const std::pair<const char*, After> cases[] = {{"silence", After::silence},
+                                                   {"a message cut short", After::cutShort},
+                                                   {"not even the hello", After::mute}};
+    for (const auto& [name, after] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir folder;
+        const brelo::test::BrokenBus bus(folder.filePath("bus"), after, 1);
+        ASSERT_TRUE(bus.listening());
+        Copy copy(session, busAt(folder.filePath("bus")));
+        ASSERT_TRUE(copy.start());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(drawn(session, 15000))
+            << "not drawn after " << clock.elapsed() << " ms; "
+            << copy.process.readAllStandardError().toStdString();
+        EXPECT_GT(bus.broken(), 0);
+        EXPECT_TRUE(copy.quits());
+        const QByteArray err = copy.process.readAllStandardError();
+        EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
+        waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
+    }
+}
+
+// A bus that answers the start-up check and then floods the program with signals it listens
+// to (the tray watcher changing hands, a host registering) and others: the program stops
+// hearing them for a while instead of queueing them, so its memory stays put and a quit signal
+// ends it at once.
+TEST(SessionFaults, BusThatFloodsSignals) {
+    DisplaySession session;
+    ASSERT_TRUE(session.start());
+    ASSERT_TRUE(session.startTray());
+    QTemporaryDir folder;
+    const brelo::test::BrokenBus bus(folder.filePath("bus"), brelo::test::BrokenBus::After::flood,
+                                     1);
+    ASSERT_TRUE(bus.listening());
+    Copy copy(session, busAt(folder.filePath("bus")));
+    // Under AddressSanitizer the memory freed lately is held back (256 MB by default), which
+    // would show as growth here: it holds only a little.
+    QProcessEnvironment env = copy.process.processEnvironment();
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":quarantine_size_mb=8");
+    copy.process.setProcessEnvironment(env);
+    ASSERT_TRUE(copy.start());
+    ASSERT_TRUE(docked(session, 20000));
+    ASSERT_TRUE(waitUntil([&] { return bus.flooded() > 0; }, 10000));
+    const long before = residentKiB(copy.process.processId());
+    const long long sentBefore = bus.flooded();
+    // Unheeded, the queue grew by about 20 MB a second here.
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil([&] { return clock.elapsed() >= 10000; }, 15000);
+    const long after = residentKiB(copy.process.processId());
+    EXPECT_GT(bus.flooded() - sentBefore, 10000) << "the flood did not reach the program";
+    EXPECT_LT(after - before, 30 * 1024) << before << " KiB, then " << after << " KiB";
+    EXPECT_TRUE(copy.quits());
+    const QByteArray err = copy.process.readAllStandardError();
+    EXPECT_TRUE(err.contains("signals a second")) << err.toStdString();
 }
 
 // A bus that stops while the program runs holds up neither the icon's return to a tray that
