@@ -15,9 +15,10 @@
 // Every write puts the whole file on disk at once: a new file beside it, every byte written,
 // synced and closed, then renamed over the old one, so a crash, a full disk or a file size
 // limit leaves the old file as it was (a write cut short is a failed write); the new file
-// that a crash or a kill left beside it (".<file>.<random>") is removed when a store next
-// opens the domain. A quit signal in the middle of a write ends the process only once the
-// write is done. The folder is a
+// that a crash or a kill left beside it (".<file>.brelo-tmp-<12 random letters and digits>", a
+// name only this writer gives) is removed when a store next opens the domain, and nothing else
+// is: a file of the person's own beside it (an editor's ".swp", a ".bak") stays. A quit signal
+// in the middle of a write ends the process only once the write is done. The folder is a
 // real folder of this user only, entered through a descriptor (one that fails that is not
 // used, said once in the system log). Stores on the same domain in one process share one
 // copy and see each other's writes; the file is read again before each write, which puts this

@@ -93,13 +93,27 @@ void leaveWrite() {
             end();
 }
 
-// The random part of the writer's temporary names: one to thirteen of 0-9 and a-z (a 64-bit
-// number in base 36).
+// The writer's temporary names: "." name ".brelo-tmp-" and twelve of 0-9, A-Z and a-z. The
+// marker is this writer's own: no editor, backup or package tool names a file so, and the
+// clean-up of leftovers takes nothing else for one of them.
+constexpr char temporaryMarker[] = ".brelo-tmp-";
+constexpr int randomLength = 12;
+constexpr char randomLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+QByteArray temporaryPrefix(const QByteArray& name) { return '.' + name + temporaryMarker; }
+
+QByteArray randomPart() {
+    QByteArray part(randomLength, Qt::Uninitialized);
+    for (char& c : part)
+        c = randomLetters[QRandomGenerator::global()->bounded(int(sizeof randomLetters - 1))];
+    return part;
+}
+
 bool isRandomPart(const QByteArray& part) {
-    if (part.isEmpty() || part.size() > 13)
+    if (part.size() != randomLength)
         return false;
     for (const char c : part)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
             return false;
     return true;
 }
@@ -320,8 +334,7 @@ bool CheckedFile::open(const Folder& folder, const QString& name) {
     }
     // A new name beside the real one, made here and nowhere else (O_EXCL, no link followed).
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temp = '.' + m_name + '.' +
-                 QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        m_temp = temporaryPrefix(m_name) + randomPart();
         m_fd = ::openat(m_dirfd, m_temp.constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, plainFileMode());
         if (m_fd >= 0)
@@ -410,7 +423,7 @@ QStringList leftoverTemporaries(const Folder& folder, const QString& name) {
             ::close(fd);
         return found;
     }
-    const QByteArray prefix = '.' + QFile::encodeName(name) + '.';
+    const QByteArray prefix = temporaryPrefix(QFile::encodeName(name));
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray entryName(entry->d_name);
         if (!entryName.startsWith(prefix) || !isRandomPart(entryName.mid(prefix.size())))

@@ -138,8 +138,10 @@ bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& by
 // Renames what is at name in folder to a new name beside it, never following a link.
 bool renameAt(const Folder& folder, const QString& from, const QString& to);
 
-// The temporary files CheckedFile makes next to name ("." name "." and a random part) that a
-// crash or a signal left in folder: plain files of this user only, by their names.
+// The temporary files CheckedFile makes next to name ("." name ".brelo-tmp-" and twelve random
+// letters and digits, a name no other program gives a file) that a crash or a signal left in
+// folder: plain files of this user only, by their names. A file of the person's own beside the
+// name (an editor's ".swp", a ".bak") is never one of them.
 QStringList leftoverTemporaries(const Folder& folder, const QString& name);
 // Removes those of them that are still plain files of this user (unlinkat, no link followed);
 // gives how many went. Only where no write of the name can be under way (under its FileLock).

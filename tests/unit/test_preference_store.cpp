@@ -762,7 +762,9 @@ TEST(PreferenceStore, WhatIsAtTheLockNameIsNotUsed) {
 
 // The temporary files of writes cut short (a crash, a kill) are removed when the domain is next
 // opened: only plain files of this user named as the writer names them, none of another
-// domain, and nothing a link points to.
+// domain, and nothing a link points to. The person's own files beside the preferences (an
+// editor's swap file while they are open in it, backups, a file of the old temporary form) are
+// never taken for one, whatever their name's ending.
 TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
     QTemporaryDir dir;
     QTemporaryDir other;
@@ -782,18 +784,28 @@ TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
         if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
             std::printf("cannot give a file away here\n");
     };
+    // What a person's tools leave beside a file: editors' swap and backup files, numbered and
+    // dated copies.
+    const auto own = [](const QString& path) { writeAll(path, "the person's own: " + path.toUtf8()); };
     QList<Entry> entries = {
-        {".app.json.3w5e11264sgsf", plain, true},
-        {".app.json.0", plain, true},
-        {".app.json.k2", link, false},
-        {".app.json.k3", fifo, false},
-        {".app.json.Upper", plain, false},
-        {".app.json.toolongtobeours0", plain, false},
-        {".other.json.k4", plain, false},
-        {"app.json.k5", plain, false},
+        {".app.json.brelo-tmp-3w5e1126Z4gs", plain, true},
+        {".app.json.brelo-tmp-000000000000", plain, true},
+        {".app.json.brelo-tmp-k2k2k2k2k2k2", link, false},
+        {".app.json.brelo-tmp-k3k3k3k3k3k3", fifo, false},
+        {".app.json.brelo-tmp-short", plain, false},
+        {".app.json.brelo-tmp-toolongtobeours", plain, false},
+        {".app.json.brelo-tmp-with-a-dash", plain, false},
+        {".other.json.brelo-tmp-k4k4k4k4k4k4", plain, false},
+        {"app.json.brelo-tmp-k5k5k5k5k5k5", plain, false},
     };
+    QStringList owns;
+    for (const char* ending : {"swp", "swo", "swn", "bak", "old", "orig", "tmp", "1", "0", "save",
+                               "3w5e11264sgsf", "backup1", "brelo"}) {
+        owns.append(QStringLiteral(".app.json.") + ending);
+        entries.append({owns.last(), own, false});
+    }
     if (::geteuid() == 0)
-        entries.append({".app.json.k6", theirs, false});
+        entries.append({".app.json.brelo-tmp-k6k6k6k6k6k6", theirs, false});
     for (const Entry& e : entries)
         e.make(dir.filePath(e.name));
     PreferenceStore store(QStringLiteral("app"), dir.path());
@@ -803,6 +815,9 @@ TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
                       QFileInfo::exists(dir.filePath(e.name)),
                   !e.removed)
             << e.name.toStdString();
+    for (const QString& name : owns)
+        EXPECT_EQ(readAll(dir.filePath(name)), "the person's own: " + dir.filePath(name).toUtf8())
+            << name.toStdString();
     EXPECT_EQ(readAll(outside), "outside");
 }
 
