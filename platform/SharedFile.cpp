@@ -479,7 +479,10 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     return *this;
 }
 
-FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, QString* error) {
+FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, QString* error,
+                        bool* busy) {
+    if (busy)
+        *busy = false;
     const QByteArray n = QFile::encodeName(name);
     const QString path = folder.filePath(name);
     struct timespec start {};
@@ -513,23 +516,27 @@ FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, Q
                                                         : QStringLiteral(": not a plain file")));
             return {};
         }
-        bool busy = false;
+        bool held = false;
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 setError(error, path + QStringLiteral(": ") + errnoText(errno));
                 return {};
             }
             if (waited() >= waitMs) {
-                busy = true;
+                held = true;
                 break;
             }
             const struct timespec nap {0, long(pause) * 1000000};
             ::nanosleep(&nap, nullptr);
             pause = std::min(pause * 2, 16);
         }
-        if (busy) {
-            setError(error, path + QStringLiteral(": held by another process for more than %1 ms")
-                                       .arg(waitMs));
+        if (held) {
+            setError(error, waitMs > 0 ? path + QStringLiteral(": held by another process for "
+                                                               "more than %1 ms")
+                                                    .arg(waitMs)
+                                       : path + QStringLiteral(": held by another process"));
+            if (busy)
+                *busy = true;
             return {};
         }
         // The lock is on the file at the name only if no holder removed it meanwhile.
@@ -542,6 +549,8 @@ FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, Q
         }
         if (waited() >= waitMs) {
             setError(error, path + QStringLiteral(": replaced while waiting for it"));
+            if (busy)
+                *busy = true;
             return {};
         }
     }

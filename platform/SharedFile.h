@@ -159,9 +159,10 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Waits at most waitMs for the lock; not held on failure, with the reason in *error.
+    // Waits at most waitMs for the lock (0: tries once, never waits); not held on failure, with
+    // the reason in *error and *busy set when another process held it all that time.
     static FileLock take(const Folder& folder, const QString& name, int waitMs,
-                         QString* error = nullptr);
+                         QString* error = nullptr, bool* busy = nullptr);
     bool isHeld() const { return m_fd >= 0; }
     // Removes the lock file while it is held: a process that waits on it takes the lock on a
     // new file instead.

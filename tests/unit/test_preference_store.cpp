@@ -1,16 +1,20 @@
 #include "PreferenceStore.h"
 
+#include "SharedFile.h"
+
 #include "Instances.h"
 #include "LoginItem.h"
 #include "UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -28,6 +32,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -821,6 +826,46 @@ TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
     EXPECT_EQ(readAll(outside), "outside");
 }
 
+// The writer's own temporary files are the ones the clean-up takes: what a write cut short
+// leaves goes at the next open, and while another process holds the lock at that open (which
+// does not wait for it) at the next write instead.
+TEST(PreferenceStore, TemporaryOfAWriteCutShortGoesAlsoUnderAHeldLock) {
+    for (const bool lockHeldAtOpen : {false, true}) {
+        SCOPED_TRACE(lockHeldAtOpen ? "lock held at the open" : "lock free");
+        QTemporaryDir dir;
+        writeAll(dir.filePath("app.json"), R"({"k": 1})");
+        writeAll(dir.filePath(".app.json.swp"), "vim's");
+        // A process that ends in the middle of its write.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const Folder folder = openUserFolder(dir.path(), FolderAccess::privateToUser, false);
+            CheckedFile cut;
+            ::_exit(cut.open(folder, "app.json") && cut.write("{\"half\": ") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(filesLike(dir.path(), ".brelo-tmp-").size(), 1);
+        // Another open of the lock file: its lock stands against this process's own.
+        const int other = ::open(QFile::encodeName(dir.filePath(".app.lock")).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        if (lockHeldAtOpen) {
+            ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        PreferenceStore store(QStringLiteral("app"), dir.path());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(store.integer("k"), 1);
+        EXPECT_EQ(filesLike(dir.path(), ".brelo-tmp-").size(), lockHeldAtOpen ? 1 : 0);
+        ::close(other);
+        store.setValue("k", 2);
+        EXPECT_TRUE(store.lastWriteSucceeded());
+        EXPECT_EQ(filesLike(dir.path(), ".brelo-tmp-"), QStringList());
+        EXPECT_EQ(readAll(dir.filePath(".app.json.swp")), "vim's");
+    }
+}
+
 namespace {
 
 // Runs body in a child process with an application object whose event loop it may run.
@@ -891,4 +936,82 @@ TEST(PreferenceStore, FailedWritesAreTriedAgainUntilTheyAreOnDisk) {
         EXPECT_EQ(run.said.count("preferences write failed"), 1) << run.said.toStdString();
         EXPECT_EQ(run.said.count("preferences written again"), 1) << run.said.toStdString();
     }
+}
+
+// While another process holds the lock (util-linux's flock, for longer than a write ever
+// waited), the event loop runs on: a 20 ms timer never finds it stopped for 0.2 s through the
+// domain's open, a change made then and more made while the lock stays held. Nothing is
+// written under the other process's lock; once it is free the latest of the changes is on
+// disk, on top of what the file held.
+TEST(PreferenceStore, LockHeldByAnotherProcessNeverStopsTheEventLoop) {
+    constexpr qint64 holdMs = 6000;
+    QTemporaryDir dir;
+    writeAll(dir.filePath("app.json"), R"({"kept": 1})");
+    QProcess holder;
+    holder.start("flock", {dir.filePath(".app.lock"), "sleep", QString::number(holdMs / 1000.0)});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QElapsedTimer held;
+    held.start();
+    // Held once this process cannot take it.
+    const int probe = ::open(QFile::encodeName(dir.filePath(".app.lock")).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(probe, 0);
+    while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
+        ::flock(probe, LOCK_UN);
+        ASSERT_LT(held.elapsed(), 5000) << "flock did not take the lock";
+        ::usleep(1000);
+    }
+    ::close(probe);
+    const qint64 holdLeftMs = holdMs - held.elapsed();
+
+    const ChildRun run = runWithApplication([&](QCoreApplication&) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(20);
+        std::unique_ptr<PreferenceStore> store;
+        int latest = 0;
+        bool writtenWhileHeld = false;
+        // The start: the domain opened and a change made, from the loop.
+        QTimer::singleShot(0, [&] {
+            store = std::make_unique<PreferenceStore>(QStringLiteral("app"), dir.path());
+            store->setValue("changed", ++latest);
+        });
+        // A person going on changing things while the lock stays held.
+        QTimer more;
+        QObject::connect(&more, &QTimer::timeout, [&] {
+            if (readAll(dir.filePath("app.json")).contains("changed"))
+                writtenWhileHeld = true;
+            if (clock.elapsed() < holdLeftMs - 300)
+                store->setValue("changed", ++latest);
+        });
+        more.start(250);
+        auto onDisk = [&] {
+            return PreferenceStore::readDomain(QStringLiteral("app"), dir.path()) ==
+                       QVariantMap({{"kept", 1}, {"changed", latest}}) &&
+                   QJsonDocument::fromJson(readAll(dir.filePath("app.json")))
+                           .object()
+                           .value("changed")
+                           .toInt() == latest;
+        };
+        const bool written =
+            runLoopUntil([&] { return clock.elapsed() > holdLeftMs && onDisk(); }, holdLeftMs + 5000);
+        std::printf("longest stop of the event loop %lld ms; %d changes; on disk %lld ms after "
+                    "the lock was free; written while held %d\n",
+                    static_cast<long long>(longest), latest,
+                    static_cast<long long>(clock.elapsed() - holdLeftMs), writtenWhileHeld);
+        return !written ? 10 : writtenWhileHeld ? 11 : longest >= 200 ? 12 : 0;
+    });
+    holder.waitForFinished(10000);
+    std::printf("%s", run.said.constData());
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.said.toStdString();
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.said.toStdString();
+    EXPECT_FALSE(run.said.contains("preferences write failed")) << run.said.toStdString();
 }
