@@ -53,8 +53,20 @@ private:
     int m_fd;
 };
 
+// How long a process's main thread has waited for a processor, in ms (the kernel's run-queue
+// delay); 0 where the kernel does not say.
+qint64 runQueueWaitMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
+}
+
 // Pings one window of the program (_NET_WM_PING, which Qt answers from its event loop) every
-// 20 ms and keeps the longest wait for an answer.
+// 20 ms and keeps the longest wait for an answer, less the time the program's main thread
+// waited for a processor meanwhile (a machine loaded far past its processors can keep a
+// sleeping process from one for a second; a wait of the loop's own counts whole).
 class PingProbe {
 public:
     explicit PingProbe(const QString& display)
@@ -76,11 +88,12 @@ public:
     bool ready() const { return !xcb_connection_has_error(m_c) && m_protocols && m_ping; }
 
     // The longest answer over ms, in ms; ms itself when one never came.
-    qint64 longestAnswer(xcb_window_t window, int ms) {
+    qint64 longestAnswer(xcb_window_t window, qint64 pid, int ms) {
         QElapsedTimer clock;
         clock.start();
         qint64 longest = 0;
         for (uint32_t serial = 1; clock.elapsed() < ms; ++serial) {
+            const qint64 waitBefore = runQueueWaitMs(pid);
             xcb_client_message_event_t ping{};
             ping.response_type = XCB_CLIENT_MESSAGE;
             ping.format = 32;
@@ -95,7 +108,8 @@ public:
             xcb_flush(m_c);
             if (!answered(serial, clock, ms))
                 return ms;
-            longest = std::max(longest, clock.elapsed() - sent);
+            longest = std::max(longest,
+                               clock.elapsed() - sent - (runQueueWaitMs(pid) - waitBefore));
             ::usleep(20000);
         }
         return longest;
@@ -183,7 +197,7 @@ TEST(HeldPreferences, TheProgramAnswersWhileAnotherProcessHoldsTheLock) {
         << brelo.readAllStandardError().toStdString();
     const qint64 iconMs = clock.elapsed();
     // Through the first retries of the waiting writes (after 1, 2 and 4 s).
-    const qint64 longest = probe.longestAnswer(xcb_window_t(icon->id), 8000);
+    const qint64 longest = probe.longestAnswer(xcb_window_t(icon->id), brelo.processId(), 8000);
     std::printf("icon drawn %lld ms after the start; longest answer to a ping %lld ms\n",
                 static_cast<long long>(iconMs), static_cast<long long>(longest));
     EXPECT_LT(longest, answerWithinMs);
@@ -194,7 +208,7 @@ TEST(HeldPreferences, TheProgramAnswersWhileAnotherProcessHoldsTheLock) {
         << readAll(file).toStdString();
     EXPECT_TRUE(readAll(file).contains("updateLastCheck")) << readAll(file).toStdString();
     // The probe itself: with the lock free the program answers at once.
-    const qint64 free = probe.longestAnswer(xcb_window_t(icon->id), 1000);
+    const qint64 free = probe.longestAnswer(xcb_window_t(icon->id), brelo.processId(), 1000);
     std::printf("longest answer with the lock free %lld ms\n", static_cast<long long>(free));
     EXPECT_LT(free, answerWithinMs);
     brelo.terminate();

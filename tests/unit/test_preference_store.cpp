@@ -938,47 +938,66 @@ TEST(PreferenceStore, FailedWritesAreTriedAgainUntilTheyAreOnDisk) {
     }
 }
 
-// While another process holds the lock (util-linux's flock, for longer than a write ever
-// waited), the event loop runs on: a 20 ms timer never finds it stopped for 0.2 s through the
-// domain's open, a change made then and more made while the lock stays held. Nothing is
-// written under the other process's lock; once it is free the latest of the changes is on
-// disk, on top of what the file held.
+namespace {
+
+// How long this thread has waited for a processor, in ms (the kernel's run-queue delay); 0
+// where the kernel does not say.
+qint64 runQueueWaitMs() {
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
+}
+
+} // namespace
+
+// While another process holds the lock (here this one, from longer than a write ever waited),
+// the event loop of the process that writes runs on: a 20 ms timer never finds it stopped for
+// 0.2 s through the domain's open, a change made then and more made while the lock stays held.
+// A stop is the time between two ticks less the time the thread waited for a processor: on a
+// machine loaded far past its processors the scheduler alone can keep a sleeping process from
+// one for a second, while a wait of the loop's own (a lock waited for, a file) counts whole.
+// Nothing is written under the other process's lock; once it is free the latest of the changes
+// is on disk, on top of what the file held.
 TEST(PreferenceStore, LockHeldByAnotherProcessNeverStopsTheEventLoop) {
-    constexpr qint64 holdMs = 6000;
+    using Clock = std::chrono::steady_clock; // the system's monotonic clock, for both processes
+    constexpr auto hold = std::chrono::milliseconds(6000);
     QTemporaryDir dir;
     writeAll(dir.filePath("app.json"), R"({"kept": 1})");
-    QProcess holder;
-    holder.start("flock", {dir.filePath(".app.lock"), "sleep", QString::number(holdMs / 1000.0)});
-    ASSERT_TRUE(holder.waitForStarted(5000));
-    QElapsedTimer held;
-    held.start();
-    // Held once this process cannot take it.
-    const int probe = ::open(QFile::encodeName(dir.filePath(".app.lock")).constData(),
-                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(probe, 0);
-    while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
-        ::flock(probe, LOCK_UN);
-        ASSERT_LT(held.elapsed(), 5000) << "flock did not take the lock";
-        ::usleep(1000);
-    }
-    ::close(probe);
-    const qint64 holdLeftMs = holdMs - held.elapsed();
+    const int lock = ::open(QFile::encodeName(dir.filePath(".app.lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const Clock::time_point releaseAt = Clock::now() + hold;
+    std::atomic<Clock::rep> released{0};
+    std::thread holder([&] {
+        std::this_thread::sleep_until(releaseAt);
+        released = Clock::now().time_since_epoch().count();
+        ::close(lock);
+    });
 
     const ChildRun run = runWithApplication([&](QCoreApplication&) {
+        ::close(lock); // the child's copy; the lock stays with this test's process
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
+        qint64 lastWait = runQueueWaitMs();
         qint64 longest = 0;
+        qint64 longestGap = 0;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
+            const qint64 now = clock.elapsed();
+            const qint64 wait = runQueueWaitMs();
+            longest = std::max(longest, now - last - (wait - lastWait));
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+            lastWait = wait;
         });
         tick.start(20);
         std::unique_ptr<PreferenceStore> store;
         int latest = 0;
-        bool writtenWhileHeld = false;
         // The start: the domain opened and a change made, from the loop.
         QTimer::singleShot(0, [&] {
             store = std::make_unique<PreferenceStore>(QStringLiteral("app"), dir.path());
@@ -987,31 +1006,44 @@ TEST(PreferenceStore, LockHeldByAnotherProcessNeverStopsTheEventLoop) {
         // A person going on changing things while the lock stays held.
         QTimer more;
         QObject::connect(&more, &QTimer::timeout, [&] {
-            if (readAll(dir.filePath("app.json")).contains("changed"))
-                writtenWhileHeld = true;
-            if (clock.elapsed() < holdLeftMs - 300)
+            if (Clock::now() < releaseAt - std::chrono::milliseconds(300))
                 store->setValue("changed", ++latest);
         });
         more.start(250);
-        auto onDisk = [&] {
-            return PreferenceStore::readDomain(QStringLiteral("app"), dir.path()) ==
-                       QVariantMap({{"kept", 1}, {"changed", latest}}) &&
-                   QJsonDocument::fromJson(readAll(dir.filePath("app.json")))
-                           .object()
-                           .value("changed")
-                           .toInt() == latest;
-        };
-        const bool written =
-            runLoopUntil([&] { return clock.elapsed() > holdLeftMs && onDisk(); }, holdLeftMs + 5000);
-        std::printf("longest stop of the event loop %lld ms; %d changes; on disk %lld ms after "
-                    "the lock was free; written while held %d\n",
-                    static_cast<long long>(longest), latest,
-                    static_cast<long long>(clock.elapsed() - holdLeftMs), writtenWhileHeld);
-        return !written ? 10 : writtenWhileHeld ? 11 : longest >= 200 ? 12 : 0;
+        // Looked at from a timer of the loop (a wait that polled would be a busy process, which
+        // a loaded machine's scheduler makes wait its turn). The first time the file holds a
+        // change, by the clock both processes read.
+        Clock::rep firstSeen = 0;
+        bool written = false;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            const QByteArray file = readAll(dir.filePath("app.json"));
+            if (!firstSeen && file.contains("changed"))
+                firstSeen = Clock::now().time_since_epoch().count();
+            written = Clock::now() > releaseAt &&
+                      QJsonDocument::fromJson(file).object() ==
+                          QJsonObject{{"kept", 1}, {"changed", latest}};
+            if (written || Clock::now() > releaseAt + std::chrono::seconds(5))
+                QCoreApplication::quit();
+        });
+        check.start(20);
+        QCoreApplication::exec();
+        std::printf("longest stop of the event loop %lld ms (between ticks %lld ms); %d changes; "
+                    "on disk %lld ms after the lock was free; first seen %lld\n",
+                    static_cast<long long>(longest), static_cast<long long>(longestGap), latest,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               Clock::now() - releaseAt)
+                                               .count()),
+                    static_cast<long long>(firstSeen));
+        return !written ? 10 : longest >= 200 ? 11 : 0;
     });
-    holder.waitForFinished(10000);
+    holder.join();
     std::printf("%s", run.said.constData());
     ASSERT_TRUE(WIFEXITED(run.status)) << run.said.toStdString();
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.said.toStdString();
+    const qsizetype at = run.said.indexOf("first seen ");
+    ASSERT_GE(at, 0) << run.said.toStdString();
+    const Clock::rep firstSeen = run.said.mid(at + 11).split('\n').first().toLongLong();
+    EXPECT_GE(firstSeen, released.load()) << "written while the other process held the lock";
     EXPECT_FALSE(run.said.contains("preferences write failed")) << run.said.toStdString();
 }
