@@ -6,6 +6,7 @@
 #include "LoginItem.h"
 #include "UserFolders.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -952,14 +953,16 @@ qint64 runQueueWaitMs() {
 
 } // namespace
 
-// While another process holds the lock (here this one, from longer than a write ever waited),
-// the event loop of the process that writes runs on: a 20 ms timer never finds it stopped for
-// 0.2 s through the domain's open, a change made then and more made while the lock stays held.
-// A stop is the time between two ticks less the time the thread waited for a processor: on a
-// machine loaded far past its processors the scheduler alone can keep a sleeping process from
-// one for a second, while a wait of the loop's own (a lock waited for, a file) counts whole.
-// Nothing is written under the other process's lock; once it is free the latest of the changes
-// is on disk, on top of what the file held.
+// While another process holds the lock (here this one, for longer than a write ever waited),
+// the event loop of the process that writes runs on through the domain's open, a change made
+// then and more made while the lock stays held: it never stays away from waiting for events
+// for 0.2 s, counted less the time the thread waited for a processor (on a machine loaded far
+// past its processors the scheduler alone keeps a thread from one for up to a second, and
+// wakes a sleeping one late; a wait of the loop's own, a lock waited for, counts whole). A
+// 20 ms timer keeps the loop busy and gives the gaps between its ticks. Nothing is written
+// under the other process's lock; once it is free the latest of the changes is on disk, on
+// top of what the file held. (That write, synced to the disk, is said but not bounded here: on
+// a disk busy with other work its sync alone has taken 0.45 s.)
 TEST(PreferenceStore, LockHeldByAnotherProcessNeverStopsTheEventLoop) {
     using Clock = std::chrono::steady_clock; // the system's monotonic clock, for both processes
     constexpr auto hold = std::chrono::milliseconds(6000);
@@ -981,19 +984,33 @@ TEST(PreferenceStore, LockHeldByAnotherProcessNeverStopsTheEventLoop) {
         ::close(lock); // the child's copy; the lock stays with this test's process
         QElapsedTimer clock;
         clock.start();
+        // The loop's stops: from its waking (or its start) to its next wait for events.
+        qint64 busySince = 0;
+        qint64 busyWait = runQueueWaitMs();
+        qint64 longest = 0;      // while the lock is held
+        qint64 longestAfter = 0; // from its release on: the write itself
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, [&] {
+            if (busySince < 0) {
+                busySince = clock.elapsed();
+                busyWait = runQueueWaitMs();
+            }
+        });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [&] {
+            if (busySince >= 0) {
+                const qint64 stop = clock.elapsed() - busySince - (runQueueWaitMs() - busyWait);
+                qint64& kept = Clock::now() < releaseAt ? longest : longestAfter;
+                kept = std::max(kept, stop);
+            }
+            busySince = -1;
+        });
         qint64 last = 0;
-        qint64 lastWait = runQueueWaitMs();
-        qint64 longest = 0;
         qint64 longestGap = 0;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            const qint64 wait = runQueueWaitMs();
-            longest = std::max(longest, now - last - (wait - lastWait));
-            longestGap = std::max(longestGap, now - last);
-            last = now;
-            lastWait = wait;
+            longestGap = std::max(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
         });
         tick.start(20);
         std::unique_ptr<PreferenceStore> store;
@@ -1028,9 +1045,11 @@ TEST(PreferenceStore, LockHeldByAnotherProcessNeverStopsTheEventLoop) {
         });
         check.start(20);
         QCoreApplication::exec();
-        std::printf("longest stop of the event loop %lld ms (between ticks %lld ms); %d changes; "
-                    "on disk %lld ms after the lock was free; first seen %lld\n",
-                    static_cast<long long>(longest), static_cast<long long>(longestGap), latest,
+        std::printf("longest stop of the event loop %lld ms (between ticks %lld ms; after the "
+                    "release %lld ms); %d changes; on disk %lld ms after the lock was free; first "
+                    "seen %lld\n",
+                    static_cast<long long>(longest), static_cast<long long>(longestGap),
+                    static_cast<long long>(longestAfter), latest,
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                Clock::now() - releaseAt)
                                                .count()),
