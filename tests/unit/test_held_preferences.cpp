@@ -87,7 +87,8 @@ public:
 
     bool ready() const { return !xcb_connection_has_error(m_c) && m_protocols && m_ping; }
 
-    // The longest answer over ms, in ms; ms itself when one never came.
+    // The longest answer to the pings sent over ms, in ms; the limit when one never came.
+    static constexpr int answerLimitMs = 10000;
     qint64 longestAnswer(xcb_window_t window, qint64 pid, int ms) {
         QElapsedTimer clock;
         clock.start();
@@ -106,8 +107,8 @@ public:
             xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(&ping));
             xcb_flush(m_c);
-            if (!answered(serial, clock, ms))
-                return ms;
+            if (!answered(serial, clock, sent + answerLimitMs))
+                return answerLimitMs;
             longest = std::max(longest,
                                clock.elapsed() - sent - (runQueueWaitMs(pid) - waitBefore));
             ::usleep(20000);
@@ -124,8 +125,8 @@ private:
         return a;
     }
 
-    bool answered(uint32_t serial, const QElapsedTimer& clock, int ms) {
-        while (clock.elapsed() < ms) {
+    bool answered(uint32_t serial, const QElapsedTimer& clock, qint64 until) {
+        while (clock.elapsed() < until) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
                 const bool mine =
                     (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
