@@ -78,10 +78,10 @@ public:
     std::optional<QDateTime> date(const QString& key) const;
 
     // Writes go to disk at once (atomic replace), or once another process's write is done (see
-    // above). A value of a kind the file cannot keep
-    // (anything but the kinds above, doubles and bytes) is refused, said in the system log. A
-    // failed or refused write is reported by lastWriteSucceeded(); one that waits its turn
-    // has not failed (a wait past 5 s is said in the system log). A change whose write failed
+    // above). A value of a kind the file cannot keep (anything but the kinds above, doubles
+    // and bytes) is refused, said in the system log. A failed or refused write is reported by
+    // lastWriteSucceeded(); one that waits its turn has not failed (a wait past 5 s is said in
+    // the system log). A change whose write failed
     // (a full disk) stays in the process and goes out with the next write, which is judged on
     // its own, or is tried again by itself: from the application's event loop after 1 s, then
     // after twice as long each time up to about a minute, once more as the application quits,
