@@ -54,7 +54,9 @@ int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
     bool adopted = false;
     QStringList skipped;
     // Decided on the domain as it is on disk when written: a key another process wrote
-    // meanwhile keeps its value and is not overwritten.
+    // meanwhile keeps its value and is not overwritten. The start runs this before its event
+    // loop exists and never waits for the lock: while another process holds it, the copy is
+    // decided on the latest whole file and written by the loop once the lock is free.
     target.update([&](QVariantMap& current) {
         copied = 0;
         skipped.clear();
@@ -70,7 +72,7 @@ int migratePreferences(const QString& legacyDomain, PreferenceStore& store,
             }
         }
         current.insert(marker, legacyDomain);
-    });
+    }, PreferenceStore::LockWait::never);
     if (adopted)
         return 0;
     if (!skipped.isEmpty())

@@ -7,7 +7,9 @@
 #include "UserFolders.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -191,48 +193,90 @@ bool validDomainName(const QString& domain) {
            !domain.contains(QLatin1Char('/')) && !domain.contains(QChar(u'\0'));
 }
 
-// How long a write waits while another process writes the same domain.
+// How long a write waits while another process writes the same domain, where it may wait at
+// all. While the application object exists no write waits (a wait would hold its event loop):
+// the changes stay in the process (seen by every store on the domain) and go out once the lock
+// is free, tried in short steps from the event loop. As the application quits, and as the last
+// store on a domain goes, the lock is waited for this long at most, and a quit waits once.
 constexpr int lockWaitMs = 5000;
 // A failed write is tried again after this long, then after twice as long each time, up to
 // the longest delay.
 constexpr int firstRetryMs = 1000;
 constexpr int longestRetryMs = 64000;
+// A write that found the lock held is tried again after this long, then after twice as long
+// each time, up to the longest step: the change is on disk soon after the lock is free.
+constexpr int firstLockStepMs = 10;
+constexpr int longestLockStepMs = 250;
+
+// The end of the one wait for the lock that a quit allows; none before the quit.
+QMutex quitMutex;
+std::optional<QDeadlineTimer> quitDeadline;
+
+// How long a write at the end may wait for the lock: what is left of the quit's wait once the
+// application quits, the whole wait otherwise.
+int endWaitMs() {
+    const QMutexLocker lock(&quitMutex);
+    if (!quitDeadline)
+        return lockWaitMs;
+    return int(std::clamp<qint64>(quitDeadline->remainingTime(), 0, lockWaitMs));
+}
+
+void startQuitWait() {
+    const QMutexLocker lock(&quitMutex);
+    if (!quitDeadline)
+        quitDeadline = QDeadlineTimer(lockWaitMs);
+}
 
 struct DomainFile;
 
-// The domains whose changes are not on disk yet, written again later: on a timer of the
+// The domains whose changes are not on disk yet, written again later: on timers of the
 // application's event loop (armed when the application object exists), and once more as the
-// application quits.
+// application quits. A write that failed is tried again after a second, then after longer and
+// longer; one that found the lock held, in short steps until the lock is free.
 class WriteRetries {
 public:
+    enum class Reason { failed, lockHeld };
+
     static WriteRetries& shared() {
         // Never destroyed: the last stores go while the process ends.
         static WriteRetries* retries = new WriteRetries;
         return *retries;
     }
-    void add(const std::weak_ptr<DomainFile>& file);
-    // Writes every domain that waits now.
-    void retryNow();
-    // Starts the timer when something waits and an application object is there.
+    void add(const std::weak_ptr<DomainFile>& file, Reason reason);
+    // Writes every domain that waits for this reason now.
+    void retryNow(Reason reason);
+    // Writes every waiting domain as the application quits, waiting for the lock once.
+    void retryAtQuit();
+    // Starts the timers of what waits when an application object is there.
     void arm();
     // A new application object: a start asked of the one before it is gone with it.
     void armAnew() {
         {
             const QMutexLocker lock(&m_mutex);
-            m_armed = false;
+            m_queues[0].armed = m_queues[1].armed = false;
         }
         arm();
     }
 
 private:
-    void startTimer();
+    struct Queue {
+        QList<std::weak_ptr<DomainFile>> files;
+        int firstMs, longestMs, delayMs;
+        bool armed = false;
+        QPointer<QTimer> timer;
+    };
+    Queue& queue(Reason reason) { return m_queues[reason == Reason::failed ? 0 : 1]; }
+    void startTimer(Reason reason);
+    // Takes the domains that wait in the queue; empty while a retry runs.
+    QList<std::shared_ptr<DomainFile>> take(Queue& q);
+    void retry(const QList<std::shared_ptr<DomainFile>>& due, int waitMs);
 
     QMutex m_mutex;
-    QList<std::weak_ptr<DomainFile>> m_files;
-    int m_delayMs = firstRetryMs;
-    bool m_armed = false;
+    Queue m_queues[2] = {{{}, firstRetryMs, longestRetryMs, firstRetryMs, false, {}},
+                         {{}, firstLockStepMs, longestLockStepMs, firstLockStepMs, false, {}}};
     bool m_retrying = false;
-    QPointer<QTimer> m_timer;
+    // The application object whose quit writes what waits.
+    QPointer<QCoreApplication> m_quitHooked;
 };
 
 // One domain's file as this process knows it, shared by every store on it. Changes not yet
@@ -261,6 +305,12 @@ struct DomainFile : std::enable_shared_from_this<DomainFile> {
     bool unreadable = false;
     // The first read is done: what the process knows is more than the defaults.
     bool loaded = false;
+    // Leftover temporary files were seen while another process held the lock: they go at the
+    // next write, under the lock.
+    bool leftoversDue = false;
+    // Since when the changes wait for a lock another process holds; whether that was said.
+    QElapsedTimer lockHeldSince;
+    bool lockWaitTold = false;
 
     QVariantMap view() const {
         QVariantMap all = cleared ? QVariantMap() : onDisk;
@@ -337,6 +387,23 @@ struct DomainFile : std::enable_shared_from_this<DomainFile> {
         }
     }
 
+    // Reads the file again without the lock when it is new and a whole preferences file (a
+    // writer renames its file into place whole); anything else is left for the next write under
+    // the lock to set aside.
+    void peek(const Folder& at) {
+        if (unreadable || fileIdentityAt(at, name) == identity)
+            return;
+        const FileRead read = readFileAt(at, name, fileLimit);
+        QVariantMap parsed;
+        if (read.outcome == FileRead::Outcome::read && parseJson(read.bytes, path, parsed)) {
+            onDisk = std::move(parsed);
+            identity = read.identity;
+        } else if (read.outcome == FileRead::Outcome::missing) {
+            onDisk.clear();
+            identity.clear();
+        }
+    }
+
     // Reads the file, when its folder is there and may be used.
     void load() {
         const Folder at = openOwnFolder(folder, false);
@@ -348,16 +415,27 @@ struct DomainFile : std::enable_shared_from_this<DomainFile> {
     }
 
     // Removes the temporary files of writes that a crash or a signal cut short. Under the lock,
-    // so that no other process's write under way loses its file.
+    // so that no other process's write under way loses its file; while another process holds
+    // it they wait for the next write (the open never waits).
     void removeLeftovers(const Folder& at) {
         if (leftoverTemporaries(at, name).isEmpty())
             return;
         QString error;
-        const FileLock lock = FileLock::take(at, lockName, lockWaitMs, &error);
+        bool held = false;
+        const FileLock lock = FileLock::take(at, lockName, 0, &error, &held);
         if (!lock.isHeld()) {
-            systemLog(QStringLiteral("temporary files of %1 left as they are: %2").arg(path, error));
+            if (held)
+                leftoversDue = true;
+            else
+                systemLog(QStringLiteral("temporary files of %1 left as they are: %2")
+                              .arg(path, error));
             return;
         }
+        removeLeftoversLocked(at);
+    }
+
+    void removeLeftoversLocked(const Folder& at) {
+        leftoversDue = false;
         if (const int gone = removeLeftoverTemporaries(at, name))
             systemLog(QStringLiteral("removed %1 temporary file(s) of %2 left by a write cut short")
                           .arg(gone)
@@ -366,8 +444,10 @@ struct DomainFile : std::enable_shared_from_this<DomainFile> {
 
     // Puts the changes on disk, under the lock and on top of the file as it is then; merge,
     // when given, first turns that into the changes (once, also when the write cannot be
-    // made). False, with the reason in *error and the changes kept, when that failed.
-    bool put(QString* error, const std::function<void()>& merge = {}) {
+    // made). Waits at most waitMs for the lock. False, with the reason in *error and the
+    // changes kept, when that failed; *lockHeld tells that another process held the lock.
+    bool put(QString* error, const std::function<void()>& merge, int waitMs, bool* lockHeld) {
+        *lockHeld = false;
         auto merged = [&merge] {
             if (merge)
                 merge();
@@ -378,11 +458,16 @@ struct DomainFile : std::enable_shared_from_this<DomainFile> {
             *error = path + QStringLiteral(": its folder cannot be used");
             return false;
         }
-        const FileLock lock = FileLock::take(at, lockName, lockWaitMs, error);
+        const FileLock lock = FileLock::take(at, lockName, waitMs, error, lockHeld);
         if (!lock.isHeld()) {
+            // The changes are made on the latest whole file and wait for the lock.
+            if (*lockHeld)
+                peek(at);
             merged();
             return false;
         }
+        if (leftoversDue)
+            removeLeftoversLocked(at);
         // Always read again: another process may have written since, in the same clock tick.
         refresh(at, true);
         merged();
@@ -408,21 +493,39 @@ struct DomainFile : std::enable_shared_from_this<DomainFile> {
         return true;
     }
 
-    // Puts the changes on disk; false, with the changes kept and tried again later, when that
-    // failed. A failure is said once, until a write succeeds again.
-    bool write(const QString& what, const std::function<void()>& merge = {}) {
+    // Puts the changes on disk, waiting at most waitMs for the lock (as the application object
+    // allows when negative); false, with the changes kept and tried again later, when that
+    // failed. A failure is said once, until a write succeeds again. Changes that did not wait
+    // for a lock another process holds are no failure: they are written once it is free (said
+    // when that takes longer than a write could wait).
+    bool write(const QString& what, const std::function<void()>& merge = {}, int waitMs = -1) {
         if (!merge && !hasChanges())
             return true;
+        if (waitMs < 0)
+            waitMs = QCoreApplication::instance() ? 0 : lockWaitMs;
         QString error;
-        if (put(&error, merge)) {
-            if (std::exchange(failing, false))
+        bool lockHeld = false;
+        if (put(&error, merge, waitMs, &lockHeld)) {
+            lockHeldSince.invalidate();
+            if (std::exchange(lockWaitTold, false) | std::exchange(failing, false))
                 systemLog(QStringLiteral("preferences written again: %1 holds every change")
                               .arg(path));
             return true;
         }
+        if (lockHeld && waitMs == 0) {
+            if (!lockHeldSince.isValid())
+                lockHeldSince.start();
+            else if (lockHeldSince.elapsed() >= lockWaitMs && !std::exchange(lockWaitTold, true))
+                systemLog(QStringLiteral("preferences write waits (%1): %2; the changes are "
+                                         "written once it is free")
+                              .arg(what, error));
+            WriteRetries::shared().add(weak_from_this(), WriteRetries::Reason::lockHeld);
+            return true;
+        }
+        lockHeldSince.invalidate();
         if (!std::exchange(failing, true))
             systemLog(QStringLiteral("preferences write failed (%1): %2").arg(what, error));
-        WriteRetries::shared().add(weak_from_this());
+        WriteRetries::shared().add(weak_from_this(), WriteRetries::Reason::failed);
         return false;
     }
 
@@ -462,10 +565,11 @@ DomainFile::~DomainFile() {
     if (!hasChanges())
         return;
     QString error;
+    bool lockHeld = false;
     QStringList keys = changed.keys() + removed.values();
     keys.sort();
-    if (put(&error)) {
-        if (failing)
+    if (put(&error, {}, endWaitMs(), &lockHeld)) {
+        if (failing || lockWaitTold)
             systemLog(QStringLiteral("preferences written again: %1 holds every change").arg(path));
     } else {
         systemLog(QStringLiteral("preferences not written before the end (%1); changes lost: %2")
@@ -474,14 +578,15 @@ DomainFile::~DomainFile() {
     }
 }
 
-void WriteRetries::add(const std::weak_ptr<DomainFile>& file) {
+void WriteRetries::add(const std::weak_ptr<DomainFile>& file, Reason reason) {
     {
         const QMutexLocker lock(&m_mutex);
+        QList<std::weak_ptr<DomainFile>>& files = queue(reason).files;
         const auto same = [&file](const std::weak_ptr<DomainFile>& other) {
             return !other.owner_before(file) && !file.owner_before(other);
         };
-        if (std::find_if(m_files.cbegin(), m_files.cend(), same) == m_files.cend())
-            m_files.append(file);
+        if (std::find_if(files.cbegin(), files.cend(), same) == files.cend())
+            files.append(file);
         if (m_retrying)
             return;
     }
@@ -490,58 +595,111 @@ void WriteRetries::add(const std::weak_ptr<DomainFile>& file) {
 
 void WriteRetries::arm() {
     QCoreApplication* app = QCoreApplication::instance();
-    {
-        const QMutexLocker lock(&m_mutex);
-        if (!app || m_armed || m_files.isEmpty())
-            return;
-        m_armed = true;
+    for (const Reason reason : {Reason::failed, Reason::lockHeld}) {
+        {
+            const QMutexLocker lock(&m_mutex);
+            Queue& q = queue(reason);
+            if (!app || q.armed || q.files.isEmpty())
+                continue;
+            q.armed = true;
+        }
+        // On the application's thread, from its event loop.
+        QMetaObject::invokeMethod(app, [this, reason] { startTimer(reason); }, Qt::QueuedConnection);
     }
-    // On the application's thread, from its event loop.
-    QMetaObject::invokeMethod(app, [this] { startTimer(); }, Qt::QueuedConnection);
 }
 
-void WriteRetries::startTimer() {
+void WriteRetries::startTimer(Reason reason) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!m_timer) {
-        m_timer = new QTimer(app);
-        m_timer->setSingleShot(true);
-        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { retryNow(); });
+    Queue& q = queue(reason);
+    if (!q.timer) {
+        q.timer = new QTimer(app);
+        q.timer->setSingleShot(true);
+        q.timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(q.timer, &QTimer::timeout, q.timer, [this, reason] { retryNow(reason); });
+    }
+    if (m_quitHooked != app) {
         // Once more as the application quits.
-        QObject::connect(app, &QCoreApplication::aboutToQuit, m_timer, [this] { retryNow(); });
+        m_quitHooked = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { retryAtQuit(); });
     }
     const QMutexLocker lock(&m_mutex);
-    m_timer->start(m_delayMs);
+    q.timer->start(q.delayMs);
 }
 
-void WriteRetries::retryNow() {
+QList<std::shared_ptr<DomainFile>> WriteRetries::take(Queue& q) {
+    QList<std::shared_ptr<DomainFile>> due;
+    for (const std::weak_ptr<DomainFile>& file : std::as_const(q.files))
+        if (std::shared_ptr<DomainFile> held = file.lock())
+            due.append(std::move(held));
+    q.files.clear();
+    return due;
+}
+
+void WriteRetries::retry(const QList<std::shared_ptr<DomainFile>>& due, int waitMs) {
+    for (const std::shared_ptr<DomainFile>& file : due) {
+        const QMutexLocker lock(&file->mutex);
+        file->write(QStringLiteral("retry"), {}, waitMs);
+    }
+}
+
+void WriteRetries::retryNow(Reason reason) {
     QList<std::shared_ptr<DomainFile>> due;
     {
         const QMutexLocker lock(&m_mutex);
         if (m_retrying)
             return;
         m_retrying = true;
-        for (const std::weak_ptr<DomainFile>& file : std::as_const(m_files))
-            if (std::shared_ptr<DomainFile> held = file.lock())
-                due.append(std::move(held));
-        m_files.clear();
+        due = take(queue(reason));
     }
-    for (const std::shared_ptr<DomainFile>& file : std::as_const(due)) {
-        const QMutexLocker lock(&file->mutex);
-        file->write(QStringLiteral("retry"));
-    }
+    retry(due, 0);
     {
         const QMutexLocker lock(&m_mutex);
         m_retrying = false;
-        m_armed = false;
-        m_delayMs = m_files.isEmpty() ? firstRetryMs : std::min(m_delayMs * 2, longestRetryMs);
+        Queue& q = queue(reason);
+        q.armed = false;
+        q.delayMs = q.files.isEmpty() ? q.firstMs : std::min(q.delayMs * 2, q.longestMs);
     }
     // A domain whose last store went while it was tried goes with this list.
     due.clear();
     arm();
 }
 
-// Changes that failed before the application object existed are tried again from its loop.
-void armWriteRetries() { WriteRetries::shared().armAnew(); }
+void WriteRetries::retryAtQuit() {
+    QList<std::shared_ptr<DomainFile>> due;
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_retrying)
+            return;
+        m_retrying = true;
+        due = take(m_queues[0]) + take(m_queues[1]);
+    }
+    if (!due.isEmpty())
+        startQuitWait();
+    for (const std::shared_ptr<DomainFile>& file : std::as_const(due)) {
+        const QMutexLocker lock(&file->mutex);
+        file->write(QStringLiteral("retry"), {}, endWaitMs());
+    }
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_retrying = false;
+        for (Queue& q : m_queues) {
+            q.armed = false;
+            q.delayMs = q.firstMs;
+        }
+    }
+    due.clear();
+    arm();
+}
+
+// Changes that failed or waited before the application object existed are tried again from
+// its loop; a quit of an earlier one no longer counts.
+void armWriteRetries() {
+    {
+        const QMutexLocker lock(&quitMutex);
+        quitDeadline.reset();
+    }
+    WriteRetries::shared().armAnew();
+}
 Q_COREAPP_STARTUP_FUNCTION(armWriteRetries)
 
 // The domain files in use in this process, by path.
@@ -708,7 +866,8 @@ void PreferenceStore::remove(const QString& key) {
     d->lastWriteOk = d->file->write(key);
 }
 
-void PreferenceStore::update(const std::function<void(QVariantMap&)>& change) {
+void PreferenceStore::update(const std::function<void(QVariantMap&)>& change,
+                             LockWait lockWait) {
     if (!d->file) {
         d->lastWriteOk = false;
         return;
@@ -716,6 +875,7 @@ void PreferenceStore::update(const std::function<void(QVariantMap&)>& change) {
     const QMutexLocker lock(&d->file->mutex);
     DomainFile& f = *d->file;
     bool refused = false;
+    const int waitMs = lockWait == LockWait::never ? 0 : -1;
     d->lastWriteOk = f.write(QStringLiteral("several keys"), [&f, &change, &refused] {
         const QVariantMap before = f.view();
         QVariantMap after = before;
@@ -734,7 +894,7 @@ void PreferenceStore::update(const std::function<void(QVariantMap&)>& change) {
                 f.removed.remove(it.key());
                 f.changed.insert(it.key(), it.value());
             }
-    });
+    }, waitMs);
     if (refused) {
         d->lastWriteOk = false;
         systemLog(QStringLiteral("preferences write refused (domain %1)").arg(m_domain));

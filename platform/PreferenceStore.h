@@ -15,15 +15,20 @@
 // Every write puts the whole file on disk at once: a new file beside it, every byte written,
 // synced and closed, then renamed over the old one, so a crash, a full disk or a file size
 // limit leaves the old file as it was (a write cut short is a failed write); the new file
-// that a crash or a kill left beside it (".<file>.<random>") is removed when a store next
-// opens the domain. A quit signal in the middle of a write ends the process only once the
-// write is done. The folder is a
+// that a crash or a kill left beside it (".<file>.brelo-tmp-<12 random letters and digits>", a
+// name only this writer gives) is removed when a store next opens the domain, and nothing else
+// is: a file of the person's own beside it (an editor's ".swp", a ".bak") stays. A quit signal
+// in the middle of a write ends the process only once the write is done. The folder is a
 // real folder of this user only, entered through a descriptor (one that fails that is not
 // used, said once in the system log). Stores on the same domain in one process share one
 // copy and see each other's writes; the file is read again before each write, which puts this
 // process's changes on top of it. Writes of one domain by several processes take turns: a lock
 // file beside it (".<domain>.lock") is held from that reread to the rename, so no change one
-// process wrote is lost to another's write. A file that cannot be parsed, that
+// process wrote is lost to another's write. While the application object exists nothing waits
+// for that lock on the way (a read never takes it): a write that finds it held keeps its
+// changes in the process and puts them on disk once it is free, tried from the event loop in
+// steps of at most a quarter second; only a quit waits for it, 5 s at most in all. Without an
+// application object a write waits for it up to 5 s. A file that cannot be parsed, that
 // is larger than 1 MiB (Brelo's own is a few KB), or that is not a plain file (a FIFO, a
 // link) is never overwritten nor waited on: it is renamed to "<file>.corrupt-<UTC
 // timestamp>" when it is met, and the domain goes on from what the process knows.
@@ -72,9 +77,11 @@ public:
     std::optional<QVariantList> list(const QString& key) const;
     std::optional<QDateTime> date(const QString& key) const;
 
-    // Writes go to disk at once (atomic replace). A value of a kind the file cannot keep
-    // (anything but the kinds above, doubles and bytes) is refused, said in the system log. A
-    // failed or refused write is reported by lastWriteSucceeded(). A change whose write failed
+    // Writes go to disk at once (atomic replace), or once another process's write is done (see
+    // above). A value of a kind the file cannot keep (anything but the kinds above, doubles
+    // and bytes) is refused, said in the system log. A failed or refused write is reported by
+    // lastWriteSucceeded(); one that waits its turn has not failed (a wait past 5 s is said in
+    // the system log). A change whose write failed
     // (a full disk) stays in the process and goes out with the next write, which is judged on
     // its own, or is tried again by itself: from the application's event loop after 1 s, then
     // after twice as long each time up to about a minute, once more as the application quits,
@@ -85,10 +92,18 @@ public:
     void remove(const QString& key);
     bool lastWriteSucceeded() const;
 
+    // Whether a write may wait for the lock another process holds: as the application object
+    // says (see above), or never, for a write made before the application object exists that
+    // its event loop is to finish (the start's adoption of older preferences).
+    enum class LockWait { unlessApplication, never };
+
     // Changes several keys in one write, on top of the domain as it is on disk at that moment
     // with this process's changes (other processes' writes included, none slipping in
-    // between): change gets that and edits it.
-    void update(const std::function<void(QVariantMap&)>& change);
+    // between): change gets that and edits it. While another process holds the lock and the
+    // write does not wait, change gets the latest whole file with this process's changes, and
+    // what it made is written once the lock is free.
+    void update(const std::function<void(QVariantMap&)>& change,
+                LockWait lockWait = LockWait::unlessApplication);
 
     // The whole domain in one operation.
     QVariantMap persistentDomain() const;

@@ -93,13 +93,27 @@ void leaveWrite() {
             end();
 }
 
-// The random part of the writer's temporary names: one to thirteen of 0-9 and a-z (a 64-bit
-// number in base 36).
+// The writer's temporary names: "." name ".brelo-tmp-" and twelve of 0-9, A-Z and a-z. The
+// marker is this writer's own: no editor, backup or package tool names a file so, and the
+// clean-up of leftovers takes nothing else for one of them.
+constexpr char temporaryMarker[] = ".brelo-tmp-";
+constexpr int randomLength = 12;
+constexpr char randomLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+QByteArray temporaryPrefix(const QByteArray& name) { return '.' + name + temporaryMarker; }
+
+QByteArray randomPart() {
+    QByteArray part(randomLength, Qt::Uninitialized);
+    for (char& c : part)
+        c = randomLetters[QRandomGenerator::global()->bounded(int(sizeof randomLetters - 1))];
+    return part;
+}
+
 bool isRandomPart(const QByteArray& part) {
-    if (part.isEmpty() || part.size() > 13)
+    if (part.size() != randomLength)
         return false;
     for (const char c : part)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
             return false;
     return true;
 }
@@ -320,8 +334,7 @@ bool CheckedFile::open(const Folder& folder, const QString& name) {
     }
     // A new name beside the real one, made here and nowhere else (O_EXCL, no link followed).
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temp = '.' + m_name + '.' +
-                 QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        m_temp = temporaryPrefix(m_name) + randomPart();
         m_fd = ::openat(m_dirfd, m_temp.constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, plainFileMode());
         if (m_fd >= 0)
@@ -410,7 +423,7 @@ QStringList leftoverTemporaries(const Folder& folder, const QString& name) {
             ::close(fd);
         return found;
     }
-    const QByteArray prefix = '.' + QFile::encodeName(name) + '.';
+    const QByteArray prefix = temporaryPrefix(QFile::encodeName(name));
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray entryName(entry->d_name);
         if (!entryName.startsWith(prefix) || !isRandomPart(entryName.mid(prefix.size())))
@@ -466,7 +479,10 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     return *this;
 }
 
-FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, QString* error) {
+FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, QString* error,
+                        bool* busy) {
+    if (busy)
+        *busy = false;
     const QByteArray n = QFile::encodeName(name);
     const QString path = folder.filePath(name);
     struct timespec start {};
@@ -500,23 +516,27 @@ FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, Q
                                                         : QStringLiteral(": not a plain file")));
             return {};
         }
-        bool busy = false;
+        bool held = false;
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 setError(error, path + QStringLiteral(": ") + errnoText(errno));
                 return {};
             }
             if (waited() >= waitMs) {
-                busy = true;
+                held = true;
                 break;
             }
             const struct timespec nap {0, long(pause) * 1000000};
             ::nanosleep(&nap, nullptr);
             pause = std::min(pause * 2, 16);
         }
-        if (busy) {
-            setError(error, path + QStringLiteral(": held by another process for more than %1 ms")
-                                       .arg(waitMs));
+        if (held) {
+            setError(error, waitMs > 0 ? path + QStringLiteral(": held by another process for "
+                                                               "more than %1 ms")
+                                                    .arg(waitMs)
+                                       : path + QStringLiteral(": held by another process"));
+            if (busy)
+                *busy = true;
             return {};
         }
         // The lock is on the file at the name only if no holder removed it meanwhile.
@@ -529,6 +549,8 @@ FileLock FileLock::take(const Folder& folder, const QString& name, int waitMs, Q
         }
         if (waited() >= waitMs) {
             setError(error, path + QStringLiteral(": replaced while waiting for it"));
+            if (busy)
+                *busy = true;
             return {};
         }
     }

@@ -138,8 +138,10 @@ bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& by
 // Renames what is at name in folder to a new name beside it, never following a link.
 bool renameAt(const Folder& folder, const QString& from, const QString& to);
 
-// The temporary files CheckedFile makes next to name ("." name "." and a random part) that a
-// crash or a signal left in folder: plain files of this user only, by their names.
+// The temporary files CheckedFile makes next to name ("." name ".brelo-tmp-" and twelve random
+// letters and digits, a name no other program gives a file) that a crash or a signal left in
+// folder: plain files of this user only, by their names. A file of the person's own beside the
+// name (an editor's ".swp", a ".bak") is never one of them.
 QStringList leftoverTemporaries(const Folder& folder, const QString& name);
 // Removes those of them that are still plain files of this user (unlinkat, no link followed);
 // gives how many went. Only where no write of the name can be under way (under its FileLock).
@@ -157,9 +159,10 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Waits at most waitMs for the lock; not held on failure, with the reason in *error.
+    // Waits at most waitMs for the lock (0: tries once, never waits); not held on failure, with
+    // the reason in *error and *busy set when another process held it all that time.
     static FileLock take(const Folder& folder, const QString& name, int waitMs,
-                         QString* error = nullptr);
+                         QString* error = nullptr, bool* busy = nullptr);
     bool isHeld() const { return m_fd >= 0; }
     // Removes the lock file while it is held: a process that waits on it takes the lock on a
     // new file instead.

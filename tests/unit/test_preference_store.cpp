@@ -1,16 +1,21 @@
 #include "PreferenceStore.h"
 
+#include "SharedFile.h"
+
 #include "Instances.h"
 #include "LoginItem.h"
 #include "UserFolders.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -28,6 +33,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -762,7 +768,9 @@ TEST(PreferenceStore, WhatIsAtTheLockNameIsNotUsed) {
 
 // The temporary files of writes cut short (a crash, a kill) are removed when the domain is next
 // opened: only plain files of this user named as the writer names them, none of another
-// domain, and nothing a link points to.
+// domain, and nothing a link points to. The person's own files beside the preferences (an
+// editor's swap file while they are open in it, backups, a file of the old temporary form) are
+// never taken for one, whatever their name's ending.
 TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
     QTemporaryDir dir;
     QTemporaryDir other;
@@ -782,18 +790,28 @@ TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
         if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
             std::printf("cannot give a file away here\n");
     };
+    // What a person's tools leave beside a file: editors' swap and backup files, numbered and
+    // dated copies.
+    const auto own = [](const QString& path) { writeAll(path, "the person's own: " + path.toUtf8()); };
     QList<Entry> entries = {
-        {".app.json.3w5e11264sgsf", plain, true},
-        {".app.json.0", plain, true},
-        {".app.json.k2", link, false},
-        {".app.json.k3", fifo, false},
-        {".app.json.Upper", plain, false},
-        {".app.json.toolongtobeours0", plain, false},
-        {".other.json.k4", plain, false},
-        {"app.json.k5", plain, false},
+        {".app.json.brelo-tmp-3w5e1126Z4gs", plain, true},
+        {".app.json.brelo-tmp-000000000000", plain, true},
+        {".app.json.brelo-tmp-k2k2k2k2k2k2", link, false},
+        {".app.json.brelo-tmp-k3k3k3k3k3k3", fifo, false},
+        {".app.json.brelo-tmp-short", plain, false},
+        {".app.json.brelo-tmp-toolongtobeours", plain, false},
+        {".app.json.brelo-tmp-with-a-dash", plain, false},
+        {".other.json.brelo-tmp-k4k4k4k4k4k4", plain, false},
+        {"app.json.brelo-tmp-k5k5k5k5k5k5", plain, false},
     };
+    QStringList owns;
+    for (const char* ending : {"swp", "swo", "swn", "bak", "old", "orig", "tmp", "1", "0", "save",
+                               "3w5e11264sgsf", "backup1", "brelo"}) {
+        owns.append(QStringLiteral(".app.json.") + ending);
+        entries.append({owns.last(), own, false});
+    }
     if (::geteuid() == 0)
-        entries.append({".app.json.k6", theirs, false});
+        entries.append({".app.json.brelo-tmp-k6k6k6k6k6k6", theirs, false});
     for (const Entry& e : entries)
         e.make(dir.filePath(e.name));
     PreferenceStore store(QStringLiteral("app"), dir.path());
@@ -803,7 +821,50 @@ TEST(PreferenceStore, LeftoverTemporaryFilesGoAtTheNextOpen) {
                       QFileInfo::exists(dir.filePath(e.name)),
                   !e.removed)
             << e.name.toStdString();
+    for (const QString& name : owns)
+        EXPECT_EQ(readAll(dir.filePath(name)), "the person's own: " + dir.filePath(name).toUtf8())
+            << name.toStdString();
     EXPECT_EQ(readAll(outside), "outside");
+}
+
+// The writer's own temporary files are the ones the clean-up takes: what a write cut short
+// leaves goes at the next open, and while another process holds the lock at that open (which
+// does not wait for it) at the next write instead.
+TEST(PreferenceStore, TemporaryOfAWriteCutShortGoesAlsoUnderAHeldLock) {
+    for (const bool lockHeldAtOpen : {false, true}) {
+        SCOPED_TRACE(lockHeldAtOpen ? "lock held at the open" : "lock free");
+        QTemporaryDir dir;
+        writeAll(dir.filePath("app.json"), R"({"k": 1})");
+        writeAll(dir.filePath(".app.json.swp"), "vim's");
+        // A process that ends in the middle of its write.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const Folder folder = openUserFolder(dir.path(), FolderAccess::privateToUser, false);
+            CheckedFile cut;
+            ::_exit(cut.open(folder, "app.json") && cut.write("{\"half\": ") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(filesLike(dir.path(), ".brelo-tmp-").size(), 1);
+        // Another open of the lock file: its lock stands against this process's own.
+        const int other = ::open(QFile::encodeName(dir.filePath(".app.lock")).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        if (lockHeldAtOpen) {
+            ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        PreferenceStore store(QStringLiteral("app"), dir.path());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(store.integer("k"), 1);
+        EXPECT_EQ(filesLike(dir.path(), ".brelo-tmp-").size(), lockHeldAtOpen ? 1 : 0);
+        ::close(other);
+        store.setValue("k", 2);
+        EXPECT_TRUE(store.lastWriteSucceeded());
+        EXPECT_EQ(filesLike(dir.path(), ".brelo-tmp-"), QStringList());
+        EXPECT_EQ(readAll(dir.filePath(".app.json.swp")), "vim's");
+    }
 }
 
 namespace {
@@ -876,4 +937,132 @@ TEST(PreferenceStore, FailedWritesAreTriedAgainUntilTheyAreOnDisk) {
         EXPECT_EQ(run.said.count("preferences write failed"), 1) << run.said.toStdString();
         EXPECT_EQ(run.said.count("preferences written again"), 1) << run.said.toStdString();
     }
+}
+
+namespace {
+
+// How long this thread has waited for a processor, in ms (the kernel's run-queue delay); 0
+// where the kernel does not say.
+qint64 runQueueWaitMs() {
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
+}
+
+} // namespace
+
+// While another process holds the lock (here this one, for longer than a write ever waited),
+// the event loop of the process that writes runs on through the domain's open, a change made
+// then and more made while the lock stays held: it never stays away from waiting for events
+// for 0.2 s, counted less the time the thread waited for a processor (on a machine loaded far
+// past its processors the scheduler alone keeps a thread from one for up to a second, and
+// wakes a sleeping one late; a wait of the loop's own, a lock waited for, counts whole). A
+// 20 ms timer keeps the loop busy and gives the gaps between its ticks. Nothing is written
+// under the other process's lock; once it is free the latest of the changes is on disk, on
+// top of what the file held. (That write, synced to the disk, is said but not bounded here: on
+// a disk busy with other work its sync alone has taken 0.45 s.)
+TEST(PreferenceStore, LockHeldByAnotherProcessNeverStopsTheEventLoop) {
+    using Clock = std::chrono::steady_clock; // the system's monotonic clock, for both processes
+    constexpr auto hold = std::chrono::milliseconds(6000);
+    QTemporaryDir dir;
+    writeAll(dir.filePath("app.json"), R"({"kept": 1})");
+    const int lock = ::open(QFile::encodeName(dir.filePath(".app.lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const Clock::time_point releaseAt = Clock::now() + hold;
+    std::atomic<Clock::rep> released{0};
+    std::thread holder([&] {
+        std::this_thread::sleep_until(releaseAt);
+        released = Clock::now().time_since_epoch().count();
+        ::close(lock);
+    });
+
+    const ChildRun run = runWithApplication([&](QCoreApplication&) {
+        ::close(lock); // the child's copy; the lock stays with this test's process
+        QElapsedTimer clock;
+        clock.start();
+        // The loop's stops: from its waking (or its start) to its next wait for events.
+        qint64 busySince = 0;
+        qint64 busyWait = runQueueWaitMs();
+        qint64 longest = 0;      // while the lock is held
+        qint64 longestAfter = 0; // from its release on: the write itself
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, [&] {
+            if (busySince < 0) {
+                busySince = clock.elapsed();
+                busyWait = runQueueWaitMs();
+            }
+        });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [&] {
+            if (busySince >= 0) {
+                const qint64 stop = clock.elapsed() - busySince - (runQueueWaitMs() - busyWait);
+                qint64& kept = Clock::now() < releaseAt ? longest : longestAfter;
+                kept = std::max(kept, stop);
+            }
+            busySince = -1;
+        });
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(20);
+        std::unique_ptr<PreferenceStore> store;
+        int latest = 0;
+        // The start: the domain opened and a change made, from the loop.
+        QTimer::singleShot(0, [&] {
+            store = std::make_unique<PreferenceStore>(QStringLiteral("app"), dir.path());
+            store->setValue("changed", ++latest);
+        });
+        // A person going on changing things while the lock stays held.
+        QTimer more;
+        QObject::connect(&more, &QTimer::timeout, [&] {
+            if (Clock::now() < releaseAt - std::chrono::milliseconds(300))
+                store->setValue("changed", ++latest);
+        });
+        more.start(250);
+        // Looked at from a timer of the loop (a wait that polled would be a busy process, which
+        // a loaded machine's scheduler makes wait its turn). The first time the file holds a
+        // change, by the clock both processes read.
+        Clock::rep firstSeen = 0;
+        bool written = false;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            const QByteArray file = readAll(dir.filePath("app.json"));
+            if (!firstSeen && file.contains("changed"))
+                firstSeen = Clock::now().time_since_epoch().count();
+            written = Clock::now() > releaseAt &&
+                      QJsonDocument::fromJson(file).object() ==
+                          QJsonObject{{"kept", 1}, {"changed", latest}};
+            if (written || Clock::now() > releaseAt + std::chrono::seconds(5))
+                QCoreApplication::quit();
+        });
+        check.start(20);
+        QCoreApplication::exec();
+        std::printf("longest stop of the event loop %lld ms (between ticks %lld ms; after the "
+                    "release %lld ms); %d changes; on disk %lld ms after the lock was free; first "
+                    "seen %lld\n",
+                    static_cast<long long>(longest), static_cast<long long>(longestGap),
+                    static_cast<long long>(longestAfter), latest,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               Clock::now() - releaseAt)
+                                               .count()),
+                    static_cast<long long>(firstSeen));
+        return !written ? 10 : longest >= 200 ? 11 : 0;
+    });
+    holder.join();
+    std::printf("%s", run.said.constData());
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.said.toStdString();
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.said.toStdString();
+    const qsizetype at = run.said.indexOf("first seen ");
+    ASSERT_GE(at, 0) << run.said.toStdString();
+    const Clock::rep firstSeen = run.said.mid(at + 11).split('\n').first().toLongLong();
+    EXPECT_GE(firstSeen, released.load()) << "written while the other process held the lock";
+    EXPECT_FALSE(run.said.contains("preferences write failed")) << run.said.toStdString();
 }

@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -558,6 +562,54 @@ TEST(Migration, WhatAnotherProcessWroteMeanwhileIsKept) {
                            {"A", qint64(1)},
                            {"B", QStringLiteral("theirs")},
                            {"theirs", qint64(2)},
+                           {"adoptedSettingsFrom", "com.dovi.brelo"}}));
+}
+
+// The start adopts the legacy domain before its event loop exists and never waits for a lock
+// another process holds: the copy is seen at once, nothing is written under the other
+// process's lock, and once the lock is free the copy goes to disk on top of what that process
+// wrote meanwhile.
+TEST(Migration, AdoptionDoesNotWaitForALockAnotherProcessHolds) {
+    QTemporaryDir dir;
+    PreferenceStore(QStringLiteral("com.dovi.brelo"), dir.path())
+        .setPersistentDomain({{"A", qint64(1)}, {"B", QStringLiteral("legacy")}});
+    const QString file = dir.filePath(QString(kApp) + ".json");
+    {
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write(R"({"mine": true})");
+    }
+    // Another open of the lock file: its lock stands against this process's own.
+    const int other = ::open(QFile::encodeName(dir.filePath("." + QString(kApp) + ".lock")).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    {
+        PreferenceStore app(kApp, dir.path());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(migratePreferences("com.dovi.brelo", app, kApp), 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(app.integer("A"), 1);
+        EXPECT_EQ(PreferenceStore::readDomain(kApp, dir.path()).value("B"), "legacy");
+        QFile now(file);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll(), R"({"mine": true})");
+        now.close();
+        // The holder's own write, renamed into place.
+        QFile theirs(file + ".new");
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+        theirs.write(R"({"mine": true, "theirs": 2})");
+        theirs.close();
+        ASSERT_EQ(::rename(QFile::encodeName(theirs.fileName()).constData(),
+                           QFile::encodeName(file).constData()),
+                  0);
+        ::close(other);
+    }
+    EXPECT_EQ(PreferenceStore::readDomain(kApp, dir.path()),
+              (QVariantMap{{"mine", true},
+                           {"theirs", qint64(2)},
+                           {"A", qint64(1)},
+                           {"B", QStringLiteral("legacy")},
                            {"adoptedSettingsFrom", "com.dovi.brelo"}}));
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -384,6 +385,49 @@ TEST(Startup, SignalsDuringStartUpWritesLeaveNoTemporaryFile) {
     EXPECT_EQ(leftovers(), QStringList()) << err.toStdString();
     next.terminate();
     EXPECT_TRUE(next.waitForFinished(10000));
+}
+
+// Files of the person's own beside the preferences (vim's swap files while the preferences are
+// open in it, backups, copies) survive a start and a quit unchanged; a temporary file the
+// program's own writer left (a write cut short) is gone.
+TEST(Startup, FilesOfThePersonBesideThePreferencesSurviveAStartAndAQuit) {
+    QTemporaryDir home;
+    const QString conf = home.path() + "/.config/brelo";
+    // A tray style of an older version: the start writes the file anew.
+    writeNoUpdateDue(home.path(), "\"menubarStyle\": \"tempOnly\"");
+    QMap<QString, QByteArray> own;
+    for (const char* ending : {"swp", "swo", "bak", "old", "orig", "1", "tmp"}) {
+        const QString name = QStringLiteral(".com.korvale.brelo.json.") + ending;
+        own.insert(name, "the person's own " + name.toUtf8());
+        QFile f(conf + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(own.value(name));
+    }
+    QFile left(conf + "/.com.korvale.brelo.json.brelo-tmp-k2Xq9Lw0PzR4");
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("{\"half\": ");
+    left.close();
+
+    QProcess brelo;
+    brelo.setProcessEnvironment(homeEnvironment(home.path()));
+    brelo.start(qEnvironmentVariable("BRELO_EXE"));
+    ASSERT_TRUE(brelo.waitForStarted(5000));
+    const QByteArray err = test::readErrorUntil(brelo, "brelo: No system tray.", 30000);
+    ASSERT_TRUE(err.contains("brelo: No system tray.")) << err.toStdString();
+    brelo.terminate();
+    ASSERT_TRUE(brelo.waitForFinished(10000));
+    EXPECT_EQ(brelo.exitCode(), 0);
+    const QByteArray said = err + brelo.readAllStandardError();
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        QFile f(conf + "/" + it.key());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << it.key().toStdString() << said.toStdString();
+        EXPECT_EQ(f.readAll(), it.value()) << it.key().toStdString();
+    }
+    EXPECT_FALSE(left.exists()) << said.toStdString();
+    EXPECT_EQ(said.count("left by a write cut short"), 1) << said.toStdString();
+    QFile prefs(conf + "/com.korvale.brelo.json");
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(prefs.readAll().contains("\"iconAndTemp\"")) << "the start's own write was made";
 }
 
 // Libraries for work that may never happen are not loaded with the program: the Secret
