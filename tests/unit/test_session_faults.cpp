@@ -121,6 +121,22 @@ bool drawn(const DisplaySession& session, int ms) {
         ms);
 }
 
+// A copy on a bus that does not answer properly: its icon is drawn well below the 25 s a call
+// without a bound of its own waits for its answer, it says the session bus counts as none, and
+// a quit signal ends it at once; its icon has left the tray when this returns.
+void drawsAndQuitsWithoutTheBus(const DisplaySession& session, const QString& busAddress) {
+    Copy copy(session, busAddress);
+    ASSERT_TRUE(copy.start());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(drawn(session, 15000)) << "not drawn after " << clock.elapsed() << " ms; "
+                                       << copy.process.readAllStandardError().toStdString();
+    EXPECT_TRUE(copy.quits());
+    const QByteArray err = copy.process.readAllStandardError();
+    EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
+    waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
+}
+
 // The tray's question that does not wait hears a StatusNotifierItem host that comes later, and
 // tells those who watch; the question that waits agrees.
 TEST(SessionFaults, HostThatComesLaterIsHeard) {
@@ -203,19 +219,8 @@ TEST(SessionFaults, BusThatGoesWrongAfterTheHello) {
         QTemporaryDir folder;
         const brelo::test::BrokenBus bus(folder.filePath("bus"), after);
         ASSERT_TRUE(bus.listening());
-        Copy copy(session, busAt(folder.filePath("bus")));
-        ASSERT_TRUE(copy.start());
-        QElapsedTimer clock;
-        clock.start();
-        // Well below the 25 s a call without a bound of its own waits for its answer.
-        EXPECT_TRUE(drawn(session, 15000))
-            << "not drawn after " << clock.elapsed() << " ms; "
-            << copy.process.readAllStandardError().toStdString();
+        drawsAndQuitsWithoutTheBus(session, busAt(folder.filePath("bus")));
         EXPECT_GT(bus.welcomed(), 0);
-        EXPECT_TRUE(copy.quits());
-        const QByteArray err = copy.process.readAllStandardError();
-        EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
-        waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
     }
 }
 
@@ -237,18 +242,8 @@ TEST(SessionFaults, BusThatBreaksAfterTheStartUpCheck) {
         QTemporaryDir folder;
         const brelo::test::BrokenBus bus(folder.filePath("bus"), after, 1);
         ASSERT_TRUE(bus.listening());
-        Copy copy(session, busAt(folder.filePath("bus")));
-        ASSERT_TRUE(copy.start());
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_TRUE(drawn(session, 15000))
-            << "not drawn after " << clock.elapsed() << " ms; "
-            << copy.process.readAllStandardError().toStdString();
+        drawsAndQuitsWithoutTheBus(session, busAt(folder.filePath("bus")));
         EXPECT_GT(bus.broken(), 0);
-        EXPECT_TRUE(copy.quits());
-        const QByteArray err = copy.process.readAllStandardError();
-        EXPECT_TRUE(err.contains("the session bus")) << err.toStdString();
-        waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
     }
 }
 
