@@ -507,7 +507,8 @@ struct DomainFile : std::enable_shared_from_this<DomainFile> {
         bool lockHeld = false;
         if (put(&error, merge, waitMs, &lockHeld)) {
             lockHeldSince.invalidate();
-            if (std::exchange(lockWaitTold, false) | std::exchange(failing, false))
+            const bool waitWasTold = std::exchange(lockWaitTold, false);
+            if (std::exchange(failing, false) || waitWasTold)
                 systemLog(QStringLiteral("preferences written again: %1 holds every change")
                               .arg(path));
             return true;
