@@ -16,9 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +27,7 @@
 
 using brelo::test::BrokenBus;
 using brelo::test::DisplaySession;
+using brelo::test::residentKiB;
 using brelo::test::waitUntil;
 
 namespace {
@@ -69,45 +68,44 @@ struct Copy {
         *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         return clock.elapsed();
     }
-    long rssKiB() const {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
-        return -1;
-    }
 };
 
 bool drawn(const DisplaySession& session, int ms) {
-    return waitUntil(
-        [&] {
-            const auto icon = session.laidOutTrayIcon("brelo");
-            if (!icon)
-                return false;
-            const QImage shot = session.screenshot().copy(icon->rect);
-            QSet<QRgb> colours;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x)
-                    colours.insert(shot.pixel(x, y));
-            return colours.size() > 1;
-        },
-        ms);
+    return waitUntil([&] { return session.drawnTrayIcon("brelo").has_value(); }, ms);
 }
 
-void summary(const char* what, std::vector<qint64> times, int failures) {
-    std::sort(times.begin(), times.end());
-    if (times.empty()) {
-        std::printf("%-34s no run ended; %d failed\n", what, failures);
-        return;
+// The times of one kind of bus (to quit, or to draw), and how many runs failed.
+struct Tally {
+    explicit Tally(const char* kind) : what(kind) {}
+
+    const char* what;
+    std::vector<qint64> times;
+    int failures = 0;
+
+    // A quit: it failed when it did not end, or not with status 0.
+    void add(int run, std::optional<qint64> took, int status) {
+        if (took)
+            times.push_back(*took);
+        if (!took || status != 0)
+            ++failures;
+        std::printf("  %s #%d: %lld ms, status %d\n", what, run, took ? (long long)*took : -1LL,
+                    status);
     }
-    const qint64 median = times.size() % 2 ? times[times.size() / 2]
-                                           : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
-    std::printf("%-34s runs %zu  median %lld ms  worst %lld ms  not status 0 or not ended: %d\n",
-                what, times.size(), (long long)median, (long long)times.back(), failures);
-    std::fflush(stdout);
-}
+
+    void summary() {
+        std::sort(times.begin(), times.end());
+        if (times.empty()) {
+            std::printf("%-34s no run ended; %d failed\n", what, failures);
+            return;
+        }
+        const size_t half = times.size() / 2;
+        const qint64 median = times.size() % 2 ? times[half] : (times[half - 1] + times[half]) / 2;
+        std::printf("%-34s runs %zu  median %lld ms  worst %lld ms  not status 0 or not ended: "
+                    "%d\n",
+                    what, times.size(), (long long)median, (long long)times.back(), failures);
+        std::fflush(stdout);
+    }
+};
 
 const std::pair<const char*, BrokenBus::After> afterHello[] = {
     {"silence after the hello", BrokenBus::After::silence},
@@ -118,8 +116,7 @@ const std::pair<const char*, BrokenBus::After> afterHello[] = {
 
 int quitTimes(DisplaySession& session, int runs) {
     {
-        std::vector<qint64> times;
-        int failures = 0;
+        Tally tally{"silent bus socket"};
         for (int i = 0; i < runs; ++i) {
             QTemporaryDir folder;
             const brelo::test::SilentSocket silent(folder.filePath("bus"));
@@ -127,20 +124,14 @@ int quitTimes(DisplaySession& session, int runs) {
             brelo::test::readErrorUntil(copy.process, "brelo: No system tray.", 30000);
             int status = -1;
             const auto took = copy.quit(&status);
-            if (took)
-                times.push_back(*took);
-            if (!took || status != 0)
-                ++failures;
-            std::printf("  silent bus socket #%d: %lld ms, status %d\n", i + 1,
-                        took ? (long long)*took : -1LL, status);
+            tally.add(i + 1, took, status);
         }
-        summary("silent bus socket", times, failures);
+        tally.summary();
     }
     if (!session.startTray())
         return 1;
     for (const auto& [name, after] : afterHello) {
-        std::vector<qint64> times;
-        int failures = 0;
+        Tally tally{name};
         for (int i = 0; i < runs; ++i) {
             QTemporaryDir folder;
             const BrokenBus bus(folder.filePath("bus"), after);
@@ -149,15 +140,10 @@ int quitTimes(DisplaySession& session, int runs) {
                 std::printf("  (not drawn within 30 s)\n");
             int status = -1;
             const auto took = copy.quit(&status);
-            if (took)
-                times.push_back(*took);
-            if (!took || status != 0)
-                ++failures;
-            std::printf("  %s #%d: %lld ms, status %d\n", name, i + 1,
-                        took ? (long long)*took : -1LL, status);
+            tally.add(i + 1, took, status);
             waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
         }
-        summary(name, times, failures);
+        tally.summary();
     }
     return 0;
 }
@@ -166,8 +152,7 @@ int iconTimes(DisplaySession& session, int runs) {
     if (!session.startTray())
         return 1;
     for (const auto& [name, after] : afterHello) {
-        std::vector<qint64> times;
-        int failures = 0;
+        Tally tally{name};
         for (int i = 0; i < runs; ++i) {
             QTemporaryDir folder;
             // The first connection (the start-up check) gets a working bus.
@@ -176,18 +161,18 @@ int iconTimes(DisplaySession& session, int runs) {
             const bool shown = drawn(session, 60000);
             const qint64 took = copy.started.elapsed();
             if (shown)
-                times.push_back(took);
+                tally.times.push_back(took);
             int status = -1;
             const auto quitTook = copy.quit(&status);
             if (!shown || !quitTook || status != 0)
-                ++failures;
+                ++tally.failures;
             std::printf("  %s, start-up check passed #%d: icon %s after %lld ms; quit %lld ms, "
                         "status %d\n",
                         name, i + 1, shown ? "drawn" : "NOT drawn", (long long)took,
                         quitTook ? (long long)*quitTook : -1LL, status);
             waitUntil([&] { return !session.laidOutTrayIcon("brelo"); }, 5000);
         }
-        summary(name, times, failures);
+        tally.summary();
     }
     return 0;
 }
@@ -205,7 +190,7 @@ int flood(DisplaySession& session, int seconds) {
     clock.start();
     for (int at = 0; at <= seconds; at += 5) {
         waitUntil([&] { return clock.elapsed() >= at * 1000; }, 10000);
-        std::printf("  %3d s: VmRSS %ld KiB, signals sent %lld\n", at, copy.rssKiB(),
+        std::printf("  %3d s: VmRSS %ld KiB, signals sent %lld\n", at, residentKiB(copy.process.processId()),
                     bus.flooded());
         std::fflush(stdout);
     }

@@ -401,4 +401,16 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// A process's resident memory in KiB, from the kernel's account (what a flood grows); -1 when
+// it cannot be read.
+inline long residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 } // namespace brelo::test

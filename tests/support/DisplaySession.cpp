@@ -424,4 +424,17 @@ std::optional<DisplaySession::Window> DisplaySession::laidOutTrayIcon(const QStr
     return icon;
 }
 
+std::optional<DisplaySession::Window> DisplaySession::drawnTrayIcon(const QString& className) const {
+    const auto icon = laidOutTrayIcon(className);
+    if (!icon)
+        return std::nullopt;
+    const QImage shot = screenshot().copy(icon->rect);
+    const QRgb first = shot.isNull() ? 0 : shot.pixel(0, 0);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != first)
+                return icon;
+    return std::nullopt;
+}
+
 } // namespace brelo::test

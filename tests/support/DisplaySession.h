@@ -83,6 +83,9 @@ public:
     // grows to the left whenever an icon comes or widens; until it has moved, a rectangle
     // read from it is not where a click lands.
     std::optional<Window> laidOutTrayIcon(const QString& className, int minWidth = 1) const;
+    // That icon once it has been drawn: more than the one flat colour the tray shows where it
+    // sits. A program that draws it has its event loop running.
+    std::optional<Window> drawnTrayIcon(const QString& className) const;
 
     // The whole screen as the X server shows it (import -window root), in device pixels.
     QImage screenshot() const;

@@ -6,9 +6,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -147,19 +145,6 @@ private:
     xcb_atom_t m_protocols = 0, m_ping = 0;
 };
 
-// The icon has been drawn (more than the tray's flat background shows where it sits).
-std::optional<DisplaySession::Window> drawnIcon(const DisplaySession& session) {
-    const auto icon = session.laidOutTrayIcon("brelo");
-    if (!icon)
-        return std::nullopt;
-    const QImage shot = session.screenshot().copy(icon->rect);
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            colours.insert(shot.pixel(x, y));
-    return colours.size() > 1 ? icon : std::nullopt;
-}
-
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -194,7 +179,7 @@ TEST(HeldPreferences, TheProgramAnswersWhileAnotherProcessHoldsTheLock) {
     brelo.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(brelo.waitForStarted(5000));
     std::optional<DisplaySession::Window> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = drawnIcon(session)).has_value(); }, 30000))
+    ASSERT_TRUE(waitUntil([&] { return (icon = session.drawnTrayIcon("brelo")).has_value(); }, 30000))
         << brelo.readAllStandardError().toStdString();
     const qint64 iconMs = clock.elapsed();
     // Through the first retries of the waiting writes (after 1, 2 and 4 s).
@@ -226,7 +211,7 @@ TEST(HeldPreferences, TheProgramAnswersWhileAnotherProcessHoldsTheLock) {
     second.setProcessEnvironment(env);
     second.start(qEnvironmentVariable("BRELO_EXE"));
     ASSERT_TRUE(second.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return drawnIcon(session).has_value(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return session.drawnTrayIcon("brelo").has_value(); }, 30000));
     clock.restart();
     second.terminate();
     ASSERT_TRUE(second.waitForFinished(30000));

@@ -12,15 +12,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 using brelo::test::DisplaySession;
+using brelo::test::residentKiB;
 using brelo::test::waitUntil;
 
 namespace {
@@ -84,17 +83,6 @@ struct Copy {
     }
 };
 
-// The process's resident memory, from the kernel's account; -1 when it cannot be read.
-long residentKiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 QString busAt(const QString& socket) {
     return QStringLiteral("unix:path=") + socket;
 }
@@ -106,19 +94,7 @@ bool docked(const DisplaySession& session, int ms) {
 // The icon has been drawn (more than the tray's flat background shows where it sits): the
 // program's event loop runs.
 bool drawn(const DisplaySession& session, int ms) {
-    return waitUntil(
-        [&] {
-            const auto icon = session.laidOutTrayIcon("brelo");
-            if (!icon)
-                return false;
-            const QImage shot = session.screenshot().copy(icon->rect);
-            QSet<QRgb> colours;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x)
-                    colours.insert(shot.pixel(x, y));
-            return colours.size() > 1;
-        },
-        ms);
+    return waitUntil([&] { return session.drawnTrayIcon("brelo").has_value(); }, ms);
 }
 
 // A copy on a bus that does not answer properly: its icon is drawn well below the 25 s a call
