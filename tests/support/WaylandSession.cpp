@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace brelo::test {
@@ -342,7 +343,17 @@ void WaylandSession::moveTo(QPoint at) {
 }
 
 void WaylandSession::click(QPoint at, int button) {
+    // GTK's defaults (gtk-double-click-time, gtk-double-click-distance), with a margin.
+    constexpr int doubleClickMs = 400 + 100, doubleClickDistance = 5;
+    const bool wouldPair = m_lastPress.sent.isValid() && m_lastPress.button == button &&
+                           std::abs(at.x() - m_lastPress.at.x()) <= doubleClickDistance &&
+                           std::abs(at.y() - m_lastPress.at.y()) <= doubleClickDistance;
+    if (wouldPair)
+        waitUntil([&] { return m_lastPress.sent.elapsed() >= doubleClickMs; }, doubleClickMs);
     moveTo(at);
+    m_lastPress.at = at;
+    m_lastPress.button = button;
+    m_lastPress.sent.start();
     point("press " + QByteArray::number(button));
     point("release " + QByteArray::number(button));
 }

@@ -7,6 +7,7 @@
 // every client sees a pointer, and moves and clicks. Pictures come from grim.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QPoint>
@@ -70,7 +71,10 @@ public:
     // The window that has the keyboard focus, its app id or class ("" when none).
     QString focusedProgram() const;
 
-    // Pointer input: moves there, then presses and releases a button (1 left, 3 right).
+    // Pointer input: moves there, then presses and releases a button (1 left, 3 right). Each
+    // is a click of its own: one that would make a double click with the last (the same button,
+    // within GTK's 5 px and 400 ms, which waybar answers with a second activation) is sent
+    // once that time is over.
     void click(QPoint at, int button = 1);
     void moveTo(QPoint at);
 
@@ -90,6 +94,11 @@ private:
     QTemporaryDir m_root;
     QString m_runtime, m_bus, m_swaySocket, m_waylandDisplay, m_xDisplay;
     std::unique_ptr<QProcess> m_busProcess, m_sway, m_bar, m_pointer;
+    struct Press {
+        QPoint at;
+        int button = 0;
+        QElapsedTimer sent;
+    } m_lastPress;
 };
 
 } // namespace brelo::test
