@@ -133,14 +133,6 @@ bool heldByThisUser(const struct stat& st) {
            });
 }
 
-// Whether the name still names the file opened as st (and not a fresh file put there since,
-// nor nothing).
-bool stillNamedAt(const Folder& folder, const QByteArray& name, const struct stat& st) {
-    struct stat named {};
-    return ::fstatat(folder.fd(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           named.st_dev == st.st_dev && named.st_ino == st.st_ino;
-}
-
 // Removes a register entry that no running copy holds. The entry is locked here first, so a
 // copy cannot take it meanwhile, and removed only while it is still the file at that name.
 // Anything that is not a plain file is left alone.
@@ -150,7 +142,7 @@ void removeUnheld(const Folder& entries, const QByteArray& name) {
         return;
     struct stat st {};
     if (isPlainFile(fd, &st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        stillNamedAt(entries, name, st))
+        stillNamedAt(entries.fd(), name, st))
         ::unlinkat(entries.fd(), name.constData(), 0);
     ::close(fd);
 }
@@ -336,7 +328,7 @@ LockAttempt acquireLock(const QString& file, const QByteArray& record) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 // The name may have been given a fresh file meanwhile; only the file it
                 // names now counts.
-                if (stillNamedAt(folder, name, st)) {
+                if (stillNamedAt(folder.fd(), name, st)) {
                     writeRecord(fd, record);
                     LockAttempt taken;
                     taken.outcome = LockAttempt::Outcome::taken;
@@ -394,7 +386,7 @@ Registration::Registration(const QString& folder) {
         // A probe of another copy holds the entry only for a moment.
         const bool locked = fd >= 0 && isPlainFile(fd, &st) && st.st_nlink == 1 &&
                             ::flock(fd, LOCK_SH) == 0;
-        if (locked && stillNamedAt(entries, name, st)) {
+        if (locked && stillNamedAt(entries.fd(), name, st)) {
             m_fd = fd;
             m_folderFd = ::fcntl(entries.fd(), F_DUPFD_CLOEXEC, 0);
             return;

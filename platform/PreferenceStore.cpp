@@ -269,7 +269,9 @@ private:
     void startTimer(Reason reason);
     // Takes the domains that wait in the queue; empty while a retry runs.
     QList<std::shared_ptr<DomainFile>> take(Queue& q);
-    void retry(const QList<std::shared_ptr<DomainFile>>& due, int waitMs);
+    // Writes each domain, none waiting for the lock, or (at the quit) each within what is left
+    // of the quit's one wait.
+    void retry(const QList<std::shared_ptr<DomainFile>>& due, bool atQuit);
 
     QMutex m_mutex;
     Queue m_queues[2] = {{{}, firstRetryMs, longestRetryMs, firstRetryMs, false, {}},
@@ -636,10 +638,10 @@ QList<std::shared_ptr<DomainFile>> WriteRetries::take(Queue& q) {
     return due;
 }
 
-void WriteRetries::retry(const QList<std::shared_ptr<DomainFile>>& due, int waitMs) {
+void WriteRetries::retry(const QList<std::shared_ptr<DomainFile>>& due, bool atQuit) {
     for (const std::shared_ptr<DomainFile>& file : due) {
         const QMutexLocker lock(&file->mutex);
-        file->write(QStringLiteral("retry"), {}, waitMs);
+        file->write(QStringLiteral("retry"), {}, atQuit ? endWaitMs() : 0);
     }
 }
 
@@ -652,7 +654,7 @@ void WriteRetries::retryNow(Reason reason) {
         m_retrying = true;
         due = take(queue(reason));
     }
-    retry(due, 0);
+    retry(due, false);
     {
         const QMutexLocker lock(&m_mutex);
         m_retrying = false;
@@ -676,10 +678,7 @@ void WriteRetries::retryAtQuit() {
     }
     if (!due.isEmpty())
         startQuitWait();
-    for (const std::shared_ptr<DomainFile>& file : std::as_const(due)) {
-        const QMutexLocker lock(&file->mutex);
-        file->write(QStringLiteral("retry"), {}, endWaitMs());
-    }
+    retry(due, true);
     {
         const QMutexLocker lock(&m_mutex);
         m_retrying = false;

@@ -414,6 +414,12 @@ bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& by
     return ok;
 }
 
+bool stillNamedAt(int folderFd, const QByteArray& name, const struct stat& st) {
+    struct stat named {};
+    return ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+}
+
 QStringList leftoverTemporaries(const Folder& folder, const QString& name) {
     QStringList found;
     const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

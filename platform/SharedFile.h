@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 
@@ -134,6 +135,10 @@ private:
 // the name is left alone and the write fails.
 bool writeFileAt(const Folder& folder, const QString& name, const QByteArray& bytes,
                  QString* error = nullptr);
+
+// Whether name in the folder (never following a link) still is the file opened as st, and not a
+// fresh file put there since, nor nothing.
+bool stillNamedAt(int folderFd, const QByteArray& name, const struct stat& st);
 
 // Renames what is at name in folder to a new name beside it, never following a link.
 bool renameAt(const Folder& folder, const QString& from, const QString& to);

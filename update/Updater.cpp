@@ -249,11 +249,11 @@ QString hashFile(int fd, const std::function<bool(const QByteArray&)>& copy = {}
 // Hand-over folders: "brelo-install-" and a random part in base 36, in the runtime folder (else
 // the temporary folder). An updater holds a shared lock on its folder while the copy in it may
 // still be needed, so that another process's clean-up leaves it alone.
-constexpr QLatin1StringView handOverPrefix("brelo-install-");
+constexpr QByteArrayView handOverPrefix("brelo-install-");
 
 bool isHandOverName(const char* name) {
     const QByteArrayView n(name);
-    if (!n.startsWith(QByteArrayView("brelo-install-")) || n.size() == handOverPrefix.size() ||
+    if (!n.startsWith(handOverPrefix) || n.size() == handOverPrefix.size() ||
         n.size() > handOverPrefix.size() + 13)
         return false;
     const QByteArrayView random = n.sliced(handOverPrefix.size());
@@ -286,10 +286,7 @@ void removeHandOverFolder(int parentFd, const QByteArray& name, int folderFd) {
         ::close(listed);
     }
     struct stat held {};
-    struct stat named {};
-    if (::fstat(folderFd, &held) == 0 &&
-        ::fstatat(parentFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+    if (::fstat(folderFd, &held) == 0 && stillNamedAt(parentFd, name, held))
         ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR);
 }
 
@@ -409,7 +406,7 @@ Updater::HandOver Updater::copyForInstaller(int packageFd, const QString& name) 
     errno = 0;
     for (int attempt = 0; attempt < 100 && !copy->folder.isOpen(); ++attempt) {
         const QByteArray candidate =
-            QByteArray(handOverPrefix.data(), handOverPrefix.size()) +
+            handOverPrefix.toByteArray() +
             QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         if (::mkdirat(parentFd, candidate.constData(), 0700) != 0) {
             if (errno == EEXIST)
@@ -425,10 +422,8 @@ Updater::HandOver Updater::copyForInstaller(int packageFd, const QString& name) 
         // Held from the start; a clean-up elsewhere that took the folder first has removed it
         // or is about to, and another name is tried.
         struct stat held {};
-        struct stat named {};
         if (::flock(folder.fd(), LOCK_SH | LOCK_NB) != 0 || ::fstat(folder.fd(), &held) != 0 ||
-            ::fstatat(parentFd, candidate.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+            !stillNamedAt(parentFd, candidate, held))
             continue;
         copy->folderName = candidate;
         copy->folder = std::move(folder);
